@@ -1,0 +1,48 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "platform/message_box.h"
+
+namespace kavro {
+
+// The application's standard error report: a message box with the error's
+// text and an error icon, captioned with the application title. Every
+// handler runs through it, so an error ends the handler and not the program;
+// nothing is thrown through the toolkit's frames.
+class ErrorReport final {
+public:
+    ErrorReport(MessageBox& messages, std::function<std::string()> applicationTitle)
+        : m_messages(messages), m_applicationTitle(std::move(applicationTitle)) {}
+
+    void Report(const std::exception& error);
+
+    // Runs a handler, reporting whatever escapes it.
+    template <typename Handler>
+    void Run(Handler&& handler) noexcept {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            Report(error);
+        } catch (...) {
+            ReportText("Unknown error.");
+        }
+    }
+
+    // A handler that runs through the report, for binding to toolkit signals.
+    template <typename Handler>
+    auto Guarded(Handler handler) {
+        return [this, handler]() { Run(handler); };
+    }
+
+private:
+    void ReportText(const std::string& text) noexcept;
+
+    MessageBox& m_messages;
+    std::function<std::string()> m_applicationTitle;
+};
+
+}  // namespace kavro

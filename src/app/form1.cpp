@@ -1,0 +1,117 @@
+#include "app/form1.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "app/strip_texts.h"
+#include "ui/bgr_color.h"
+#include "ui/cute_button.h"
+#include "ui/strip_label.h"
+
+namespace kavro {
+
+namespace {
+
+constexpr QSize kClientSize{282, 26};
+// Where the strip stands when nothing else is known.
+constexpr QPoint kDefaultPosition{250, 250};
+
+// A fixed, always-on-top strip with a title bar that can minimise and close
+// but not maximise.
+constexpr Qt::WindowFlags kStripFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+
+}  // namespace
+
+TForm1::TForm1(const FormServices& services)
+    : QWidget(nullptr, kStripFlags),
+      m_errors(services.messages, [this] { return windowIconText().toStdString(); }),
+      m_strip(BuildStrip(*this)),
+      m_menu(*this),
+      StopWatch1(services.tick),
+      StopWatchSE1(services.tick),
+      m_commands(StopWatch1, StopWatchSE1, m_strip),
+      m_keyMode(*m_menu.Key1, m_strip),
+      m_display(*this, m_strip, *m_menu.sec1, {StopWatch1, StopWatchSE1}, services.clock,
+                m_errors) {
+    setWindowTitle(QStringLiteral("Kavro"));
+    // The application title is the taskbar text, which X11 taskbars take from
+    // the main window's icon text.
+    setWindowIconText(QStringLiteral("Kavro"));
+    setFixedSize(kClientSize);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, BgrColor(0x000000));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    StopWatch1.DisplayLabel = m_strip.Label1;
+    StopWatchSE1.DisplayLabel = m_strip.Label1;
+    BindHandlers();
+    // A failing step ends the create sequence, not the program.
+    m_errors.Run([this] { FormCreate(); });
+}
+
+void TForm1::BindHandlers() {
+    const auto bind = [this](QAction* entry, void (TForm1::*handler)()) {
+        const auto run = m_errors.Guarded([this, handler] { (this->*handler)(); });
+        connect(entry, &QAction::triggered, this, [entry, run](bool checkedByToolkit) {
+            // The toolkit flips a check mark before it reports the choice;
+            // the mode's own handler decides, from the mark as it was.
+            if (entry->isCheckable()) entry->setChecked(!checkedByToolkit);
+            run();
+        });
+    };
+    bind(m_menu.Key1, &TForm1::Key1Click);
+    bind(m_menu.Help1, &TForm1::Help1Click);
+    bind(m_menu.sec1, &TForm1::sec1Click);
+    bind(m_menu.Start, &TForm1::CuteButton1Click);
+    bind(m_menu.Stop1, &TForm1::CuteButton2Click);
+    bind(m_menu.Clear1, &TForm1::CuteButton3Click);
+    bind(m_menu.Restart1, &TForm1::CuteButton4Click);
+    bind(m_menu.Setup1, &TForm1::Setup1Click);
+
+    const auto bindButton = [this](TCuteButton* button, void (TForm1::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, m_errors.Guarded([this, handler] {
+            (this->*handler)();
+        }));
+    };
+    bindButton(m_strip.CuteButton1, &TForm1::CuteButton1Click);
+    bindButton(m_strip.CuteButton2, &TForm1::CuteButton2Click);
+    bindButton(m_strip.CuteButton3, &TForm1::CuteButton3Click);
+    bindButton(m_strip.CuteButton4, &TForm1::CuteButton4Click);
+
+    m_strip.Label1->onClick = m_errors.Guarded([this] { sec1Click(); });
+    m_strip.Label3->onClick = m_errors.Guarded([this] { sec1Click(); });
+}
+
+void TForm1::FormCreate() {
+    m_strip.Label1->SetText(kZeroTime);
+    move(kDefaultPosition);
+    m_display.ApplySecMode();
+}
+
+void TForm1::FormCloseQuery() {}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    m_errors.Run([this] { FormCloseQuery(); });
+    event->accept();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (isActiveWindow() && ClickMnemonicButton(*this, *event)) return;
+    QWidget::keyPressEvent(event);
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+    // The menu opens on the release of the right button anywhere over the
+    // strip, on a control or on the bare background.
+    if (event->button() == Qt::RightButton && rect().contains(event->position().toPoint())) {
+        m_menu.PopupMenu1.popup(event->globalPosition().toPoint());
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace kavro

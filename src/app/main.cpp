@@ -1,0 +1,62 @@
+#include <QApplication>
+#include <QSessionManager>
+#include <cstdio>
+#include <exception>
+
+#include "app/form1.h"
+#include "app/termination_signals.h"
+#include "platform/posix/boottime_tick.h"
+#include "platform/posix/local_wall_clock.h"
+#include "platform/qt/qt_message_box.h"
+#include "ui/hints.h"
+
+namespace {
+
+// Global key grabs and the always-on-top request exist only on X11, so the
+// program asks for X11 (XWayland on a Wayland desktop) and says so plainly
+// when there is none.
+bool HaveXDisplay() {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) return true;
+    std::fputs("kavro: no X display (DISPLAY is not set); Kavro runs on X11 or XWayland.\n",
+               stderr);
+    return false;
+}
+
+int Run(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kavro"));
+
+    kavro::HintGate hintGate;
+    application.installEventFilter(&hintGate);
+
+    kavro::BoottimeTick tick;
+    kavro::LocalWallClock clock;
+    kavro::QtMessageBox messages;
+    kavro::TForm1 form({tick, clock, messages});
+
+    // A kill or a log-off ends the program as cleanly as the close box.
+    kavro::TerminationSignals terminationSignals([&form] {
+        form.close();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager&) {
+                         form.Errors().Run([&form] { form.FormCloseQuery(); });
+                     });
+
+    form.show();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!HaveXDisplay()) return 1;
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "kavro: %s\n", error.what());
+        return 1;
+    }
+}

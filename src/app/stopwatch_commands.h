@@ -1,0 +1,27 @@
+#pragma once
+
+#include "stopwatch/stop_watch.h"
+#include "ui/strip_widgets.h"
+
+namespace kavro {
+
+// Start, stop, restart and clear. Every command acts on both watches, so they
+// always run and stand still together, and leaves the focus where the next
+// Enter does the natural next thing.
+class StopwatchCommands final {
+public:
+    StopwatchCommands(TStopWatch& watch, TStopWatchSE& secondsWatch, const StripWidgets& strip)
+        : m_watch(watch), m_secondsWatch(secondsWatch), m_strip(strip) {}
+
+    void Start();
+    void Stop();
+    void Restart();
+    void Clear();
+
+private:
+    TStopWatch& m_watch;
+    TStopWatchSE& m_secondsWatch;
+    const StripWidgets& m_strip;
+};
+
+}  // namespace kavro

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QTimer>
+
+#include "app/error_report.h"
+#include "platform/wall_clock.h"
+#include "stopwatch/stop_watch.h"
+#include "ui/strip_widgets.h"
+
+class QAction;
+class QWidget;
+
+namespace kavro {
+
+// The three display timers and sec mode, whose state is the check mark of its
+// menu entry. Outside sec mode Timer1 writes the millisecond time every
+// 10 ms; in sec mode Timer2 writes the seconds time every 150 ms. Timer3
+// always writes the taskbar text.
+class TimeDisplay final {
+public:
+    struct Watches {
+        StopWatchCore& milliseconds;
+        StopWatchCore& seconds;
+    };
+
+    TimeDisplay(QWidget& window, const StripWidgets& strip, QAction& secMark, Watches watches,
+                const WallClock& clock, ErrorReport& errors);
+
+    // Puts the display in the mode the check mark says.
+    void ApplySecMode();
+    void ToggleSecMode();
+
+    QTimer Timer1;
+    QTimer Timer2;
+    QTimer Timer3;
+
+private:
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void ShowMilliseconds();
+    void ShowSeconds();
+
+    QWidget& m_window;
+    const StripWidgets& m_strip;
+    QAction& m_secMark;
+    Watches m_watches;
+    const WallClock& m_clock;
+};
+
+}  // namespace kavro

@@ -1,0 +1,26 @@
+#include "platform/posix/local_wall_clock.h"
+
+#include <time.h>
+
+namespace kavro {
+
+namespace {
+
+std::string FormatNow(const char* format) {
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    const size_t length = strftime(text, sizeof text, format, &local);
+    return std::string(text, length);
+}
+
+}  // namespace
+
+// %X is the locale's time representation, the POSIX counterpart of the
+// desktop's long time format.
+std::string LocalWallClock::TimeText() const { return FormatNow("%X"); }
+
+std::string LocalWallClock::WeekdayText() const { return FormatNow(" %a "); }
+
+}  // namespace kavro

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/wall_clock.h"
+
+namespace kavro {
+
+// Local time written by strftime under the LC_TIME locale.
+class LocalWallClock final : public WallClock {
+public:
+    std::string TimeText() const override;
+    std::string WeekdayText() const override;
+};
+
+}  // namespace kavro

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/message_box.h"
+
+namespace kavro {
+
+class QtMessageBox final : public MessageBox {
+public:
+    void Show(const std::string& caption, const std::string& text, MessageIcon icon) override;
+};
+
+}  // namespace kavro

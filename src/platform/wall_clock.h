@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace kavro {
+
+// The time of day and the weekday as the user's regional settings write them.
+class WallClock {
+public:
+    WallClock() = default;
+    WallClock(const WallClock&) = delete;
+    WallClock& operator=(const WallClock&) = delete;
+    virtual ~WallClock() = default;
+
+    // The local time of day in the long time format, such as "13:04:05".
+    virtual std::string TimeText() const = 0;
+    // The abbreviated weekday between two spaces, such as " Mon ".
+    virtual std::string WeekdayText() const = 0;
+};
+
+}  // namespace kavro

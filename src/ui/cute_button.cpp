@@ -1,0 +1,107 @@
+#include "ui/cute_button.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace kavro {
+
+TCuteButton::TCuteButton(QWidget& parent, const Look& look) : QAbstractButton(&parent), m_look(look) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TCuteButton::SetCaption(const QString& caption) {
+    setText(caption);
+    // The window's own mnemonic rule below replaces the toolkit's Alt+letter
+    // shortcut, which would otherwise fire a second time.
+    setShortcut(QKeySequence());
+}
+
+QChar TCuteButton::Mnemonic() const {
+    const QString caption = text();
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&') continue;
+        if (caption[i + 1] != u'&') return caption[i + 1];
+        ++i;  // "&&" is a literal ampersand.
+    }
+    return {};
+}
+
+void TCuteButton::SetTabStop(bool on) { setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); }
+
+void TCuteButton::SetFaceColor(const QColor& color) {
+    m_look.face = color;
+    repaint();
+}
+
+void TCuteButton::SetCaptionColor(const QColor& color) {
+    m_look.caption = color;
+    repaint();
+}
+
+void TCuteButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect face = rect();
+    painter.fillRect(face, m_look.face);
+
+    // Held down, the bevel is lowered: its light and dark edges swap.
+    const QColor highlight = palette().color(QPalette::Light);
+    const bool held = isDown();
+    const QColor upperLeft = held ? m_look.shadow : highlight;
+    const QColor lowerRight = held ? highlight : m_look.shadow;
+    painter.setPen(upperLeft);
+    painter.drawLine(face.topLeft(), face.topRight());
+    painter.drawLine(face.topLeft(), face.bottomLeft());
+    painter.setPen(lowerRight);
+    painter.drawLine(face.bottomLeft(), face.bottomRight());
+    painter.drawLine(face.topRight(), face.bottomRight());
+
+    QRect captionBox = face.adjusted(1, 1, -1, -1);
+    if (held) captionBox.translate(1, 1);
+    painter.setFont(font());
+    painter.setPen(m_look.caption);
+    painter.drawText(captionBox,
+                     static_cast<int>(m_look.captionAlignment) | Qt::TextSingleLine |
+                         Qt::TextShowMnemonic,
+                     text());
+}
+
+void TCuteButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+namespace {
+
+QChar TypedCharacter(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (modifiers != Qt::NoModifier && modifiers != Qt::AltModifier) return {};
+    // With Alt held some keyboard maps give no text; the key code still names
+    // the letter.
+    const int key = event.key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return QChar(key);
+    const QString text = event.text();
+    return text.size() == 1 && text[0].isPrint() ? text[0] : QChar();
+}
+
+}  // namespace
+
+bool ClickMnemonicButton(QWidget& window, const QKeyEvent& event) {
+    const QChar typed = TypedCharacter(event);
+    if (typed.isNull()) return false;
+    for (TCuteButton* button : window.findChildren<TCuteButton*>()) {
+        const QChar mnemonic = button->Mnemonic();
+        if (mnemonic.isNull() || mnemonic.toCaseFolded() != typed.toCaseFolded()) continue;
+        if (!button->isVisible() || !button->isEnabled()) continue;
+        button->click();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace kavro

@@ -1,0 +1,59 @@
+#include "ui/strip_label.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kavro {
+
+namespace {
+// An empty self-sizing label still covers a sliver of the strip.
+constexpr int kEmptyWidth = 3;
+}
+
+TStripLabel::TStripLabel(QWidget& parent, const Look& look) : QWidget(&parent), m_look(look) {}
+
+void TStripLabel::SetText(const QString& text) {
+    if (text == m_text) return;
+    m_text = text;
+    if (m_look.sizing == Sizing::AutoWidth) FitWidthToText();
+    update();
+}
+
+void TStripLabel::SetText(const std::string& text) { SetText(QString::fromStdString(text)); }
+
+void TStripLabel::SetFaceColor(const QColor& color) {
+    m_look.face = color;
+    update();
+}
+
+void TStripLabel::FitWidthToText() {
+    const int width = m_text.isEmpty() ? kEmptyWidth : fontMetrics().horizontalAdvance(m_text);
+    if (width != this->width()) resize(width, height());
+}
+
+void TStripLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_look.face);
+    painter.setPen(m_look.text);
+    painter.drawText(rect(), static_cast<int>(m_look.alignment) | Qt::TextSingleLine, m_text);
+}
+
+void TStripLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool endsDoubleClick = std::exchange(m_releaseEndsDoubleClick, false);
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    if (!endsDoubleClick && rect().contains(event->position().toPoint()) && onClick) onClick();
+}
+
+void TStripLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_releaseEndsDoubleClick = true;
+    if (onDoubleClick) onDoubleClick();
+}
+
+}  // namespace kavro

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "stopwatch/text_label.h"
+
+namespace kavro {
+
+// A static text on a filled face. With AutoWidth it keeps its left edge and
+// is always exactly as wide as its text, so the text grows to the right.
+class TStripLabel final : public QWidget, public TextLabel {
+public:
+    enum class Sizing { Fixed, AutoWidth };
+
+    struct Look {
+        QColor face;
+        QColor text;
+        Sizing sizing{Sizing::Fixed};
+        Qt::Alignment alignment{Qt::AlignLeft | Qt::AlignTop};
+    };
+
+    TStripLabel(QWidget& parent, const Look& look);
+
+    QString Text() const { return m_text; }
+    void SetText(const QString& text);
+    void SetText(const std::string& text) override;
+
+    QColor FaceColor() const { return m_look.face; }
+    void SetFaceColor(const QColor& color);
+
+    std::function<void()> onClick;
+    std::function<void()> onDoubleClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void FitWidthToText();
+
+    Look m_look;
+    QString m_text;
+    // The release that ends a double click is not a click of its own.
+    bool m_releaseEndsDoubleClick{false};
+};
+
+}  // namespace kavro

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMenu>
+
+class QAction;
+
+namespace kavro {
+
+// The strip's popup menu, top to bottom. The five checkable entries hold the
+// window's modes in their check marks.
+class TStripMenu final {
+public:
+    explicit TStripMenu(QWidget& window);
+
+    QMenu PopupMenu1;
+    QAction* const Key1;
+    QAction* const Help1;
+    QAction* const N1;
+    QAction* const sec1;
+    QAction* const N2;
+    QAction* const Start;
+    QAction* const Stop1;
+    QAction* const Clear1;
+    QAction* const Restart1;
+    QAction* const N3;
+    QAction* const ClipHint1;
+    QAction* const N5;
+    QAction* const Clipboad1;
+    QAction* const sub1;
+    QAction* const N4;
+    QAction* const Setup1;
+};
+
+}  // namespace kavro

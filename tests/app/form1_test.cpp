@@ -1,0 +1,260 @@
+#include "app/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <stdexcept>
+
+#include "support/fake_services.h"
+#include "support/fake_tick.h"
+#include "ui/cute_button.h"
+#include "ui/hints.h"
+#include "ui/strip_label.h"
+
+namespace kavro {
+namespace {
+
+class Form1Test : public testing::Test {
+protected:
+    void SetUp() override {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    const StripWidgets& strip() const { return form.Strip(); }
+    QString display() const { return strip().Label1->Text(); }
+
+    // The display timers are real; they run on the fake tick.
+    bool WaitForCaption(const QString& caption) {
+        return QTest::qWaitFor([&] { return form.windowTitle() == caption; }, 1000);
+    }
+
+    void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target != nullptr ? target : &form, key, modifiers);
+    }
+
+    FakeTick tick{1000};
+    FixedWallClock clock;
+    RecordingMessageBox messages;
+    TForm1 form{{tick, clock, messages}};
+};
+
+TEST_F(Form1Test, StartsAsAStoppedStripWithTheClockInTheCaption) {
+    EXPECT_EQ(form.size(), QSize(282, 26));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form.pos(), QPoint(250, 250));
+    EXPECT_EQ(display(), "00:00:00:000");
+    EXPECT_FALSE(form.Menu().Key1->isChecked());
+    EXPECT_FALSE(form.Menu().sec1->isChecked());
+    EXPECT_FALSE(strip().Label3->isVisible());
+    EXPECT_TRUE(form.Display().Timer1.isActive());
+    EXPECT_FALSE(form.Display().Timer2.isActive());
+    EXPECT_TRUE(form.Display().Timer3.isActive());
+    EXPECT_TRUE(WaitForCaption("00:00:00:000/13:04:05"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form.windowIconText() == "00:00:00:000 :: 13:04:05"; }, 1000));
+}
+
+TEST_F(Form1Test, CommandsRunBothWatchesAndMoveTheFocus) {
+    QTest::mouseClick(strip().CuteButton1, Qt::LeftButton);
+    EXPECT_EQ(display(), "00:00:00");  // the seconds watch writes last
+    EXPECT_TRUE(strip().CuteButton2->hasFocus());
+    tick.Advance(61234);
+    EXPECT_TRUE(WaitForCaption("00:01:01:234/13:04:05"));
+
+    QTest::mouseClick(strip().CuteButton2, Qt::LeftButton);
+    EXPECT_EQ(display(), "00:01:01");
+    EXPECT_TRUE(strip().CuteButton1->hasFocus());
+    tick.Advance(5000);
+    EXPECT_TRUE(WaitForCaption("00:01:01:234/13:04:05"));
+
+    QTest::mouseClick(strip().CuteButton4, Qt::LeftButton);  // restart runs on
+    EXPECT_TRUE(strip().CuteButton2->hasFocus());
+    tick.Advance(1000);
+    EXPECT_TRUE(WaitForCaption("00:01:02:234/13:04:05"));
+
+    QTest::mouseClick(strip().CuteButton3, Qt::LeftButton);  // clear while running
+    EXPECT_EQ(display(), "00:00:00:000");
+    EXPECT_TRUE(strip().CuteButton1->hasFocus());
+    tick.Advance(1000);
+    QTest::mouseClick(strip().CuteButton4, Qt::LeftButton);  // restart after clear: from zero
+    tick.Advance(250);
+    EXPECT_TRUE(WaitForCaption("00:00:00:250/13:04:05"));
+}
+
+TEST_F(Form1Test, EnterAndSpaceAlternateStartAndStop) {
+    strip().CuteButton1->setFocus();
+    TypeKey(Qt::Key_Return);
+    tick.Advance(2000);
+    TypeKey(Qt::Key_Enter);
+    EXPECT_EQ(display(), "00:00:02");
+    EXPECT_TRUE(strip().CuteButton1->hasFocus());
+    TypeKey(Qt::Key_Space);  // a new start, from zero
+    tick.Advance(30);
+    EXPECT_TRUE(strip().CuteButton2->hasFocus());
+    EXPECT_TRUE(WaitForCaption("00:00:00:030/13:04:05"));
+}
+
+TEST_F(Form1Test, SecModeSwitchesTimerAndFormat) {
+    QTest::mouseClick(strip().CuteButton1, Qt::LeftButton);
+    tick.Advance(62345);
+    form.Menu().sec1->trigger();
+    EXPECT_TRUE(form.Menu().sec1->isChecked());
+    EXPECT_TRUE(strip().Label3->isVisible());
+    EXPECT_EQ(strip().Label3->Text(), "  sec");
+    EXPECT_FALSE(form.Display().Timer1.isActive());
+    EXPECT_TRUE(form.Display().Timer2.isActive());
+    EXPECT_TRUE(WaitForCaption("00:01:02/13:04:05 Mon "));
+
+    QTest::mouseClick(strip().CuteButton3, Qt::LeftButton);  // clear shows ms text at once
+    EXPECT_EQ(display(), "00:00:00:000");
+    EXPECT_TRUE(WaitForCaption("00:00:00/13:04:05 Mon "));
+
+    QTest::mouseClick(strip().Label1, Qt::LeftButton);  // a click on the time turns it off
+    EXPECT_FALSE(form.Menu().sec1->isChecked());
+    EXPECT_FALSE(strip().Label3->isVisible());
+    EXPECT_TRUE(form.Display().Timer1.isActive());
+    EXPECT_FALSE(form.Display().Timer2.isActive());
+    EXPECT_TRUE(WaitForCaption("00:00:00:000/13:04:05"));
+
+    form.sec1Click();
+    QTest::mouseClick(strip().Label3, Qt::LeftButton);
+    EXPECT_FALSE(form.Menu().sec1->isChecked());
+}
+
+TEST_F(Form1Test, KeyModePutsLettersOnTheButtons) {
+    strip().CuteButton2->setFocus();
+    form.Menu().Key1->trigger();
+    EXPECT_TRUE(form.Menu().Key1->isChecked());
+    EXPECT_EQ(strip().CuteButton1->text(), "&start");
+    EXPECT_EQ(strip().CuteButton2->text(), "sto&p");
+    EXPECT_EQ(strip().CuteButton3->text(), "&c");
+    EXPECT_EQ(strip().CuteButton4->text(), "&R");
+    EXPECT_EQ(strip().Label2->Text(), "key");
+    EXPECT_TRUE(HintShown(*strip().CuteButton1));
+    EXPECT_TRUE(HintShown(*strip().CuteButton2));
+    for (TCuteButton* button : strip().Buttons()) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(button->hasFocus());
+        EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus);
+    }
+
+    struct LetterCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* displayAfter;
+    };
+    const LetterCase letters[] = {
+        {Qt::Key_S, Qt::NoModifier, "00:00:00"},     // s starts
+        {Qt::Key_P, Qt::NoModifier, "00:00:01"},     // p stops
+        {Qt::Key_C, Qt::NoModifier, "00:00:00:000"},  // c clears
+        {Qt::Key_S, Qt::ShiftModifier, "00:00:00"},  // S starts
+        {Qt::Key_P, Qt::AltModifier, "00:00:01"},    // Alt+P stops
+        {Qt::Key_S, Qt::AltModifier, "00:00:00"},    // Alt+S starts
+    };
+    for (const LetterCase& letter : letters) {
+        TypeKey(letter.key, letter.modifiers);
+        EXPECT_EQ(display(), letter.displayAfter) << QTest::toString(letter.key);
+        tick.Advance(1000);
+    }
+    TypeKey(Qt::Key_R);  // r restarts: focus on stop
+    EXPECT_TRUE(strip().CuteButton2->hasFocus());
+
+    form.Menu().Key1->trigger();
+    EXPECT_FALSE(form.Menu().Key1->isChecked());
+    EXPECT_EQ(strip().CuteButton1->text(), "start");
+    EXPECT_EQ(strip().CuteButton2->text(), "stop");
+    EXPECT_EQ(strip().CuteButton3->text(), "");
+    EXPECT_EQ(strip().CuteButton4->text(), "");
+    EXPECT_EQ(strip().Label2->Text(), "");
+    EXPECT_FALSE(HintShown(*strip().CuteButton1));
+    EXPECT_FALSE(HintShown(*strip().CuteButton2));
+    EXPECT_TRUE(strip().CuteButton1->hasFocus());
+    for (TCuteButton* button : strip().Buttons()) EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus);
+
+    const QString before = display();
+    TypeKey(Qt::Key_P);  // letters do nothing now
+    TypeKey(Qt::Key_C);
+    EXPECT_EQ(display(), before);
+    TypeKey(Qt::Key_Tab);
+    EXPECT_TRUE(strip().CuteButton1->hasFocus());
+}
+
+TEST_F(Form1Test, LettersDoNothingOutsideKeyMode) {
+    form.setFocus();
+    TypeKey(Qt::Key_S);
+    TypeKey(Qt::Key_S, Qt::AltModifier);
+    tick.Advance(500);
+    EXPECT_EQ(display(), "00:00:00:000");
+    EXPECT_TRUE(WaitForCaption("00:00:00:000/13:04:05"));
+}
+
+TEST_F(Form1Test, MenuHoldsSixteenEntriesInOrder) {
+    const QList<QAction*> entries = form.Menu().PopupMenu1.actions();
+    const QStringList captions = {"&Key",     "&Help",  "",         "S&ec",     "",
+                                  "&Start",   "Sto&p",  "&Clear",   "&Restart", "",
+                                  "ClipHint", "",       "Clipboard", "Subword", "",
+                                  "Option"};
+    const std::vector<bool> checkable = {true,  false, false, true,  false, false,
+                                         false, false, false, false, true,  false,
+                                         true,  true,  false, false};
+    ASSERT_EQ(entries.size(), 16);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i]->text(), captions[i]) << i;
+        EXPECT_EQ(entries[i]->isCheckable(), checkable[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(entries[i]->isSeparator(), captions[i].isEmpty()) << i;
+    }
+}
+
+TEST_F(Form1Test, MenuEntriesRunTheCommandsAndShowTheModes) {
+    TStripMenu& menu = form.Menu();
+    menu.Start->trigger();
+    tick.Advance(1500);
+    menu.Stop1->trigger();
+    EXPECT_EQ(display(), "00:00:01");
+    menu.Restart1->trigger();
+    EXPECT_TRUE(strip().CuteButton2->hasFocus());
+    menu.Clear1->trigger();
+    EXPECT_EQ(display(), "00:00:00:000");
+
+    form.Key1Click();
+    form.sec1Click();
+    EXPECT_TRUE(menu.Key1->isChecked());
+    EXPECT_TRUE(menu.sec1->isChecked());
+    form.sec1Click();
+    EXPECT_FALSE(menu.sec1->isChecked());
+}
+
+TEST_F(Form1Test, RightButtonReleaseOpensTheMenuAtThePointer) {
+    for (QWidget* place : std::initializer_list<QWidget*>{strip().CuteButton1, strip().Label1,
+                                                          &form}) {
+        const QPoint local(5, 5);
+        QTest::mousePress(place, Qt::RightButton, {}, local);
+        EXPECT_FALSE(form.Menu().PopupMenu1.isVisible());
+        QTest::mouseRelease(place, Qt::RightButton, {}, local);
+        EXPECT_TRUE(form.Menu().PopupMenu1.isVisible());
+        EXPECT_EQ(form.Menu().PopupMenu1.pos(), place->mapToGlobal(local));
+        form.Menu().PopupMenu1.hide();
+    }
+    EXPECT_EQ(display(), "00:00:00:000");  // the right button runs no command
+}
+
+TEST_F(Form1Test, AnErrorInAHandlerReachesTheErrorReport) {
+    form.setWindowIconText("00:00:01:000 :: 13:04:05");
+    form.Errors().Run([] { throw std::runtime_error("the disk is full"); });
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "00:00:01:000 :: 13:04:05");
+    EXPECT_EQ(messages.shown[0].text, "the disk is full");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    QTest::mouseClick(strip().CuteButton1, Qt::LeftButton);  // and the program goes on
+    EXPECT_TRUE(strip().CuteButton2->hasFocus());
+}
+
+}  // namespace
+}  // namespace kavro
