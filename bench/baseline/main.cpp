@@ -1,0 +1,54 @@
+// The yardstick for Kavro's running cost: the least a Qt Widgets program can
+// do to show a millisecond stopwatch. One window, one label, one precise
+// 10 ms timer that writes the elapsed time into the label and, with the time
+// of day, into the window title -- the same work Kavro does on every tick
+// outside sec mode, without any of its own machinery.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QString>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+QString ElapsedText(qint64 elapsedMs) {
+    const qint64 seconds = elapsedMs / 1000;
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+        .arg(elapsedMs % 1000, 3, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+
+    QWidget window;
+    // About the size of Kavro's strip, so both repaint a similar area.
+    window.resize(282, 26);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(ElapsedText(0), &window);
+    layout->addWidget(label);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, &window, [&] {
+        const QString text = ElapsedText(elapsed.elapsed());
+        label->setText(text);
+        window.setWindowTitle(text + u'/' + QTime::currentTime().toString(Qt::TextDate));
+    });
+    timer.start();
+
+    window.setWindowTitle(ElapsedText(0));
+    window.show();
+    return QApplication::exec();
+}
