@@ -1,0 +1,315 @@
+"""Shared harness of the end-to-end tests.
+
+Each test script gets a private X server (Xvfb) with openbox as its window
+manager and starts copies of the program, each from a fresh folder of its own:
+the program keeps its settings file next to its executable, so a test must
+never run the build tree's binary in place. Whatever is started here ends
+when the Desktop closes, also when a test fails, raises or is terminated.
+
+A test script is a function test(desktop, binary, checks) handed to main().
+"""
+
+import ctypes
+import os
+import re
+import select
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+TIMEOUT = 10.0  # seconds; generous, since waits return as soon as they can
+
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _end_with_harness():
+    # Runs in the child before exec: should the harness itself be killed
+    # (a CTest timeout sends SIGKILL), its X server and clients go too.
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def poll(probe, done, timeout=TIMEOUT, interval=0.02):
+    """Calls probe() until done(value) holds or time is up; returns the last value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if done(value) or time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
+
+
+def wait_for(probe, what, timeout=TIMEOUT):
+    """Returns the first truthy value of probe(); raises if none comes in time."""
+    value = poll(probe, bool, timeout)
+    if not value:
+        raise TimeoutError(f"no {what} within {timeout:g} s")
+    return value
+
+
+def _clean_environment(folder):
+    # Nothing of the caller's desktop may leak in: not its display, session
+    # manager, Qt settings or locale. The clock in the caption is read in the
+    # C locale.
+    dropped = {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER",
+               "DBUS_SESSION_BUS_ADDRESS", "HOME", "LANG", "LANGUAGE"}
+    env = {name: value for name, value in os.environ.items()
+           if name not in dropped and not name.startswith(("QT_", "LC_", "XDG_"))}
+    home = os.path.join(folder, "home")
+    runtime = os.path.join(folder, "runtime")
+    os.makedirs(home)
+    os.makedirs(runtime, mode=0o700)
+    env.update(HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_CACHE_HOME=os.path.join(home, ".cache"), LC_ALL="C")
+    return env
+
+
+class Screenshot:
+    """The whole screen as RGB triples."""
+
+    def __init__(self, ppm):
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        if not header:
+            raise ValueError("import gave no 8-bit PPM image")
+        self.width, self.height = int(header[1]), int(header[2])
+        self._ppm = ppm
+        self._data = memoryview(ppm)[header.end():]
+
+    def pixel(self, x, y):
+        start = 3 * (y * self.width + x)
+        return tuple(self._data[start:start + 3])
+
+    def save_png(self, path):
+        subprocess.run(["convert", "ppm:-", path], input=self._ppm, check=True, timeout=TIMEOUT)
+
+
+class Program:
+    """One running copy of the program under test."""
+
+    def __init__(self, desktop, binary):
+        self._desktop = desktop
+        self.folder = tempfile.mkdtemp(prefix="app-", dir=desktop.folder)
+        self.path = os.path.join(self.folder, os.path.basename(binary))
+        shutil.copy2(binary, self.path)
+        self.process = desktop.spawn([self.path], "program", cwd=self.folder)
+        self.window = self._wait_for_window()
+
+    def _wait_for_window(self):
+        def managed_window():
+            self._desktop.ensure_running(self.process, "the program")
+            found = self._desktop.x("xdotool", "search", "--onlyvisible", "--pid",
+                                    str(self.process.pid), check=False).split()
+            # Managed means framed: the window manager has taken it over.
+            for window in map(int, found):
+                if self._desktop.prop(window, "_NET_FRAME_EXTENTS") is not None:
+                    return window
+            return None
+        try:
+            return wait_for(managed_window, "managed window of the program")
+        except TimeoutError as timeout:
+            # A window left unmapped or unframed points at the window manager,
+            # no window at all at the program.
+            windows = self._desktop.x("xwininfo", "-root", "-children", check=False)
+            raise TimeoutError(f"{timeout}; the screen holds:\n{windows}") from None
+
+    def title(self):
+        return self._desktop.text_prop(self.window, "WM_NAME")
+
+    def exit_status(self, timeout):
+        """The exit status, or None while it still runs after timeout seconds."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+
+class Desktop:
+    """A private X server with a window manager, and the X tools to query it."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="kavro-e2e-")
+        self.env = _clean_environment(self.folder)
+        self._processes = []  # (process, log path), ended in reverse order
+
+    def __enter__(self):
+        try:
+            self._start_x_server()
+            self._start_window_manager()
+        except BaseException:
+            self.print_logs()
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+    def spawn(self, command, name, **options):
+        log_path = os.path.join(self.folder, f"{name}-{len(self._processes)}.log")
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL,
+                                       stdout=log, stderr=subprocess.STDOUT,
+                                       preexec_fn=_end_with_harness, **options)
+        self._processes.append((process, log_path))
+        return process
+
+    def ensure_running(self, process, what):
+        if process.poll() is not None:
+            raise RuntimeError(f"{what} ended early with status {process.returncode}")
+
+    def _start_x_server(self):
+        # -displayfd lets the server pick a free display and say which once it
+        # accepts connections, so parallel tests never collide.
+        read_end, write_end = os.pipe()
+        try:
+            server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 "800x600x24", "-nolisten", "tcp", "-noreset"],
+                                "xvfb", pass_fds=(write_end,))
+        finally:
+            os.close(write_end)  # only the server writes to it now
+        try:
+            answer = b""
+            deadline = time.monotonic() + TIMEOUT
+            while not answer.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+                    raise TimeoutError("Xvfb named no display")
+                chunk = os.read(read_end, 32)
+                if not chunk:
+                    self.ensure_running(server, "Xvfb")
+                    raise RuntimeError("Xvfb closed the display pipe")
+                answer += chunk
+        finally:
+            os.close(read_end)
+        self.env["DISPLAY"] = ":" + answer.decode().strip()
+
+    def _start_window_manager(self):
+        # openbox runs its --startup command once it has taken over the screen
+        # and is about to handle events. Its check window on the root comes
+        # earlier, and a window mapped in between now and then went unmanaged.
+        ready = os.path.join(self.folder, "openbox-ready")
+        manager = self.spawn(["openbox", "--sm-disable", "--startup", f"touch {shlex.quote(ready)}"],
+                             "openbox")
+
+        def started():
+            self.ensure_running(manager, "openbox")
+            return os.path.exists(ready)
+        wait_for(started, "window manager")
+
+    def close(self):
+        for process, _ in reversed(self._processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(2)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self._processes.clear()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def print_logs(self):
+        for process, log_path in self._processes:
+            with open(log_path, errors="replace") as log:
+                text = log.read().strip()
+            if text:
+                print(f"--- {' '.join(process.args)}:\n{text}")
+
+    # X tools, run against this desktop's display.
+
+    def x(self, *command, check=True):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True,
+                              check=check, timeout=TIMEOUT).stdout
+
+    def start(self, binary):
+        return Program(self, binary)
+
+    def prop(self, window, name):
+        """A window property as xprop prints it, or None when it is not set."""
+        out = self.x("xprop", "-id", str(window), "-notype", name, check=False)
+        for separator in (" = ", ":"):
+            if out.startswith(name + separator):
+                value = out[len(name) + len(separator):].strip()
+                return None if value in ("not found.", "no such atom on any window.") else value
+        return None
+
+    def text_prop(self, window, name):
+        value = self.prop(window, name)
+        return value[1:-1] if value and value.startswith('"') else value
+
+    def list_prop(self, window, name):
+        value = self.prop(window, name)
+        return [] if value is None else [item.strip() for item in value.split(",") if item.strip()]
+
+    def geometry(self, window):
+        """Client area on the screen: (x, y, width, height)."""
+        out = self.x("xwininfo", "-id", str(window))
+        labels = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+        return tuple(int(re.search(rf"{label}:\s+(-?\d+)", out)[1]) for label in labels)
+
+    def click(self, window, x, y):
+        self.x("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1")
+
+    def close_window(self, window):
+        # wmctrl asks the window manager, which sends WM_DELETE_WINDOW.
+        self.x("wmctrl", "-i", "-c", hex(window))
+
+    def screenshot(self):
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                             capture_output=True, check=True, timeout=TIMEOUT).stdout
+        return Screenshot(ppm)
+
+
+class Checks:
+    """Counts and prints the outcome of each check."""
+
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, name, ok, detail=""):
+        if ok:
+            self.passed += 1
+            print(f"PASS {name}")
+        else:
+            self.failed += 1
+            print(f"FAIL {name}" + (f": {detail}" if detail else ""))
+        return ok
+
+
+class _Terminated(Exception):
+    pass
+
+
+def _stop(signum, _frame):
+    raise _Terminated(f"terminated by signal {signum}")
+
+
+def main(test):
+    if len(sys.argv) != 2:
+        sys.exit(f"usage: {sys.argv[0]} PATH_TO_KAVRO")
+    binary = os.path.abspath(sys.argv[1])
+    # Unwind through the Desktop's cleanup when CTest or a user stops us.
+    signal.signal(signal.SIGTERM, _stop)
+    signal.signal(signal.SIGHUP, _stop)
+    checks = Checks()
+    try:
+        with Desktop() as desktop:
+            try:
+                test(desktop, binary, checks)
+            except BaseException:
+                desktop.print_logs()
+                raise
+            if checks.failed:
+                desktop.print_logs()
+    except (Exception, KeyboardInterrupt):
+        traceback.print_exc(file=sys.stdout)
+        checks.check("test ran to its end", False)
+    sys.stdout.flush()
+    print(f"{checks.passed} passed, {checks.failed} failed")
+    sys.exit(1 if checks.failed or not checks.passed else 0)
