@@ -1,0 +1,164 @@
+// Feeds arbitrary bytes to the INI reader as a file, then writes and deletes
+// one key in a copy and checks that only that key changed. Any failed check
+// aborts, which libFuzzer reports as a crash with the input that caused it.
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/ini_store.h"
+#include "settings/ini_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kavro::IniLine;
+using kavro::IniStore;
+
+constexpr const char* kDefault = "\001default";
+
+void Check(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "check failed: %s\n", what);
+    std::abort();
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Put(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// One folder for the whole run, in memory where possible: every write syncs.
+const fs::path& Folder() {
+    static const fs::path folder = [] {
+        const fs::path base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path();
+        std::string pattern = (base / "kavro-ini-fuzz-XXXXXX").string();
+        Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+        return fs::path(pattern);
+    }();
+    return folder;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    a = kavro::TrimIniBlanks(a);
+    b = kavro::TrimIniBlanks(b);
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+using Probe = std::pair<std::string, std::string>;
+
+// Every section and key the text holds, as a reader would ask for them.
+std::vector<Probe> ProbesOf(std::string_view text) {
+    std::vector<Probe> probes;
+    const std::string* section = nullptr;
+    std::string current;
+    for (const IniLine& line : kavro::ParseIniLines(text)) {
+        if (line.kind == IniLine::Kind::Section) {
+            current = line.name;
+            section = &current;
+        } else if (line.kind == IniLine::Kind::Key && section != nullptr && probes.size() < 64) {
+            probes.emplace_back(*section, line.name);
+        }
+    }
+    return probes;
+}
+
+std::vector<std::string> ReadAll(const IniStore& store, const std::vector<Probe>& probes) {
+    std::vector<std::string> values;
+    for (const auto& [section, key] : probes) {
+        const std::string value = store.Read(section, key, kDefault);
+        Check(value.size() <= kavro::kIniValueLimit, "a read is never longer than the limit");
+        values.push_back(value);
+    }
+    return values;
+}
+
+// Reads of every probe but the edited key give what they gave before.
+void CheckOthersUnchanged(const std::vector<Probe>& probes, const std::vector<std::string>& before,
+                          const std::vector<std::string>& after, const Probe& edited) {
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        if (SameName(probes[i].first, edited.first) && SameName(probes[i].second, edited.second))
+            continue;
+        Check(before[i] == after[i], "an edit changed only its own key");
+    }
+}
+
+std::size_t SettingLines(std::string_view text) {
+    const std::vector<IniLine> lines = kavro::ParseIniLines(text);
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const IniLine& line) { return line.kind != IniLine::Kind::Blank; }));
+}
+
+// What a read gives back after the value was written.
+std::string ReadBack(std::string value) {
+    std::replace_if(
+        value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; },
+        ' ');
+    return value.substr(0, std::min(value.size(), kavro::kIniValueLimit));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const bool nameFromText = input.ConsumeBool();
+    const std::size_t pick = input.ConsumeIntegral<std::uint8_t>();
+    Probe edited{input.ConsumeRandomLengthString(24), input.ConsumeRandomLengthString(24)};
+    const std::string value = input.ConsumeRandomLengthString(3000);
+    const std::string text = input.ConsumeRemainingBytesAsString();
+
+    std::vector<Probe> probes = ProbesOf(text);
+    // Names taken from the text reach the edits in place, which random names
+    // hardly ever would.
+    if (nameFromText && !probes.empty()) edited = probes[pick % probes.size()];
+    probes.push_back(edited);
+
+    const fs::path file = Folder() / "kavro.ini";
+    Put(file, text);
+    IniStore store(file);
+    const std::vector<std::string> original = ReadAll(store, probes);
+
+    const bool refused = !kavro::IniNameProblem(edited.first, edited.second).empty();
+    try {
+        store.Write(edited.first, edited.second, value);
+        Check(!refused, "refused names are never written");
+    } catch (const kavro::EIniFileException&) {
+        Check(refused, "a write of acceptable names succeeds");
+        Check(Bytes(file) == text, "a refused write leaves the file alone");
+        return 0;
+    }
+    Check(store.Read(edited.first, edited.second, kDefault) == ReadBack(value),
+          "a written value reads back");
+    const std::vector<std::string> written = ReadAll(store, probes);
+    CheckOthersUnchanged(probes, original, written, edited);
+
+    const std::string beforeDelete = Bytes(file);
+    store.Delete(edited.first, edited.second);
+    const std::string afterDelete = Bytes(file);
+    // Counted without blank lines: a CR that ended the line before the key
+    // and an LF that ends a blank line after it become one CR LF.
+    Check(SettingLines(afterDelete) + 1 == SettingLines(beforeDelete),
+          "a delete takes exactly one line");
+    Check(afterDelete.size() < beforeDelete.size(), "a delete only removes bytes");
+    CheckOthersUnchanged(probes, written, ReadAll(store, probes), edited);
+    return 0;
+}

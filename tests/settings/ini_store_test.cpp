@@ -1,0 +1,502 @@
+#include "settings/ini_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "settings/ini_text.h"
+
+namespace kavro {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Put(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A fresh folder for one test, removed afterwards even when a test took its
+// write permission away.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "kavro-ini-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        Path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::permissions(Path, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(Path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    fs::path Path;
+};
+
+// Every file under the folder with its bytes: equal snapshots before and after
+// a failed write show the old file intact and no temporary file left behind.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        files[name] = entry.is_regular_file() ? Bytes(entry.path()) : "<not a file>";
+    }
+    return files;
+}
+
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+// --- Reading -------------------------------------------------------------
+
+struct ReadCase {
+    const char* name;
+    std::string file;
+    const char* section;
+    const char* key;
+    std::string defaultValue;
+    std::string expected;
+};
+
+class IniReadTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniReadTest, ReadsLikeTheWindowsCall) {
+    const ReadCase& c = GetParam();
+    ScratchFolder folder;
+    Put(folder.Path / "kavro.ini", c.file);
+    EXPECT_EQ(IniStore(folder.Path / "kavro.ini").Read(c.section, c.key, c.defaultValue),
+              c.expected);
+}
+
+const std::string kLong(3000, 'x');
+const std::string kFull(kIniValueLimit, 'x');
+const std::string kBom = "\xEF\xBB\xBF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniReadTest,
+    testing::Values(
+        // Line ends, blank lines and white space
+        ReadCase{"CrLf", "[s]\r\nk=v\r\n", "s", "k", "d", "v"},
+        ReadCase{"LfOnly", "[s]\nk=v\n", "s", "k", "d", "v"},
+        ReadCase{"CrOnly", "[s]\rk=v\r", "s", "k", "d", "v"},
+        ReadCase{"MixedLineEnds", "[a]\r\nk=1\n[s]\rj=2\r\nk=v\n", "s", "k", "d", "v"},
+        ReadCase{"NoFinalLineEnd", "[s]\nk=v", "s", "k", "d", "v"},
+        ReadCase{"BlankLines", "\n\r\n[s]\n \t \n\n\rk=v\n\n", "s", "k", "d", "v"},
+        ReadCase{"BlanksAroundEverything", "  [s]\t \n\t k \t= \t v w \t \n", "s", "k", "d", "v w"},
+        ReadCase{"VtFfAndEofMarkTrimmed", "\v[s]\x1a\n\fk=v\f\x1a\n\x1a", "s", "k", "d", "v"},
+        ReadCase{"BomSkipped", kBom + "[s]\r\nk=v", "s", "k", "d", "v"},
+        ReadCase{"BomOnlyAtTheStart", "[t]\n" + kBom + "[s]\nk=v", "s", "k", "d", "d"},
+        // Keys and values
+        ReadCase{"ValueKeepsInnerBlanksAndEquals", "[s]\nk=a  b=c", "s", "k", "d", "a  b=c"},
+        ReadCase{"EmptyValueIsNotAbsent", "[s]\nk=", "s", "k", "d", ""},
+        ReadCase{"KeyWithoutEqualsReadsAsAbsent", "[s]\nk\n", "s", "k", "d", "d"},
+        ReadCase{"KeyWithoutEqualsStillComesFirst", "[s]\nk\nk=2", "s", "k", "d", "d"},
+        ReadCase{"KeyNameWithInnerBlank", "[s]\na b =v", "s", "a b", "d", "v"},
+        ReadCase{"CommentIsNoKey", "[s]\n;k=v\n; k=w\nk=x", "s", "k", "d", "x"},
+        ReadCase{"CommentCannotBeLookedUp", "[s]\n;k=v", "s", ";k", "d", "d"},
+        ReadCase{"KeysAboveAnySection", "k=v\n[s]\n", "s", "k", "d", "d"},
+        ReadCase{"DuplicateKeyFirstWins", "[s]\nk=1\nK=2", "s", "k", "d", "1"},
+        ReadCase{"KeyMissing", "[s]\nj=1", "s", "k", "d", "d"},
+        ReadCase{"SectionMissing", "[t]\nk=1", "s", "k", "d", "d"},
+        ReadCase{"EmptyFile", "", "s", "k", "d", "d"},
+        // Section headers
+        ReadCase{"HeaderTakesTextToTheLastBracket", "[s]x]\nk=v", "s", "k", "d", "d"},
+        ReadCase{"TextAfterHeaderIgnored", "[s] ; form\nk=v", "s", "k", "d", "v"},
+        ReadCase{"BracketWithoutCloseIsAKey", "[s]\n[x\nk=v", "s", "k", "d", "v"},
+        ReadCase{"BracketWithoutCloseCannotBeLookedUp", "[s]\n[x=v", "s", "[x", "d", "d"},
+        ReadCase{"HeaderNameNotTrimmed", "[ s ]\nk=v", "s", "k", "d", "d"},
+        ReadCase{"DuplicateSectionIgnored", "[s]\nk=1\n[t]\n[S]\nk=2\nj=3", "s", "j", "d", "d"},
+        ReadCase{"FirstOfDuplicateSections", "[s]\nk=1\n[t]\n[S]\nk=2", "s", "k", "d", "1"},
+        ReadCase{"AsciiCaseIgnored", "[Form\\Form1]\nTop=10", "FORM\\FORM1", "TOP", "d", "10"},
+        ReadCase{"OtherBytesCompareExactly", "[\xC3\x89]\nk=v", "\xC3\xA9", "k", "d", "d"},
+        ReadCase{"ArgumentsTrimmed", "[s]\nk=v", " \ts ", "\tk\t", "d", "v"},
+        // Quotes
+        ReadCase{"DoubleQuotesStripped", "[s]\nk=\" v \"", "s", "k", "d", " v "},
+        ReadCase{"SingleQuotesStripped", "[s]\nk=' v '", "s", "k", "d", " v "},
+        ReadCase{"QuotesInsideBlanks", "[s]\nk=  \"v\"  ", "s", "k", "d", "v"},
+        ReadCase{"OnlyOnePairStripped", "[s]\nk=\"\"v\"\"", "s", "k", "d", "\"v\""},
+        ReadCase{"InnerQuoteKept", "[s]\nk=\"a\"b\"", "s", "k", "d", "a\"b"},
+        ReadCase{"EmptyQuotes", "[s]\nk=''", "s", "k", "d", ""},
+        ReadCase{"LoneQuote", "[s]\nk=\"", "s", "k", "d", "\""},
+        ReadCase{"MismatchedQuotes", "[s]\nk=\"v'", "s", "k", "d", "\"v'"},
+        ReadCase{"QuoteAtOneEndOnly", "[s]\nk=v\"", "s", "k", "d", "v\""},
+        // The 2,047-byte cut
+        ReadCase{"LongValueCut", "[s]\nk=" + kLong, "s", "k", "d", kFull},
+        ReadCase{"FullValueKept", "[s]\nk=" + kFull, "s", "k", "d", kFull},
+        ReadCase{"QuotedFullValueKept", "[s]\nk=\"" + kFull + "\"", "s", "k", "d", kFull},
+        ReadCase{"QuotedValueOneShort", "[s]\nk='" + kFull.substr(1) + "'", "s", "k", "d",
+                 kFull.substr(1)},
+        // The closing quote lies beyond the cut: only the opening one goes.
+        ReadCase{"QuotedLongValueCut", "[s]\nk=\"" + kLong + "\"", "s", "k", "d", kFull},
+        ReadCase{"UnclosedLongValueKeepsQuote", "[s]\nk=\"" + kLong, "s", "k", "d",
+                 "\"" + kFull.substr(1)},
+        // The default
+        ReadCase{"DefaultLosesTrailingBlanks", "[s]\n", "s", "k", " d \t ", " d"},
+        ReadCase{"LongDefaultCut", "", "s", "k", kLong, kFull},
+        ReadCase{"DefaultCutThenTrimmed", "", "s", "k", std::string(2040, 'd') + "        e",
+                 std::string(2040, 'd')}),
+    CaseName<ReadCase>);
+
+TEST(IniRead, MissingOrUnreadableFileGivesTheDefault) {
+    ScratchFolder folder;
+    EXPECT_EQ(IniStore(folder.Path / "none.ini").Read("s", "k", "d"), "d");
+    EXPECT_EQ(IniStore(folder.Path / "none" / "kavro.ini").Read("s", "k", "d"), "d");
+    // A folder in place of the file: it opens, but cannot be read.
+    EXPECT_EQ(IniStore(folder.Path).Read("s", "k", "d"), "d");
+}
+
+// --- Editing -------------------------------------------------------------
+
+struct EditCase {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;  // null deletes the key
+    std::string after;
+};
+
+class IniEditTest : public testing::TestWithParam<EditCase> {};
+
+TEST_P(IniEditTest, ChangesOnlyWhatItMust) {
+    const EditCase& c = GetParam();
+    ScratchFolder folder;
+    const fs::path file = folder.Path / "kavro.ini";
+    Put(file, c.before);
+    IniStore store(file);
+    if (c.value != nullptr) {
+        store.Write(c.section, c.key, c.value);
+    } else {
+        store.Delete(c.section, c.key);
+    }
+    EXPECT_EQ(Bytes(file), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniEditTest,
+    testing::Values(
+        EditCase{"IntoEmptyFile", "", "s", "k", "v", "[s]\r\nk=v\r\n"},
+        EditCase{"NamesTrimmed", "", " s\t", " k ", "v", "[s]\r\nk=v\r\n"},
+        EditCase{"ChangeKeepsCrLineEnd", "[s]\rk=1\rj=2", "s", "k", "3", "[s]\rk=3\rj=2"},
+        EditCase{"ChangeKeepsFilesSpelling", "[S]\n  Key = 1 \nj=2", "s", "KEY", "2",
+                 "[S]\nKey=2\nj=2"},
+        EditCase{"ChangeLastLineWithoutEnd", "[s]\nk=1", "s", "k", "2", "[s]\nk=2"},
+        EditCase{"ChangeFirstOfDuplicateKeys", "[s]\nk=1\nk=2\n", "s", "k", "3", "[s]\nk=3\nk=2\n"},
+        EditCase{"ChangeInFirstOfDuplicateSections", "[s]\nk=1\n[s]\nk=2\n", "s", "k", "3",
+                 "[s]\nk=3\n[s]\nk=2\n"},
+        EditCase{"ValuelessKeyGetsValue", "[s]\nk\n", "s", "k", "1", "[s]\nk=1\n"},
+        EditCase{"NewKeyInFirstOfDuplicateSections", "[s]\n[s]\nk=2\n", "s", "k", "3",
+                 "[s]\nk=3\r\n[s]\nk=2\n"},
+        EditCase{"NewKeyBeforeBlankLines", "[s]\r\na=1\r\n\r\n \r\n[t]\r\n", "s", "b", "2",
+                 "[s]\r\na=1\r\nb=2\r\n\r\n \r\n[t]\r\n"},
+        EditCase{"NewKeyAfterLastLineWithoutEnd", "[s]\na=1", "s", "b", "2", "[s]\na=1\r\nb=2\r\n"},
+        EditCase{"NewKeyUnderLoneHeader", "[s]", "s", "k", "v", "[s]\r\nk=v\r\n"},
+        EditCase{"NewKeyBeforeTrailingBlanks", "[s]\na=1\n  ", "s", "b", "2",
+                 "[s]\na=1\nb=2\r\n  "},
+        EditCase{"NewSectionAfterMissingLineEnd", "[t]\nx=1", "s", "k", "v",
+                 "[t]\nx=1\r\n[s]\r\nk=v\r\n"},
+        EditCase{"NewSectionAfterLineEnd", "[t]\nx=1\n", "s", "k", "v", "[t]\nx=1\n[s]\r\nk=v\r\n"},
+        EditCase{"NewSectionAfterBom", kBom, "s", "k", "v", kBom + "[s]\r\nk=v\r\n"},
+        EditCase{"KeysAboveHeadersAreNoSection", "k=1\n", "s", "k", "v", "k=1\n[s]\r\nk=v\r\n"},
+        EditCase{"UntrimmedHeaderIsAnotherSection", "[ s ]\nk=1\n", "s", "k", "v",
+                 "[ s ]\nk=1\n[s]\r\nk=v\r\n"},
+        EditCase{"DeleteTakesLineAndLineEnd", "[s]\r\na=1\r\nk=2\r\nb=3\r\n", "s", "K", nullptr,
+                 "[s]\r\na=1\r\nb=3\r\n"},
+        EditCase{"DeleteLastLineWithoutEnd", "[s]\na=1\nk=2", "s", "k", nullptr, "[s]\na=1\n"},
+        EditCase{"DeleteFirstOfDuplicateKeys", "[s]\nk=1\nk=2\n", "s", "k", nullptr, "[s]\nk=2\n"},
+        EditCase{"DeleteValuelessKey", "[s]\nk\nj=1", "s", "k", nullptr, "[s]\nj=1"},
+        EditCase{"DeleteAbsentKey", "[s]\na=1", "s", "k", nullptr, "[s]\na=1"},
+        EditCase{"DeleteNeverInDuplicateSection", "[s]\n[s]\nk=1\n", "s", "k", nullptr,
+                 "[s]\n[s]\nk=1\n"}),
+    CaseName<EditCase>);
+
+TEST(IniEdit, HandEditedFileKeepsEveryOtherByte) {
+    ScratchFolder folder;
+    const fs::path file = folder.Path / "kavro.ini";
+    fs::copy_file(fs::path(KAVRO_INI_TEST_DATA) / "hand_edited.ini", file);
+    IniStore store(file);
+    ASSERT_EQ(store.Read("Form\\Form1", "Top", "d"), "10");
+    ASSERT_EQ(store.Read("Other Tool", "path", "d"), "C:\\Program Files");
+
+    store.Write("form\\form1", "TOP", "15");
+    store.Write("Form\\Form1", "Height", "200");
+    store.Delete("Form\\Form1", "left");
+    store.Write("Other Tool", "New", "x");
+    store.Delete("Other Tool", "missing");
+    store.Write("Main", "Word", "  spaced ");
+    store.Write("Form\\sec1", "Checked", "1");
+
+    EXPECT_EQ(Bytes(file), Bytes(fs::path(KAVRO_INI_TEST_DATA) / "hand_edited_expected.ini"));
+}
+
+TEST(IniEdit, EveryAccessSeesTheFileAsItIsNow) {
+    ScratchFolder folder;
+    const fs::path file = folder.Path / "kavro.ini";
+    IniStore store(file);
+    store.Write("s", "a", "1");
+    Put(file, "[s]\na=2\nb=3\n");
+    EXPECT_EQ(store.Read("s", "a", "d"), "2");
+    store.Write("s", "c", "4");
+    EXPECT_EQ(Bytes(file), "[s]\na=2\nb=3\nc=4\r\n");
+}
+
+TEST(IniEdit, NoChangeLeavesTheFileAlone) {
+    ScratchFolder folder;
+    const fs::path file = folder.Path / "kavro.ini";
+    IniStore store(file);
+    store.Delete("s", "k");
+    EXPECT_FALSE(fs::exists(file));
+
+    store.Write("s", "k", "v");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    store.Delete("s", "absent");
+    store.Delete("absent", "k");
+    store.Write("S", "K", "v");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    // Every rewrite renames a new file into place, so the inode would differ.
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+// --- Values and names that could break the file ----------------------------
+
+struct HostileCase {
+    const char* name;
+    std::string value;
+    std::string stored;    // the text after "Word="
+    std::string readBack;  // what the next read gives
+};
+
+class IniHostileValueTest : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(IniHostileValueTest, ReadsBackAndAddsNothing) {
+    const HostileCase& c = GetParam();
+    ScratchFolder folder;
+    const fs::path file = folder.Path / "kavro.ini";
+    Put(file, "[Main]\r\nWord=old\r\n");
+    IniStore store(file);
+    store.Write("Main", "Word", c.value);
+
+    EXPECT_EQ(store.Read("Main", "Word", "default"), c.readBack);
+    const std::string text = Bytes(file);
+    EXPECT_EQ(text, "[Main]\r\nWord=" + c.stored + "\r\n");
+    int sections = 0;
+    int keys = 0;
+    for (const IniLine& line : ParseIniLines(text)) {
+        sections += line.kind == IniLine::Kind::Section;
+        keys += line.kind == IniLine::Kind::Key;
+    }
+    EXPECT_EQ(sections, 1);
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(store.Read("Form\\sec1", "Checked", "none"), "none");
+}
+
+const std::string kSpacedFull = " " + std::string(kIniValueLimit - 1, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniHostileValueTest,
+    testing::Values(HostileCase{"Plain", "hello world", "hello world", "hello world"},
+                    HostileCase{"Empty", "", "", ""},
+                    HostileCase{"BlankEnds", "  x ", "\"  x \"", "  x "},
+                    HostileCase{"Tabs", "\tx\t", "\"\tx\t\"", "\tx\t"},
+                    HostileCase{"OnlyBlanks", "   ", "\"   \"", "   "},
+                    HostileCase{"EofMarkAtEnd", "x\x1a", "\"x\x1a\"", "x\x1a"},
+                    HostileCase{"DoubleQuoted", "\"x\"", "\"\"x\"\"", "\"x\""},
+                    HostileCase{"SingleQuoted", "'x'", "\"'x'\"", "'x'"},
+                    HostileCase{"TwoQuotes", "\"\"", "\"\"\"\"", "\"\""},
+                    HostileCase{"LoneQuote", "\"", "\"", "\""},
+                    HostileCase{"MismatchedQuotes", "\"x'", "\"x'", "\"x'"},
+                    HostileCase{"LooksLikeLines", "[s] ;c a=b", "[s] ;c a=b", "[s] ;c a=b"},
+                    HostileCase{"InjectedSection", "x\r\n[Form\\sec1]\r\nChecked=1",
+                                "x  [Form\\sec1]  Checked=1", "x  [Form\\sec1]  Checked=1"},
+                    HostileCase{"TrailingLineBreak", "x\r\n", "\"x  \"", "x  "},
+                    HostileCase{"LeadingLineBreak", "\n[s]", "\" [s]\"", " [s]"},
+                    HostileCase{"LoneCr", "a\rb", "a b", "a b"},
+                    HostileCase{"Nul", std::string("a\0b", 3), "a b", "a b"},
+                    HostileCase{"LongestQuoted", kSpacedFull, "\"" + kSpacedFull + "\"",
+                                kSpacedFull}),
+    CaseName<HostileCase>);
+
+struct NameCase {
+    const char* name;
+    std::string section;
+    std::string key;
+    const char* reason;
+};
+
+class IniRefusedNameTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(IniRefusedNameTest, WritesNothingAndReadsTheDefault) {
+    const NameCase& c = GetParam();
+    ScratchFolder folder;
+    const fs::path file = folder.Path / "kavro.ini";
+    // Lines that a careless lookup of these names would find.
+    Put(file, "[s]\n;k=v\n[k=v\n[a]b]\nk=v\n[]\nk=v\n");
+    const auto before = Snapshot(folder.Path);
+    IniStore store(file);
+    const std::string message = "Unable to write to " + file.string() + ": " + c.reason;
+    try {
+        store.Write(c.section, c.key, "new");
+        ADD_FAILURE() << "Write accepted the names";
+    } catch (const EIniFileException& error) {
+        EXPECT_EQ(error.what(), message);
+    }
+    try {
+        store.Delete(c.section, c.key);
+        ADD_FAILURE() << "Delete accepted the names";
+    } catch (const EIniFileException& error) {
+        EXPECT_EQ(error.what(), message);
+    }
+    EXPECT_EQ(store.Read(c.section, c.key, "d"), "d");
+    EXPECT_EQ(Snapshot(folder.Path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniRefusedNameTest,
+    testing::Values(
+        NameCase{"EmptySection", " ", "k", "the section name is empty"},
+        NameCase{"SectionWithBracket", "a]b", "k", "the section name holds \"]\""},
+        NameCase{"SectionWithLf", "a\nb", "k", "the section name holds a line break or NUL"},
+        NameCase{"SectionWithCr", "a\rb", "k", "the section name holds a line break or NUL"},
+        NameCase{"SectionWithNul", std::string("s\0t", 3), "k",
+                 "the section name holds a line break or NUL"},
+        NameCase{"EmptyKey", "s", "\t", "the key name is empty"},
+        NameCase{"KeyWithEquals", "s", "k=v", "the key name holds \"=\""},
+        NameCase{"KeyLikeHeader", "s", "[k",
+                 "the key name starts with \"[\", like a section header"},
+        NameCase{"KeyLikeComment", "s", ";k", "the key name starts with \";\", like a comment"},
+        NameCase{"KeyWithLf", "s", "k\nx", "the key name holds a line break or NUL"},
+        NameCase{"KeyWithNul", "s", std::string("k\0", 2) + "x",
+                 "the key name holds a line break or NUL"}),
+    CaseName<NameCase>);
+
+// --- Failures and the file's identity ------------------------------------
+
+class IniFileTest : public testing::Test {
+  protected:
+    // The write must fail with the message and leave every file as it was,
+    // with no temporary file behind.
+    void ExpectFailedWrite(const fs::path& file, const std::string& reason) {
+        const auto before = Snapshot(Folder.Path);
+        try {
+            IniStore(file).Write("Main", "Word", "new");
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const EIniFileException& error) {
+            EXPECT_EQ(error.what(), "Unable to write to " + file.string() + ": " + reason);
+        }
+        EXPECT_EQ(Snapshot(Folder.Path), before);
+    }
+
+    ScratchFolder Folder;
+    const fs::path File = Folder.Path / "kavro.ini";
+    const std::string Old = "; mine\r\n[Main]\r\nWord=old\r\n";
+};
+
+TEST_F(IniFileTest, ReadOnlyFolder) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    Put(File, Old);
+    fs::permissions(Folder.Path, fs::perms::owner_read | fs::perms::owner_exec);
+    ExpectFailedWrite(File, "Permission denied");
+}
+
+TEST_F(IniFileTest, MissingFolder) {
+    ExpectFailedWrite(Folder.Path / "none" / "kavro.ini", "No such file or directory");
+}
+
+TEST_F(IniFileTest, UnreadableFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    Put(File, Old);
+    fs::permissions(File, fs::perms::none);
+    ExpectFailedWrite(File, "Permission denied");
+}
+
+TEST_F(IniFileTest, FolderInPlaceOfTheFile) {
+    fs::create_directory(File);
+    ExpectFailedWrite(File, "Is a directory");
+}
+
+TEST_F(IniFileTest, FileSizeLimitStopsTheWrite) {
+    Put(File, Old);
+    const auto before = Snapshot(Folder.Path);
+    // In a child, so the limit stays there. With SIGXFSZ ignored, the write
+    // past the limit fails with EFBIG, as a full disk fails with ENOSPC.
+    const auto writeOverLimit = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = Old.size() + 8;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            IniStore(File).Write("Main", "Word", std::string(100, 'n'));
+        } catch (const EIniFileException& error) {
+            // The limit would cut the message too, as the test reads it from a file.
+            limit.rlim_cur = unlimited;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::fputs(error.what(), stderr);
+            std::_Exit(0);
+        }
+        std::_Exit(1);
+    };
+    EXPECT_EXIT(writeOverLimit(), testing::ExitedWithCode(0),
+                "Unable to write to .*/kavro\\.ini: File too large");
+    EXPECT_EQ(Snapshot(Folder.Path), before);
+}
+
+TEST_F(IniFileTest, PermissionsKept) {
+    using fs::perms;
+    // A umask that gives neither mode below by itself.
+    const mode_t saved = ::umask(002);
+    Put(File, Old);
+    fs::permissions(File, perms::owner_read | perms::owner_write | perms::group_read);
+    IniStore(File).Write("Main", "Word", "new");
+    IniStore(Folder.Path / "new.ini").Write("Main", "Word", "new");
+    ::umask(saved);
+
+    EXPECT_EQ(fs::status(File).permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read);
+    EXPECT_EQ(fs::status(Folder.Path / "new.ini").permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+                  perms::others_read);
+}
+
+TEST_F(IniFileTest, SymbolicLinkKeptAndItsTargetReplaced) {
+    fs::create_directory(Folder.Path / "real");
+    Put(Folder.Path / "real" / "kavro.ini", Old);
+    fs::create_symlink("real/kavro.ini", File);
+    // A link to a file not there yet: the file is created where it points.
+    fs::create_symlink("real/new.ini", Folder.Path / "new.ini");
+
+    IniStore(File).Write("Main", "Word", "new");
+    IniStore(Folder.Path / "new.ini").Write("Main", "Word", "new");
+
+    EXPECT_EQ(fs::read_symlink(File), "real/kavro.ini");
+    EXPECT_EQ(fs::read_symlink(Folder.Path / "new.ini"), "real/new.ini");
+    EXPECT_EQ(Bytes(Folder.Path / "real" / "kavro.ini"), "; mine\r\n[Main]\r\nWord=new\r\n");
+    EXPECT_EQ(Bytes(Folder.Path / "real" / "new.ini"), "[Main]\r\nWord=new\r\n");
+    EXPECT_EQ(Snapshot(Folder.Path).size(), 5u);  // two links, a folder, two files
+}
+
+}  // namespace
+}  // namespace kavro
