@@ -43,14 +43,26 @@ void Put(const fs::path& file, const std::string& bytes) {
 }
 
 // One folder for the whole run, in memory where possible: every write syncs.
-const fs::path& Folder() {
-    static const fs::path folder = [] {
+// It goes at exit; after a crash it stays, with the file that caused it.
+class RunFolder {
+  public:
+    RunFolder() {
         const fs::path base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path();
         std::string pattern = (base / "kavro-ini-fuzz-XXXXXX").string();
         Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-        return fs::path(pattern);
-    }();
-    return folder;
+        Path = pattern;
+    }
+    ~RunFolder() {
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
+    }
+
+    fs::path Path;
+};
+
+const fs::path& Folder() {
+    static const RunFolder folder;
+    return folder.Path;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
