@@ -7,6 +7,10 @@ namespace kavro {
 void ErrorReport::Report(const std::exception& error) { ReportText(error.what()); }
 
 void ErrorReport::ReportText(const std::string& text) noexcept {
+    if (m_unattended) {
+        std::fprintf(stderr, "kavro: %s\n", text.c_str());
+        return;
+    }
     try {
         m_messages.Show(m_applicationTitle(), text, MessageIcon::Error);
     } catch (...) {

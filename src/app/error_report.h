@@ -20,6 +20,10 @@ public:
 
     void Report(const std::exception& error);
 
+    // Unattended, errors go to standard error instead of a message box that
+    // nobody may be there to close.
+    void SetUnattended(bool unattended) { m_unattended = unattended; }
+
     // Runs a handler, reporting whatever escapes it.
     template <typename Handler>
     void Run(Handler&& handler) noexcept {
@@ -43,6 +47,7 @@ private:
 
     MessageBox& m_messages;
     std::function<std::string()> m_applicationTitle;
+    bool m_unattended{false};
 };
 
 }  // namespace kavro

@@ -5,6 +5,9 @@
 #include <QMouseEvent>
 
 #include "app/strip_texts.h"
+#include "settings/hot_key.h"
+#include "settings/main_form_hot_keys.h"
+#include "settings/program_settings.h"
 #include "ui/bgr_color.h"
 #include "ui/cute_button.h"
 #include "ui/strip_label.h"
@@ -14,8 +17,6 @@ namespace kavro {
 namespace {
 
 constexpr QSize kClientSize{282, 26};
-// Where the strip stands when nothing else is known.
-constexpr QPoint kDefaultPosition{250, 250};
 
 // A fixed, always-on-top strip with a title bar that can minimise and close
 // but not maximise.
@@ -30,6 +31,11 @@ TForm1::TForm1(const FormServices& services)
       m_errors(services.messages, [this] { return windowIconText().toStdString(); }),
       m_strip(BuildStrip(*this)),
       m_menu(*this),
+      m_settingsFile(services.settingsFile),
+      RegManager1(services.messages, [this] { return windowIconText().toStdString(); }),
+      m_hotKeyHolders({&THotKey::StaticClass()}),
+      m_settings(RegManager1, {*this, m_hotKeyHolders, m_words, *m_menu.sec1, *m_menu.Clipboad1,
+                               *m_menu.ClipHint1}),
       StopWatch1(services.tick),
       StopWatchSE1(services.tick),
       m_commands(StopWatch1, StopWatchSE1, m_strip),
@@ -45,6 +51,11 @@ TForm1::TForm1(const FormServices& services)
     background.setColor(QPalette::Window, BgrColor(0x000000));
     setPalette(background);
     setAutoFillBackground(true);
+
+    RegManager1.RegType = TRegType::rtIni;
+    AddProgramItems(RegManager1.RegItems);
+    for (int number = 1; number <= kMainFormHotKeyCount; ++number)
+        m_hotKeyHolders.Add(std::make_unique<THotKey>(MainFormHotKey(number)));
 
     StopWatch1.DisplayLabel = m_strip.Label1;
     StopWatchSE1.DisplayLabel = m_strip.Label1;
@@ -88,14 +99,32 @@ void TForm1::BindHandlers() {
 
 void TForm1::FormCreate() {
     m_strip.Label1->SetText(kZeroTime);
-    move(kDefaultPosition);
+    m_settings.SetFile(m_settingsFile);
+    m_settings.RestorePosition();
+    m_settings.RestoreHotKeyHolders();
+    m_settings.RestoreWords();
+    m_settings.RestoreCheckMarks();
     m_display.ApplySecMode();
 }
 
-void TForm1::FormCloseQuery() {}
+void TForm1::FormCloseQuery() {
+    // A settings file that cannot be written is reported once, and the close
+    // goes on: a read-only file must not keep the program from ending.
+    m_errors.Run([this] {
+        m_settings.StoreHotKeyHolders();
+        m_settings.StoreWords();
+        m_settings.StoreCheckMarks();
+        m_settings.StorePosition();
+    });
+}
+
+void TForm1::CloseUnattended() {
+    m_errors.SetUnattended(true);
+    close();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    m_errors.Run([this] { FormCloseQuery(); });
+    FormCloseQuery();
     event->accept();
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QWidget>
+#include <filesystem>
 
 #include "app/error_report.h"
+#include "app/form_settings.h"
 #include "app/key_mode.h"
 #include "app/stopwatch_commands.h"
 #include "app/time_display.h"
+#include "clipboard/clipboard_words.h"
+#include "settings/component_owner.h"
+#include "settings/reg_manager.h"
 #include "stopwatch/stop_watch.h"
 #include "ui/strip_menu.h"
 #include "ui/strip_widgets.h"
@@ -21,6 +26,7 @@ struct FormServices {
     const Tick& tick;
     const WallClock& clock;
     MessageBox& messages;
+    std::filesystem::path settingsFile;
 };
 
 // The main window: the always-on-top strip where every command meets. It
@@ -41,13 +47,19 @@ public:
     void Help1Click() {}
     void Setup1Click() {}
 
-    // Runs before the window closes, for whatever reason it closes.
+    // Runs before the window closes, for whatever reason it closes. It never
+    // keeps the window open.
     void FormCloseQuery();
+    // Closes on a request from outside (a signal, the end of the session),
+    // when nobody may be there to answer a message box.
+    void CloseUnattended();
 
     const StripWidgets& Strip() const { return m_strip; }
     TStripMenu& Menu() { return m_menu; }
     const TimeDisplay& Display() const { return m_display; }
     ErrorReport& Errors() { return m_errors; }
+    const ClipboardWords& Words() const { return m_words; }
+    const TComponentOwner& HotKeyHolders() const { return m_hotKeyHolders; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,6 +73,11 @@ private:
     ErrorReport m_errors;
     StripWidgets m_strip;
     TStripMenu m_menu;
+    std::filesystem::path m_settingsFile;
+    TRegManager RegManager1;
+    TComponentOwner m_hotKeyHolders;
+    ClipboardWords m_words;
+    FormSettings m_settings;
     TStopWatch StopWatch1;
     TStopWatchSE StopWatchSE1;
     StopwatchCommands m_commands;

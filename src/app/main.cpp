@@ -1,13 +1,17 @@
+#include <unistd.h>
+
 #include <QApplication>
 #include <QSessionManager>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "app/form1.h"
 #include "app/termination_signals.h"
 #include "platform/posix/boottime_tick.h"
 #include "platform/posix/local_wall_clock.h"
 #include "platform/qt/qt_message_box.h"
+#include "settings/program_settings.h"
 #include "ui/hints.h"
 
 namespace {
@@ -22,6 +26,20 @@ bool HaveXDisplay() {
     return false;
 }
 
+bool FolderWritable(const std::filesystem::path& folder) {
+    return access(folder.c_str(), W_OK) == 0;
+}
+
+// Next to the program, or in the per-user folder for an installed program.
+std::filesystem::path ChooseSettingsFile() {
+    const std::filesystem::path executable =
+        QCoreApplication::applicationFilePath().toStdString();
+    std::filesystem::path file = kavro::SettingsFileFor(executable, kavro::ConfigHome(), FolderWritable);
+    std::error_code ignored;  // a folder that cannot be made shows as a write error at close
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    return file;
+}
+
 int Run(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
@@ -33,16 +51,20 @@ int Run(int argc, char* argv[]) {
     kavro::BoottimeTick tick;
     kavro::LocalWallClock clock;
     kavro::QtMessageBox messages;
-    kavro::TForm1 form({tick, clock, messages});
+    kavro::TForm1 form({tick, clock, messages, ChooseSettingsFile()});
 
     // A kill or a log-off ends the program as cleanly as the close box.
     kavro::TerminationSignals terminationSignals([&form] {
-        form.close();
+        form.CloseUnattended();
         QCoreApplication::exit(0);
     });
+    // The session may still be called off after this, and then the program
+    // runs on with its settings written.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager&) {
-                         form.Errors().Run([&form] { form.FormCloseQuery(); });
+                         form.Errors().SetUnattended(true);
+                         form.FormCloseQuery();
+                         form.Errors().SetUnattended(false);
                      });
 
     form.show();

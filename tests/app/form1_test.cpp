@@ -9,6 +9,7 @@
 
 #include "support/fake_services.h"
 #include "support/fake_tick.h"
+#include "support/temp_folder.h"
 #include "ui/cute_button.h"
 #include "ui/hints.h"
 #include "ui/strip_label.h"
@@ -40,7 +41,8 @@ protected:
     FakeTick tick{1000};
     FixedWallClock clock;
     RecordingMessageBox messages;
-    TForm1 form{{tick, clock, messages}};
+    TempFolder folder;
+    TForm1 form{{tick, clock, messages, folder / "kavro.ini"}};
 };
 
 TEST_F(Form1Test, StartsAsAStoppedStripWithTheClockInTheCaption) {

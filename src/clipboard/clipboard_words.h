@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace kavro {
+
+// The two words the program places on the clipboard, as bytes (UTF-8 here).
+struct ClipboardWords {
+    std::string MainWord{"Kavro"};
+    std::string SubWord;
+};
+
+}  // namespace kavro

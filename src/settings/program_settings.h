@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+namespace kavro {
+
+class TRegItems;
+
+// The eleven settings of the main window, in the order of its item table.
+void AddProgramItems(TRegItems& items);
+
+// The settings file: next to the executable and named after it, with its
+// extension (if any) replaced by ".ini". An installed program cannot write
+// its folder, so when that folder is not writable and holds no settings file
+// yet, the file lives in the per-user configuration folder instead:
+// configHome/kavro/<name>.ini.
+std::filesystem::path SettingsFileFor(
+    const std::filesystem::path& executable, const std::filesystem::path& configHome,
+    const std::function<bool(const std::filesystem::path&)>& folderWritable);
+
+// $XDG_CONFIG_HOME, or ~/.config when it is unset or not absolute.
+std::filesystem::path ConfigHome();
+
+}  // namespace kavro

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "settings/ini_store.h"
+#include "settings/registry_store.h"
+#include "settings/settings_back_end.h"
+
+namespace kavro {
+
+// The INI file back end: sections and keys of a private-profile file.
+class IniBackEnd final : public SettingsBackEnd {
+public:
+    explicit IniBackEnd(std::filesystem::path file) : m_store(std::move(file)) {}
+
+    std::string Read(const std::string& section, const std::string& ident,
+                     const std::string& defaultValue) override;
+    void Write(const std::string& section, const std::string& ident,
+               const std::string& value) override;
+    void Delete(const std::string& section, const std::string& ident) override;
+
+private:
+    IniStore m_store;
+};
+
+// The registry back end: sections are key paths below a base key, idents are
+// value names.
+class RegistryBackEnd final : public SettingsBackEnd {
+public:
+    // Opens the base key below HKEY_CURRENT_USER, creating it when missing.
+    // When it can be neither opened nor created, the accesses go to keys
+    // directly below HKEY_CURRENT_USER.
+    RegistryBackEnd(std::filesystem::path file, const std::string& baseKey);
+
+    std::string Read(const std::string& section, const std::string& ident,
+                     const std::string& defaultValue) override;
+    void Write(const std::string& section, const std::string& ident,
+               const std::string& value) override;
+    void Delete(const std::string& section, const std::string& ident) override;
+
+    // Byte streams are one binary value each.
+    std::vector<std::uint8_t> ReadBinary(const std::string& section, const std::string& ident);
+    void WriteBinary(const std::string& section, const std::string& ident,
+                     std::span<const std::uint8_t> bytes);
+
+private:
+    std::string KeyPath(const std::string& section) const;
+
+    RegistryStore m_store;
+    std::string m_baseKey;
+};
+
+}  // namespace kavro

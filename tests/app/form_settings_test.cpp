@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <memory>
+#include <optional>
+
+#include "app/form1.h"
+#include "settings/hot_key.h"
+#include "support/fake_services.h"
+#include "support/fake_tick.h"
+#include "support/temp_folder.h"
+#include "ui/strip_label.h"
+
+namespace kavro {
+namespace {
+
+const std::string kFirstClose = ReadFileBytes(KAVRO_TEST_DATA "/first-close.ini");
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The window is made after the test has laid out the settings file.
+class FormSettingsTest : public testing::Test {
+protected:
+    std::filesystem::path File() const { return folder / "kavro.ini"; }
+
+    TForm1& Start(const std::optional<std::string>& settings = std::nullopt) {
+        if (settings) WriteFileBytes(File(), *settings);
+        form.emplace(FormServices{tick, clock, messages, File()});
+        return *form;
+    }
+
+    TShortCut HolderWord(int number) const {
+        const TComponent* holder =
+            form->HotKeyHolders().FindComponent("HotKey" + std::to_string(number));
+        return dynamic_cast<const THotKey&>(*holder).HotKey();
+    }
+
+    FakeTick tick;
+    FixedWallClock clock;
+    RecordingMessageBox messages;
+    TempFolder folder;
+    std::optional<TForm1> form;
+};
+
+TEST_F(FormSettingsTest, TheFirstCloseWritesEveryItem) {
+    TForm1& window = Start();
+    EXPECT_EQ(window.pos(), QPoint(250, 250));
+    EXPECT_EQ(window.Words().MainWord, "Kavro");
+    EXPECT_EQ(window.Words().SubWord, "");
+    window.close();
+    EXPECT_EQ(ReadFileBytes(File()), kFirstClose);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+struct StartCase {
+    const char* name;
+    const char* settings;
+    QPoint position;
+    bool sec;
+    bool clipboard;
+    bool clipHint;
+    const char* mainWord;
+};
+
+class StartSettingsTest : public FormSettingsTest,
+                          public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartSettingsTest, TheWindowStartsAsTheFileSays) {
+    const StartCase& c = GetParam();
+    TForm1& window = Start(std::string(c.settings));
+    EXPECT_EQ(window.pos(), c.position);
+    EXPECT_EQ(window.Menu().sec1->isChecked(), c.sec);
+    EXPECT_EQ(window.Display().Timer2.isActive(), c.sec);
+    EXPECT_EQ(window.Display().Timer1.isActive(), !c.sec);
+    EXPECT_EQ(window.Menu().Clipboad1->isChecked(), c.clipboard);
+    EXPECT_EQ(window.Menu().ClipHint1->isChecked(), c.clipHint);
+    EXPECT_EQ(window.Words().MainWord, c.mainWord);
+    for (int number = 5; number <= 8; ++number)
+        EXPECT_EQ(HolderWord(number), 0x4074 + number - 5);  // Ctrl+F5 to Ctrl+F8
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartSettingsTest,
+    testing::Values(
+        StartCase{"PositionOnly", "[Form\\Form1]\r\nTop=10\r\nLeft=20\r\n", {20, 10}, false,
+                  false, false, "Kavro"},
+        StartCase{"NamesIgnoreCase", "[FORM\\FORM1]\nTOP=10\n", {250, 10}, false, false, false,
+                  "Kavro"},
+        StartCase{"SecModeOn", "[Form\\sec1]\r\nChecked=1\r\n", {250, 250}, true, false, false,
+                  "Kavro"},
+        StartCase{"TrueIsNoInteger", "[Form\\sec1]\r\nChecked=True\r\n", {250, 250}, false,
+                  false, false, "Kavro"},
+        StartCase{"WordModes",
+                  "[Form\\Clipboad1]\r\nChecked=1\r\n[Form\\ClipHint1]\r\nChecked=-1\r\n",
+                  {250, 250}, false, true, true, "Kavro"},
+        StartCase{"MissingWordKeepsTheDefault", "[pword]\r\n", {250, 250}, false, false, false,
+                  "Kavro"},
+        StartCase{"EmptyWordIsEmpty", "[pword]\r\nAsString=\r\n", {250, 250}, false, false,
+                  false, ""},
+        StartCase{"EmptyPositionIsZero", "[Form\\Form1]\r\nTop=\r\nLeft=x\r\n", {0, 0}, false,
+                  false, false, "Kavro"},
+        StartCase{"CutHolderStreamIsIgnored",
+                  "[Form\\HotKey5]\r\nprop_c=3\r\n"
+                  "prop_d0=545046300754486F744B657907486F744B657935044C656674022803546F7002\r\n"
+                  "prop_d1=00055769647468027906486569676874021506486F744B65790378400B496E76\r\n"
+                  "prop_d2=616C69644B6579730B0668634E6F6E6507686353686966740668634374726C05\r\n"
+                  "prop_d3=6863416C740B686353686966744374726C0A68635368696674416C7409686343\r\n",
+                  {250, 250}, false, false, false, "Kavro"},
+        StartCase{"HolderOfAnotherName",
+                  "[Form\\HotKey5]\r\nprop_c=6\r\n"
+                  "prop_d0=545046300754486F744B657907486F744B657936044C656674023003546F7002\r\n"
+                  "prop_d1=05055769647468027906486569676874021506486F744B65790378400B496E76\r\n"
+                  "prop_d2=616C69644B6579730B0668634E6F6E6507686353686966740668634374726C05\r\n"
+                  "prop_d3=6863416C740B686353686966744374726C0A68635368696674416C7409686343\r\n"
+                  "prop_d4=74726C416C740E686353686966744374726C416C7400094D6F64696669657273\r\n"
+                  "prop_d5=0B06686B4374726C00085461624F7264657202090756697369626C6508000000\r\n",
+                  {250, 250}, false, false, false, "Kavro"}),
+    [](const testing::TestParamInfo<StartCase>& param) { return param.param.name; });
+
+TEST_F(FormSettingsTest, AStoredHotKeyIsRestoredAndWrittenBackInPlace) {
+    // Ctrl+F9 in place of Ctrl+F5: 03 78 40 instead of 03 74 40.
+    const std::string stored = Replaced(kFirstClose, "65790374400B", "65790378400B");
+    Start(stored);
+    EXPECT_EQ(HolderWord(5), 0x4078);
+    EXPECT_EQ(HolderWord(6), 0x4075);
+    form->close();
+    EXPECT_EQ(ReadFileBytes(File()), stored);
+}
+
+TEST_F(FormSettingsTest, AMoveRewritesOnlyThePosition) {
+    const std::string handEdited = "; my strip\r\n\r\n" + kFirstClose + "[Mine]\r\nkeep=1\r\n";
+    TForm1& window = Start(handEdited);
+    window.move(-5, 400);
+    window.close();
+    EXPECT_EQ(ReadFileBytes(File()),
+              Replaced(Replaced(handEdited, "Top=250", "Top=400"), "Left=250", "Left=-5"));
+}
+
+TEST_F(FormSettingsTest, AnUnwritableFileIsReportedAndTheCloseGoesOn) {
+    std::filesystem::create_directory(File());  // a folder where the file should be
+    TForm1& window = Start();
+    window.show();
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find(File().string()), std::string::npos)
+        << messages.shown[0].text;
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+}
+
+}  // namespace
+}  // namespace kavro
