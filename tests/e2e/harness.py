@@ -91,11 +91,15 @@ class Screenshot:
 class Program:
     """One running copy of the program under test."""
 
-    def __init__(self, desktop, binary):
+    def __init__(self, desktop, binary, settings=None):
         self._desktop = desktop
         self.folder = tempfile.mkdtemp(prefix="app-", dir=desktop.folder)
         self.path = os.path.join(self.folder, os.path.basename(binary))
         shutil.copy2(binary, self.path)
+        self.settings_file = self.path + ".ini"
+        if settings is not None:
+            with open(self.settings_file, "wb") as file:
+                file.write(settings)
         self.process = desktop.spawn([self.path], "program", cwd=self.folder)
         self.window = self._wait_for_window()
 
@@ -119,6 +123,13 @@ class Program:
 
     def title(self):
         return self._desktop.text_prop(self.window, "WM_NAME")
+
+    def settings(self):
+        with open(self.settings_file, "rb") as file:
+            return file.read()
+
+    def log(self):
+        return self._desktop.log_of(self.process)
 
     def exit_status(self, timeout):
         """The exit status, or None while it still runs after timeout seconds."""
@@ -213,6 +224,13 @@ class Desktop:
         self._processes.clear()
         shutil.rmtree(self.folder, ignore_errors=True)
 
+    def log_of(self, process):
+        for started, log_path in self._processes:
+            if started is process:
+                with open(log_path, errors="replace") as log:
+                    return log.read()
+        return ""
+
     def print_logs(self):
         for process, log_path in self._processes:
             with open(log_path, errors="replace") as log:
@@ -226,8 +244,9 @@ class Desktop:
         return subprocess.run(command, env=self.env, capture_output=True, text=True,
                               check=check, timeout=TIMEOUT).stdout
 
-    def start(self, binary):
-        return Program(self, binary)
+    def start(self, binary, settings=None):
+        """A new copy of the program; settings (bytes) become its settings file."""
+        return Program(self, binary, settings)
 
     def prop(self, window, name):
         """A window property as xprop prints it, or None when it is not set."""
