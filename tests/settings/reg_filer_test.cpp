@@ -4,7 +4,11 @@
 
 #include <chrono>
 
+#include "settings/component_owner.h"
 #include "settings/font_color_text.h"
+#include "settings/hot_key.h"
+#include "settings/main_form_hot_keys.h"
+#include "settings/registry_store.h"
 #include "settings/hex_lines.h"
 #include "settings/integer_text.h"
 #include "settings/reg_manager.h"
@@ -265,6 +269,94 @@ TEST_F(FilerTest, AnUnusableBackEndIsReportedOncePerAccess) {
     manager.RegType = TRegType::rtReg;  // with no RegDir
     EXPECT_EQ(Filer("Font").ReadValue("Fonts", "F", "d"), "d");
     EXPECT_EQ(Messages(), std::vector<std::string>(1, "can not create Registry object."));
+}
+
+class ComponentFilerTest : public FilerTest {
+protected:
+    ComponentFilerTest() {
+        manager.RegItems.Add({"HotKey5Component", "Form\\HotKey5", "prop", ""});
+        for (int number = 1; number <= kMainFormHotKeyCount; ++number)
+            holders.Add(std::make_unique<THotKey>(MainFormHotKey(number)));
+    }
+
+    THotKey& Holder(const char* name) {
+        return dynamic_cast<THotKey&>(*holders.FindComponent(name));
+    }
+    void ReadHolder(const char* name) {
+        Filer("HotKey5Component").ReadComponent(&holders, &Holder(name));
+    }
+
+    TComponentOwner holders{{&THotKey::StaticClass()}};
+};
+
+TEST_F(ComponentFilerTest, AStoredRecordReplacesTheHolder) {
+    THotKey changed = MainFormHotKey(5);
+    changed.SetHotKey(0x4078);  // Ctrl+F9
+    Filer("HotKey5Component").WriteComponent(&changed);
+    const THotKey* before = &Holder("HotKey5");
+    ReadHolder("HotKey5");
+    EXPECT_NE(&Holder("HotKey5"), before);  // a new holder in the old one's place
+    EXPECT_EQ(Holder("HotKey5"), changed);
+    EXPECT_EQ(Holder("HotKey6").HotKey(), 0x4075);
+}
+
+TEST_F(ComponentFilerTest, NothingUsableStoredLeavesTheHolder) {
+    const auto expectUntouched = [this](const char* why) {
+        const THotKey* before = &Holder("HotKey5");
+        ReadHolder("HotKey5");
+        EXPECT_EQ(&Holder("HotKey5"), before) << why;
+        EXPECT_EQ(Holder("HotKey5"), MainFormHotKey(5)) << why;
+    };
+    expectUntouched("nothing stored");
+    const THotKey other = MainFormHotKey(6);
+    Filer("HotKey5Component").WriteComponent(&other);
+    expectUntouched("a record of another holder");
+    Store("[Form\\HotKey5]\r\nprop_c=1\r\nprop_d0=5450463007544\r\n");
+    expectUntouched("a damaged record");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// The same kinds work on the registry store below the manager's key.
+class RegistryFilerTest : public FilerTest {
+protected:
+    RegistryFilerTest() {
+        manager.RegType = TRegType::rtReg;
+        manager.RegDir = "Software\\Kavro";
+        manager.RegItems.Add({"Word", "pword", "AsString", "Kavro"});
+        manager.RegItems.Add({"Top", "\\Elsewhere\\Form1", "Top", "250"});
+        manager.RegItems.Add({"Blob", "Form\\HotKey5", "prop", ""});
+    }
+    RegistryStore store() const { return RegistryStore(manager.RegistryFile); }
+};
+
+TEST_F(RegistryFilerTest, TextsIntegersAndStreamsRoundTrip) {
+    EXPECT_EQ(Filer("Word").ReadString(), "Kavro");
+    Filer("Word").WriteString("main word");
+    Filer("Top").WriteInteger(-3);
+    TMemoryStream stream;
+    stream.Bytes = {0x54, 0x50, 0x46, 0x30, 0x00};
+    Filer("Blob").WriteStream(&stream);
+
+    EXPECT_EQ(Filer("Word").ReadString(), "main word");
+    EXPECT_EQ(Filer("Top").ReadInteger(), -3);
+    TMemoryStream read;
+    Filer("Blob").ReadStream(&read);
+    EXPECT_EQ(read.Bytes, stream.Bytes);
+
+    // A section with a leading backslash starts at HKEY_CURRENT_USER itself.
+    EXPECT_EQ(store().ReadString("Software\\Kavro\\pword", "AsString"), "main word");
+    EXPECT_EQ(store().ReadString("Elsewhere\\Form1", "Top"), "-3");
+    EXPECT_EQ(store().ReadValue("Software\\Kavro\\Form\\HotKey5", "prop")->type, RegType::Binary);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(RegistryFilerTest, AValueOfTheWrongTypeRaisesTheRegistryError) {
+    RegistryStore registry = store();
+    registry.WriteBinary("Software\\Kavro\\pword", "AsString", std::vector<std::uint8_t>{1});
+    registry.WriteString("Software\\Kavro\\Form\\HotKey5", "prop", "text");
+    EXPECT_THROW(Filer("Word").ReadString(), ERegistryException);
+    TMemoryStream read;
+    EXPECT_THROW(Filer("Blob").ReadStream(&read), ERegistryException);
 }
 
 }  // namespace
