@@ -36,6 +36,7 @@ TForm1::TForm1(const FormServices& services)
       m_hotKeyHolders({&THotKey::StaticClass()}),
       m_settings(RegManager1, {*this, m_hotKeyHolders, m_words, *m_menu.sec1, *m_menu.Clipboad1,
                                *m_menu.ClipHint1}),
+      m_clipboard({services.viewerChain, services.clipboard}, m_words, m_menu, m_strip, m_errors),
       StopWatch1(services.tick),
       StopWatchSE1(services.tick),
       m_commands(StopWatch1, StopWatchSE1, m_strip),
@@ -66,13 +67,7 @@ TForm1::TForm1(const FormServices& services)
 
 void TForm1::BindHandlers() {
     const auto bind = [this](QAction* entry, void (TForm1::*handler)()) {
-        const auto run = m_errors.Guarded([this, handler] { (this->*handler)(); });
-        connect(entry, &QAction::triggered, this, [entry, run](bool checkedByToolkit) {
-            // The toolkit flips a check mark before it reports the choice;
-            // the mode's own handler decides, from the mark as it was.
-            if (entry->isCheckable()) entry->setChecked(!checkedByToolkit);
-            run();
-        });
+        BindMenuEntry(entry, m_errors.Guarded([this, handler] { (this->*handler)(); }));
     };
     bind(m_menu.Key1, &TForm1::Key1Click);
     bind(m_menu.Help1, &TForm1::Help1Click);
@@ -104,6 +99,7 @@ void TForm1::FormCreate() {
     m_settings.RestoreHotKeyHolders();
     m_settings.RestoreWords();
     m_settings.RestoreCheckMarks();
+    m_clipboard.Modes().StartUp();
     m_display.ApplySecMode();
 }
 
@@ -116,6 +112,7 @@ void TForm1::FormCloseQuery() {
         m_settings.StoreCheckMarks();
         m_settings.StorePosition();
     });
+    m_errors.Run([this] { m_clipboard.Modes().Close(); });
 }
 
 void TForm1::CloseUnattended() {

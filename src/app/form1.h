@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "app/clipboard_signalling.h"
 #include "app/error_report.h"
 #include "app/form_settings.h"
 #include "app/key_mode.h"
@@ -17,9 +18,11 @@
 
 namespace kavro {
 
+class Clipboard;
+class ClipboardViewerChain;
+class MessageBox;
 class Tick;
 class WallClock;
-class MessageBox;
 
 // What the main window needs of the system.
 struct FormServices {
@@ -27,6 +30,8 @@ struct FormServices {
     const WallClock& clock;
     MessageBox& messages;
     std::filesystem::path settingsFile;
+    ClipboardViewerChain& viewerChain;
+    Clipboard& clipboard;
 };
 
 // The main window: the always-on-top strip where every command meets. It
@@ -43,6 +48,7 @@ public:
     void CuteButton4Click() { m_commands.Restart(); }
     void Key1Click() { m_keyMode.Toggle(); }
     void sec1Click() { m_display.ToggleSecMode(); }
+    void sub1Click() { m_clipboard.Modes().sub1Click(); }
     // FIXME: The Help and About window and the Option dialog do not exist yet.
     void Help1Click() {}
     void Setup1Click() {}
@@ -78,6 +84,7 @@ private:
     TComponentOwner m_hotKeyHolders;
     ClipboardWords m_words;
     FormSettings m_settings;
+    ClipboardSignalling m_clipboard;
     TStopWatch StopWatch1;
     TStopWatchSE StopWatchSE1;
     StopwatchCommands m_commands;

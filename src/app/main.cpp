@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QSessionManager>
 #include <cstdio>
 #include <exception>
@@ -8,8 +10,10 @@
 
 #include "app/form1.h"
 #include "app/termination_signals.h"
+#include "platform/in_process_viewer_chain.h"
 #include "platform/posix/boottime_tick.h"
 #include "platform/posix/local_wall_clock.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_message_box.h"
 #include "settings/program_settings.h"
 #include "ui/hints.h"
@@ -32,9 +36,9 @@ bool FolderWritable(const std::filesystem::path& folder) {
 
 // Next to the program, or in the per-user folder for an installed program.
 std::filesystem::path ChooseSettingsFile() {
-    const std::filesystem::path executable =
-        QCoreApplication::applicationFilePath().toStdString();
-    std::filesystem::path file = kavro::SettingsFileFor(executable, kavro::ConfigHome(), FolderWritable);
+    const std::filesystem::path executable = QCoreApplication::applicationFilePath().toStdString();
+    std::filesystem::path file =
+        kavro::SettingsFileFor(executable, kavro::ConfigHome(), FolderWritable);
     std::error_code ignored;  // a folder that cannot be made shows as a write error at close
     std::filesystem::create_directories(file.parent_path(), ignored);
     return file;
@@ -51,7 +55,19 @@ int Run(int argc, char* argv[]) {
     kavro::BoottimeTick tick;
     kavro::LocalWallClock clock;
     kavro::QtMessageBox messages;
-    kavro::TForm1 form({tick, clock, messages, ChooseSettingsFile()});
+    kavro::InProcessViewerChain viewerChain;
+    kavro::QtClipboard clipboard;
+    kavro::TForm1 form({tick, clock, messages, ChooseSettingsFile(), viewerChain, clipboard});
+
+    // Every change of the desktop clipboard, this program's own included,
+    // becomes one notice to the head of the viewer chain.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &form, [&] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        clipboard.SetHeldText(data != nullptr && data->hasText()
+                                  ? std::optional<std::string>(data->text().toStdString())
+                                  : std::nullopt);
+        form.Errors().Run([&] { viewerChain.ClipboardChanged(); });
+    });
 
     // A kill or a log-off ends the program as cleanly as the close box.
     kavro::TerminationSignals terminationSignals([&form] {

@@ -8,8 +8,10 @@ class QWidget;
 namespace kavro {
 
 // A control's hint text and whether it is shown. A hint that is not shown
-// keeps its text, so switching it on again needs no second copy.
+// keeps its text, so switching it on again needs no second copy. The text is
+// shown as it stands, never as markup: hints may hold the clipboard's text.
 void SetHint(QWidget& widget, const QString& text);
+QString HintText(const QWidget& widget);
 void SetHintShown(QWidget& widget, bool shown);
 bool HintShown(const QWidget& widget);
 

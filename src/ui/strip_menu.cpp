@@ -31,4 +31,13 @@ TStripMenu::TStripMenu(QWidget& window)
       N4(PopupMenu1.addSeparator()),
       Setup1(AddEntry(PopupMenu1, "Option")) {}
 
+void BindMenuEntry(QAction* entry, std::function<void()> handler) {
+    QObject::connect(entry, &QAction::triggered, entry,
+                     [entry, handler = std::move(handler)](bool checkedByToolkit) {
+                         // The toolkit flips the mark before it reports the choice.
+                         if (entry->isCheckable()) entry->setChecked(!checkedByToolkit);
+                         handler();
+                     });
+}
+
 }  // namespace kavro

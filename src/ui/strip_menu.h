@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMenu>
+#include <functional>
 
 class QAction;
 
@@ -30,5 +31,9 @@ public:
     QAction* const N4;
     QAction* const Setup1;
 };
+
+// Runs the handler when the entry is chosen. A checkable entry's mark is left
+// as it was for the handler to decide on: the modes change their own marks.
+void BindMenuEntry(QAction* entry, std::function<void()> handler);
 
 }  // namespace kavro

@@ -7,9 +7,11 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "platform/in_process_viewer_chain.h"
 #include "support/fake_services.h"
 #include "support/fake_tick.h"
 #include "support/temp_folder.h"
+#include "ui/bgr_color.h"
 #include "ui/cute_button.h"
 #include "ui/hints.h"
 #include "ui/strip_label.h"
@@ -42,7 +44,9 @@ protected:
     FixedWallClock clock;
     RecordingMessageBox messages;
     TempFolder folder;
-    TForm1 form{{tick, clock, messages, folder / "kavro.ini"}};
+    InProcessViewerChain viewerChain;
+    FakeClipboard clipboard;
+    TForm1 form{{tick, clock, messages, folder / "kavro.ini", viewerChain, clipboard}};
 };
 
 TEST_F(Form1Test, StartsAsAStoppedStripWithTheClockInTheCaption) {
@@ -256,6 +260,45 @@ TEST_F(Form1Test, AnErrorInAHandlerReachesTheErrorReport) {
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
     QTest::mouseClick(strip().CuteButton1, Qt::LeftButton);  // and the program goes on
     EXPECT_TRUE(strip().CuteButton2->hasFocus());
+}
+
+TEST_F(Form1Test, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
+    TStripMenu& menu = form.Menu();
+    const auto faceOf = [](TStripLabel* label) { return label->FaceColor(); };
+    menu.Clipboad1->trigger();
+    EXPECT_TRUE(menu.Clipboad1->isChecked());
+    EXPECT_EQ(clipboard.writes, std::vector<std::string>{"Kavro"});
+    EXPECT_EQ(faceOf(strip().Label4), BgrColor(0x746A65));
+
+    menu.ClipHint1->trigger();
+    EXPECT_TRUE(menu.ClipHint1->isChecked());
+    clipboard.held = "<b>not a word</b>";  // another program's text
+    viewerChain.ClipboardChanged();
+    EXPECT_EQ(faceOf(strip().Label5), BgrColor(0x96A0BE));
+    EXPECT_EQ(HintText(*strip().Label4), "<b>not a word</b>");
+    EXPECT_FALSE(strip().Label4->toolTip().contains("<b>"));  // shown as text, not markup
+    clipboard.held.reset();
+    viewerChain.ClipboardChanged();
+    EXPECT_EQ(faceOf(strip().Label5), BgrColor(0xA6AA7D));
+    EXPECT_EQ(HintText(*strip().Label4), "different");
+
+    QTest::mouseClick(strip().Label4, Qt::LeftButton);  // a click toggles Subword mode
+    EXPECT_TRUE(menu.sub1->isChecked());
+    EXPECT_EQ(clipboard.writes.back(), "");  // the sub word is empty
+    viewerChain.ClipboardChanged();
+    EXPECT_EQ(faceOf(strip().Label5), BgrColor(0x000000));  // an empty text matches it
+    form.sub1Click();
+    EXPECT_FALSE(menu.sub1->isChecked());
+    EXPECT_EQ(clipboard.writes.back(), "Kavro");
+
+    QTest::mouseDClick(strip().Label5, Qt::LeftButton);  // a double click leaves Clipboard mode
+    EXPECT_FALSE(menu.Clipboad1->isChecked());
+    EXPECT_EQ(clipboard.writes.back(), " ");
+    EXPECT_EQ(faceOf(strip().Label4), BgrColor(0x000000));
+
+    form.close();
+    EXPECT_EQ(clipboard.writes.back(), " ");
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "settings/hot_key.h"
+#include "platform/in_process_viewer_chain.h"
 #include "support/fake_services.h"
 #include "support/fake_tick.h"
 #include "support/temp_folder.h"
@@ -31,7 +32,7 @@ protected:
 
     TForm1& Start(const std::optional<std::string>& settings = std::nullopt) {
         if (settings) WriteFileBytes(File(), *settings);
-        form.emplace(FormServices{tick, clock, messages, File()});
+        form.emplace(FormServices{tick, clock, messages, File(), viewerChain, clipboard});
         return *form;
     }
 
@@ -45,6 +46,8 @@ protected:
     FixedWallClock clock;
     RecordingMessageBox messages;
     TempFolder folder;
+    InProcessViewerChain viewerChain;
+    FakeClipboard clipboard;
     std::optional<TForm1> form;
 };
 

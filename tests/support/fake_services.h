@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/clipboard.h"
 #include "platform/message_box.h"
 #include "platform/wall_clock.h"
 
@@ -26,6 +28,19 @@ public:
         shown.push_back({caption, text, icon});
     }
     std::vector<Message> shown;
+};
+
+// The clipboard of a test: what was written, and what it holds now.
+class FakeClipboard final : public Clipboard {
+public:
+    void SetText(const std::string& text) override {
+        writes.push_back(text);
+        held = text;
+    }
+    std::optional<std::string> Text() const override { return held; }
+
+    std::vector<std::string> writes;
+    std::optional<std::string> held;
 };
 
 }  // namespace kavro

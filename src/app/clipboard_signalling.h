@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/error_report.h"
+#include "app/word_mode_parts.h"
+#include "clipboard/clipboard_words.h"
+#include "clipboard/ov_clip_detector.h"
+#include "clipboard/word_modes.h"
+#include "ui/strip_menu.h"
+#include "ui/strip_widgets.h"
+
+namespace kavro {
+
+class Clipboard;
+class ClipboardViewerChain;
+
+// The main window's clipboard words: the detector in the viewer chain, the
+// word modes on the menu's check marks and the two indicator squares, and
+// the bindings of the menu entries and squares to the modes' handlers.
+class ClipboardSignalling final {
+public:
+    struct Services {
+        ClipboardViewerChain& viewerChain;
+        Clipboard& clipboard;
+    };
+
+    ClipboardSignalling(const Services& services, const ClipboardWords& words,
+                        const TStripMenu& menu, const StripWidgets& strip, ErrorReport& errors);
+
+    WordModes& Modes() { return m_modes; }
+    TOvClipDetector& Detector() { return OvClipDetector1; }
+
+private:
+    ActionCheckMark m_clipboardMark;
+    ActionCheckMark m_subwordMark;
+    ActionCheckMark m_clipHintMark;
+    LabelIndicator m_wordSquare;
+    LabelIndicator m_matchBar;
+    WordModes m_modes;
+    TOvClipDetector OvClipDetector1;
+};
+
+}  // namespace kavro
