@@ -15,6 +15,7 @@
 #include "platform/posix/local_wall_clock.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_message_box.h"
+#include "settings/config_home.h"
 #include "settings/program_settings.h"
 #include "ui/hints.h"
 

@@ -6,6 +6,9 @@
 
 namespace kavro {
 
+// 0 to 15 for an ASCII hexadecimal digit of either case, -1 for any other character.
+int HexDigitValue(char c);
+
 // A stored text as one whole integer: after leading spaces, an optional sign
 // and decimal digits within the signed 32-bit range, or a hexadecimal prefix
 // ("$", "x", "X", "0x", "0X") and hexadecimal digits that fit in 32 bits,

@@ -1,7 +1,5 @@
 #include "settings/program_settings.h"
 
-#include <cstdlib>
-
 #include "settings/reg_items.h"
 
 namespace kavro {
@@ -29,13 +27,6 @@ std::filesystem::path SettingsFileFor(
     if (std::filesystem::exists(beside, ignored) || folderWritable(beside.parent_path()))
         return beside;
     return configHome / "kavro" / beside.filename();
-}
-
-std::filesystem::path ConfigHome() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
-        return xdg;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : "") / ".config";
 }
 
 }  // namespace kavro

@@ -19,7 +19,4 @@ std::filesystem::path SettingsFileFor(
     const std::filesystem::path& executable, const std::filesystem::path& configHome,
     const std::function<bool(const std::filesystem::path&)>& folderWritable);
 
-// $XDG_CONFIG_HOME, or ~/.config when it is unset or not absolute.
-std::filesystem::path ConfigHome();
-
 }  // namespace kavro

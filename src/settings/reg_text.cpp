@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "settings/integer_text.h"
 #include "settings/text_compare.h"
 
 namespace kavro {
@@ -28,19 +29,12 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // 1 to 8 hex digits and nothing else, as in dword:0000002a and hex(b).
 std::optional<std::uint32_t> ParseHexNumber(std::string_view s) {
     if (s.empty() || s.size() > 8) return std::nullopt;
     std::uint32_t n = 0;
     for (char c : s) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0) return std::nullopt;
         n = n << 4 | static_cast<std::uint32_t>(digit);
     }
@@ -233,8 +227,8 @@ std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view s) {
         const bool last = comma == std::string_view::npos;
         if (token.empty() && last && !out.empty()) break;
         if (token.size() != 2) return std::nullopt;
-        const int high = HexDigit(token[0]);
-        const int low = HexDigit(token[1]);
+        const int high = HexDigitValue(token[0]);
+        const int low = HexDigitValue(token[1]);
         if (high < 0 || low < 0) return std::nullopt;
         out.push_back(static_cast<std::uint8_t>(high << 4 | low));
         if (last) break;
@@ -296,7 +290,7 @@ bool IsHexEntry(std::string_view line) {
 bool IsContinuation(std::string_view line) {
     const std::string_view trimmed = Trim(line);
     return !line.empty() && IsBlank(line.front()) && !trimmed.empty() &&
-           HexDigit(trimmed.front()) >= 0;
+           HexDigitValue(trimmed.front()) >= 0;
 }
 
 // Key names in headers: backslash-separated, no component empty.
@@ -314,7 +308,7 @@ bool IsValidKeyPath(std::string_view path) {
 // Reads the file as regedit would import it, section by section. The lookup tables keep each
 // step cheap, so a huge or hostile file costs time in proportion to its size.
 class RegParser {
-public:
+  public:
     RegDocument Parse(std::string_view text) {
         const std::string decoded = DecodeFileBytes(text);
         const std::vector<std::string_view> lines = SplitLines(decoded);
@@ -344,7 +338,7 @@ public:
         return Finish();
     }
 
-private:
+  private:
     struct Building {
         RegSection section;
         std::vector<std::optional<RegNamedValue>> values;  // empty: deleted by "name"=-

@@ -1,15 +1,12 @@
 #include "settings/registry_store.h"
 
-#include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <system_error>
 #include <utility>
 
+#include "settings/atomic_file.h"
+#include "settings/config_home.h"
 #include "settings/text_compare.h"
 
 namespace kavro {
@@ -23,8 +20,6 @@ constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
 // eating memory or time.
 constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 constexpr std::string_view kUnspellable("\r\n\0", 3);
-
-std::string SystemReason(int error) { return std::generic_category().message(error); }
 
 // Names go into error messages; line breaks there would only confuse the reader.
 std::string Printable(std::string_view s) {
@@ -114,118 +109,14 @@ auto FindValue(Section& section, std::string_view name) -> decltype(&section.val
     throw ERegistryException("Cannot read registry file '" + file.string() + "': " + reason);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : Fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (Fd_ >= 0) ::close(Fd_);
-    }
-    int Get() const { return Fd_; }
-
-private:
-    int Fd_;
-};
-
-// The file's bytes; nothing when there is no file yet.
+// The file's bytes; nothing when there is no file yet. A file that is there but cannot be read
+// throws, so that no write takes it for empty and replaces it.
 std::optional<std::string> ReadFileBytes(const fs::path& file) {
-    // Non-blocking, so that a FIFO at the path cannot stall the open.
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-        ThrowReadError(file, SystemReason(errno));
+    try {
+        return ReadWholeFile(file, kMaxFileSize);
+    } catch (const std::system_error& error) {
+        ThrowReadError(file, error.code().message());
     }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0) ThrowReadError(file, SystemReason(errno));
-    if (S_ISDIR(info.st_mode)) ThrowReadError(file, SystemReason(EISDIR));
-    if (!S_ISREG(info.st_mode)) ThrowReadError(file, "not a regular file");
-    std::string bytes;
-    char buffer[65536];
-    while (true) {
-        const ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            ThrowReadError(file, SystemReason(errno));
-        }
-        if (count == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(count) > kMaxFileSize) {
-            ThrowReadError(file, SystemReason(EFBIG));
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    return bytes;
-}
-
-// Creates the folder and its missing parents 0700, as the XDG rules ask for a user's own folders.
-// Returns 0 or the errno of the step that failed.
-int MakeFolders(const fs::path& folder) {
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    if (errno != ENOENT) return errno;
-    const fs::path parent = folder.parent_path();
-    if (!parent.empty() && parent != folder) {
-        if (const int error = MakeFolders(parent)) return error;
-    }
-    if (::mkdir(folder.c_str(), S_IRWXU) == 0 || errno == EEXIST) return 0;
-    return errno;
-}
-
-// The rename is only durable once the folder's entry is on disk too. A failure here leaves a
-// correct file behind, so it is not worth an error.
-void SyncFolder(const fs::path& folder) {
-    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Get() >= 0) ::fsync(fd.Get());
-}
-
-// Replaces the file with `content` such that a reader, or a crash, meets either the old file or
-// the new one whole. Returns 0 or the errno of the step that failed; the old file is then as it
-// was and the temporary file is gone.
-int WriteFileAtomically(const fs::path& path, std::string_view content) {
-    // A link (say, to a file kept under version control) stays a link: the write goes to its
-    // target, which the rename would otherwise replace.
-    std::error_code noTarget;
-    fs::path file = fs::is_symlink(path, noTarget) ? fs::canonical(path, noTarget) : path;
-    if (noTarget) file = path;
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    if (const int error = MakeFolders(folder)) return error;
-    mode_t mode = S_IRUSR | S_IWUSR;
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0) mode = old.st_mode & 07777;
-
-    std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return errno;
-    int error = 0;
-    if (::fchmod(fd, mode) != 0) error = errno;
-    for (std::size_t done = 0; error == 0 && done < content.size();) {
-        const ssize_t count = ::write(fd, content.data() + done, content.size() - done);
-        if (count > 0) {
-            done += static_cast<std::size_t>(count);
-        } else if (count == 0) {
-            error = EIO;
-        } else if (errno != EINTR) {
-            error = errno;
-        }
-    }
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        return error;
-    }
-    SyncFolder(folder);
-    return 0;
-}
-
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return home;
-    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
-        return user->pw_dir;
-    }
-    return ".";
 }
 
 // Only the field that belongs to the type counts; the other is cleared so that comparing with
@@ -255,13 +146,7 @@ std::string JoinRegistryPath(std::string_view base, std::string_view section) {
     return joined;
 }
 
-fs::path DefaultRegistryFile() {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    const fs::path config = configHome != nullptr && fs::path(configHome).is_absolute()
-                                ? fs::path(configHome)
-                                : fs::path(HomeFolder()) / ".config";
-    return config / "kavro" / "registry.reg";
-}
+fs::path DefaultRegistryFile() { return ConfigHome() / "kavro" / "registry.reg"; }
 
 RegistryStore::RegistryStore() : RegistryStore(DefaultRegistryFile()) {}
 
@@ -273,9 +158,13 @@ RegDocument RegistryStore::Load() const {
 }
 
 void RegistryStore::Save(const RegDocument& document) const {
-    if (const int error = WriteFileAtomically(File_, FormatRegText(document))) {
+    // The file is the user's own: private when new, in folders made private as the XDG rules ask.
+    constexpr ReplaceOptions kPrivate{.newFileMode = S_IRUSR | S_IWUSR, .newFolderMode = S_IRWXU};
+    try {
+        ReplaceFileAtomically(File_, FormatRegText(document), kPrivate);
+    } catch (const std::system_error& error) {
         throw ERegistryException("Cannot write registry file '" + File_.string() +
-                                 "': " + SystemReason(error));
+                                 "': " + error.code().message());
     }
 }
 

@@ -14,7 +14,7 @@
 namespace kavro {
 
 class ERegistryException : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -23,8 +23,7 @@ public:
 // "Software\Kavro\Form", with an empty base or section left out.
 std::string JoinRegistryPath(std::string_view base, std::string_view section);
 
-// "$XDG_CONFIG_HOME/kavro/registry.reg"; "$HOME/.config" when XDG_CONFIG_HOME is unset, empty or
-// not absolute (as the XDG base directory rules ask).
+// kavro/registry.reg in the per-user configuration folder (see config_home.h).
 std::filesystem::path DefaultRegistryFile();
 
 // The registry below HKEY_CURRENT_USER, kept in one .reg text file of the user's own.
@@ -37,15 +36,15 @@ std::filesystem::path DefaultRegistryFile();
 // Each call is one access to the file: read it, do the one thing, write it back when that changed
 // it. Nothing is cached, so other instances and other programs' edits are seen at once. A write
 // replaces the file atomically (temporary file in the same folder, fsync, rename), keeps the old
-// file's permission bits, creates a new file 0600 in folders created 0700, and writes through a
-// symlink to its target.
+// file's permission bits and, where permitted, its owner, creates a new file 0600 in folders
+// created 0700, and writes through a symlink to its target.
 //
 // Lines of the file that cannot be read are skipped, and kept as they were when the file is
 // written back. A file that cannot be read at all (no permission, a folder, not a regular file,
 // over 16 MiB) makes every call throw, rather than be taken for empty and overwritten. See
 // reg_text.h for the format.
 class RegistryStore {
-public:
+  public:
     RegistryStore();
     explicit RegistryStore(std::filesystem::path file);
 
@@ -74,7 +73,7 @@ public:
     // An absent value or key is no error and leaves the file as it is; the key itself stays.
     void DeleteValue(std::string_view keyPath, std::string_view name);
 
-private:
+  private:
     RegDocument Load() const;
     void Save(const RegDocument& document) const;
 

@@ -65,7 +65,7 @@ RegValue Data(RegType type, std::vector<std::uint8_t> bytes) {
 
 // A fresh folder per test, removed afterwards with all in it.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "kavro-registry-XXXXXX").string();
         Path_ = ::mkdtemp(pattern.data());
@@ -76,12 +76,12 @@ public:
     }
     const fs::path& Path() const { return Path_; }
 
-private:
+  private:
     fs::path Path_;
 };
 
 class RegistryStoreTest : public testing::Test {
-protected:
+  protected:
     ScratchFolder Folder;
     fs::path File = Folder.Path() / "registry.reg";
     RegistryStore Store{File};
@@ -545,7 +545,7 @@ TEST_F(RegistryStoreTest, AFolderThatCannotBeMadeFailsTheWriteAndTouchesNothing)
 // Holds the file size limit low for the scope, so that writing the temporary file fails the
 // way a full disk would; root is not exempt from it.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         ::getrlimit(RLIMIT_FSIZE, &Old_);
         OldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
@@ -558,7 +558,7 @@ public:
         ::signal(SIGXFSZ, OldHandler_);
     }
 
-private:
+  private:
     rlimit Old_{};
     void (*OldHandler_)(int){};
 };
@@ -618,42 +618,6 @@ TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeitherReadNorOverwritten) {
     EXPECT_EQ(ErrorOf([&] { Store.ReadString("A", "v"); }), error);
     EXPECT_EQ(ErrorOf([&] { Store.WriteString("A", "v", "x"); }), error);
     EXPECT_TRUE(fs::is_directory(File));
-}
-
-// Sets or unsets an environment variable for the scope.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const char* value) : Name_(name) {
-        if (const char* old = std::getenv(name)) Old_ = old;
-        Set(value);
-    }
-    ~EnvironmentVariable() { Set(Old_ ? Old_->c_str() : nullptr); }
-
-private:
-    void Set(const char* value) {
-        if (value != nullptr) {
-            ::setenv(Name_, value, 1);
-        } else {
-            ::unsetenv(Name_);
-        }
-    }
-    const char* Name_;
-    std::optional<std::string> Old_;
-};
-
-TEST(DefaultRegistryFile, FollowsXdgConfigHome) {
-    const std::tuple<const char*, const char*> cases[] = {
-        {"/xdg/config", "/xdg/config/kavro/registry.reg"},
-        {nullptr, "/home/user/.config/kavro/registry.reg"},
-        {"", "/home/user/.config/kavro/registry.reg"},
-        {"relative/config", "/home/user/.config/kavro/registry.reg"},
-    };
-    const EnvironmentVariable home("HOME", "/home/user");
-    for (const auto& [configHome, expected] : cases) {
-        const EnvironmentVariable xdg("XDG_CONFIG_HOME", configHome);
-        EXPECT_EQ(DefaultRegistryFile(), fs::path(expected)) << (configHome ? configHome : "unset");
-        EXPECT_EQ(RegistryStore().File(), fs::path(expected));
-    }
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kavro {
+
+// Whole-file access for the settings stores. Failures throw std::system_error; its code() is an
+// errno in std::generic_category(), except for "not a regular file", which has no errno. Each
+// store puts code().message() into a message of its own.
+
+// A regular file's bytes, or nothing when there is no file at the path (ENOENT, or ENOTDIR when
+// part of the path is a file). Throws when a file is there but cannot be read: no permission, a
+// folder (EISDIR), a FIFO or device ("not a regular file"), or more than maxBytes (EFBIG). A FIFO
+// does not stall the call.
+std::optional<std::string> ReadWholeFile(
+    const std::filesystem::path& file,
+    std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+struct ReplaceOptions {
+    // The mode a file that did not exist gets, less the umask. A replaced file keeps its own mode,
+    // and its owner where we may give it away.
+    mode_t newFileMode = 0666;
+    // With a mode, missing folders on the way to the file are made with it; without, a missing
+    // folder fails the write with ENOENT.
+    std::optional<mode_t> newFolderMode;
+};
+
+// Replaces the file's content at once: readers and crashes see either the old file or the new
+// one whole. A symbolic link stays and the file it points to is replaced, or created when it is
+// not there yet. On failure the old file is as it was and no temporary file is left.
+void ReplaceFileAtomically(const std::filesystem::path& file, std::string_view content,
+                           const ReplaceOptions& options = {});
+
+}  // namespace kavro

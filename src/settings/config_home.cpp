@@ -1,0 +1,31 @@
+#include "settings/config_home.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace kavro {
+
+namespace {
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    // A service or su -c may run us without HOME; the user database still knows the folder.
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
+        return user->pw_dir;
+    }
+    return ".";
+}
+
+}  // namespace
+
+std::filesystem::path ConfigHome() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
+        return xdg;
+    }
+    return HomeFolder() / ".config";
+}
+
+}  // namespace kavro
