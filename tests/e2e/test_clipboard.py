@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""The clipboard words on the real desktop clipboard, driven by xclip."""
+
+import os
+import subprocess
+
+import harness
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "data")
+with open(os.path.join(DATA, "first-close.ini"), "rb") as example:
+    FIRST_CLOSE = example.read()
+
+MAIN_WORD = "Kavro-é"  # UTF-8 on the clipboard
+SETTINGS = (FIRST_CLOSE.replace(b"[Form\\Clipboad1]\r\nChecked=0", b"[Form\\Clipboad1]\r\nChecked=1")
+            .replace(b"[Form\\ClipHint1]\r\nChecked=0", b"[Form\\ClipHint1]\r\nChecked=1")
+            .replace(b"AsString=Kavro", b"AsString=" + MAIN_WORD.encode()))
+
+MATCH_BAR = (201, 5)      # Label5, above the word square
+WORD_SQUARE = (201, 14)   # Label4
+BLACK = (0, 0, 0)
+MAIN_WORD_COLOUR = (101, 106, 116)
+OTHER_TEXT = (190, 160, 150)
+NO_TEXT = (125, 170, 166)
+
+
+def clipboard_text(desktop):
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=desktop.env,
+                            capture_output=True, timeout=harness.TIMEOUT)
+    return result.stdout.decode(errors="replace") if result.returncode == 0 else None
+
+
+def put_on_clipboard(desktop, data, target=None):
+    command = ["xclip", "-i", "-selection", "clipboard"] + (["-t", target] if target else [])
+    subprocess.run(command, env=desktop.env, input=data, check=True, timeout=harness.TIMEOUT)
+
+
+def pixel(desktop, program, place):
+    x, y, _, _ = desktop.geometry(program.window)
+    return desktop.screenshot().pixel(x + place[0], y + place[1])
+
+
+def becomes(desktop, program, place, colour):
+    return harness.poll(lambda: pixel(desktop, program, place), lambda seen: seen == colour)
+
+
+def test(desktop, binary, checks):
+    manager = desktop.spawn([os.environ["KAVRO_CLIPBOARD_MANAGER"]], "manager")
+    harness.wait_for(lambda: "ready" in desktop.log_of(manager), "clipboard manager")
+
+    program = desktop.start(binary, SETTINGS)
+    text = harness.poll(lambda: clipboard_text(desktop), lambda t: t == MAIN_WORD)
+    checks.check("Clipboard mode places the main word at start", text == MAIN_WORD, repr(text))
+    seen = becomes(desktop, program, WORD_SQUARE, MAIN_WORD_COLOUR)
+    checks.check("the word square shows the main word", seen == MAIN_WORD_COLOUR, str(seen))
+
+    cases = [
+        ("other text", b"someone else's <b>text</b>", None, OTHER_TEXT),
+        ("the main word again", MAIN_WORD.encode(), None, BLACK),
+        ("an image alone", b"\x89PNG\r\n\x1a\n", "image/png", NO_TEXT),
+        ("text again", b"plain", None, OTHER_TEXT),
+    ]
+    for name, data, target, colour in cases:
+        put_on_clipboard(desktop, data, target)
+        seen = becomes(desktop, program, MATCH_BAR, colour)
+        checks.check(f"{name} turns the match bar {colour}", seen == colour, str(seen))
+
+    desktop.close_window(program.window)
+    status = program.exit_status(5.0)
+    checks.check("the program ends after the clipboard manager saved its text", status == 0,
+                 f"status {status}")
+    saved = [line.split()[1] for line in desktop.log_of(manager).splitlines()
+             if line.startswith("saved ")]
+    checks.check("the last text it placed is a single space", saved == ["20"], str(saved))
+
+
+if __name__ == "__main__":
+    harness.main(test)
