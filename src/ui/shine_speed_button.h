@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace kavro {
+
+// A flat button that never takes the focus, so a window built only of these
+// and labels leaves Enter, Space and Escape with nothing to act on.
+//
+// Its face is filled with `color`, or `pressedColor` while the left button is
+// held after a press on it and the pointer is over it. The caption is drawn
+// centred on one line, "&" as an ordinary character, in `font` and
+// `fontColor`, or in `activeFont` and `activeFontColor` while the pointer is
+// over it. OnClick runs when the left button is released over the button
+// after a press on it; it may close or destroy the button's window.
+class TShineSpeedButton final : public QWidget {
+public:
+    struct Look {
+        QColor color;          // Colors.Color
+        QColor pressedColor;   // PressedColors.Color
+        QFont font;            QColor fontColor;        // Font
+        QFont activeFont;      QColor activeFontColor;  // ActiveFont, while the mouse is over it
+    };
+
+    TShineSpeedButton(QWidget& parent, const QString& caption, const Look& look);
+
+    QString Caption() const;
+
+    std::function<void()> OnClick;
+
+    QSize sizeHint() const override { return size(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void SetHot(bool hot);
+
+    QString m_caption;
+    Look m_look;
+    // The pointer is over the button.
+    bool m_hot{false};
+    // The left button went down on the button and is still held.
+    bool m_held{false};
+};
+
+}  // namespace kavro
