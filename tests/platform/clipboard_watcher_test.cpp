@@ -1,0 +1,579 @@
+#include "platform/x11/x11_clipboard_watcher.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+// The watcher against real clipboard owners: xclip in processes of their own,
+// this program's own Qt clipboard, and owners on raw X connections that
+// misbehave on purpose. The whole run has a private Xvfb, so parallel runs
+// never share a clipboard.
+
+extern char** environ;
+
+namespace kavro {
+
+void PrintTo(const ClipboardSnapshot& snapshot, std::ostream* out) {
+    *out << (snapshot.hasText ? "text \"" + snapshot.textPrefix + "\"" : std::string("no text"));
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kLimit = 100;
+
+// One process started for a test, ended with it.
+class Child {
+public:
+    // argv[0] is looked up in PATH; stdin and stdout are files, stderr is
+    // this one's unless quiet.
+    explicit Child(const std::vector<std::string>& argv, const std::string& out = "/dev/null",
+                   bool quiet = false) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> args;
+        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        const int failed = posix_spawnp(&m_pid, args[0], &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed) throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(failed));
+    }
+    ~Child() { Stop(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void Stop() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    // The exit status, or -1 if it still runs after timeout.
+    int WaitExit(std::chrono::milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (m_pid > 0) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            }
+            if (Clock::now() >= deadline) return -1;
+            std::this_thread::sleep_for(5ms);
+        }
+        return -1;
+    }
+
+private:
+    pid_t m_pid{-1};
+};
+
+// The clipboard taken by xclip, which serves it from a process of its own
+// until it is ended or loses the clipboard. -quiet keeps it in the
+// foreground, as this process's child, but makes it talk.
+std::unique_ptr<Child> Xclip(const std::string& target, const std::filesystem::path& file) {
+    return std::make_unique<Child>(
+        std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-t", target, "-i", file.string()},
+        "/dev/null", true);
+}
+
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+std::size_t ProcessStatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0) return std::stoul(line.substr(prefix.size()));
+    }
+    return 0;
+}
+
+// A clipboard owner on an X connection of its own that answers as told,
+// from a thread of its own.
+enum class Behaviour {
+    Silent,          // takes the clipboard and never answers
+    RefuseAll,       // refuses every target
+    Text,            // serves TARGETS and UTF8_STRING as a good owner does
+    NoTargetsList,   // refuses TARGETS but serves UTF8_STRING
+    GarbageTargets,  // answers TARGETS with bytes that are no atoms
+    WrongFormat,     // answers UTF8_STRING in 32-bit items
+    IncrStall,       // starts an INCR transfer and sends no chunk
+    IncrOneChunk,    // sends one 7-byte INCR chunk and then no more
+    IncrForever,     // sends 7-byte INCR chunks for as long as they are taken
+    IncrDrip,        // sends a 1-byte INCR chunk 200 ms after each is taken
+};
+
+class ScriptedOwner {
+public:
+    ScriptedOwner(Behaviour behaviour, std::string text) : m_behaviour(behaviour), m_text(std::move(text)) {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection)) throw std::runtime_error("owner: no X display");
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, 0, m_window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        m_clipboard = Intern("CLIPBOARD");
+        m_targets = Intern("TARGETS");
+        m_utf8 = Intern("UTF8_STRING");
+        m_incr = Intern("INCR");
+        xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
+        std::free(xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard),
+                                                nullptr));
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~ScriptedOwner() {
+        m_stop = true;
+        m_thread.join();
+        xcb_disconnect(m_connection);
+    }
+    ScriptedOwner(const ScriptedOwner&) = delete;
+    ScriptedOwner& operator=(const ScriptedOwner&) = delete;
+
+    int Requests() const { return m_requests; }
+
+private:
+    xcb_atom_t Intern(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return atom;
+    }
+
+    void Serve() {
+        pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        while (!m_stop && !xcb_connection_has_error(m_connection)) {
+            if (m_chunkDue && Clock::now() >= *m_chunkDue) {
+                m_chunkDue.reset();
+                SendChunk(1);
+            }
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                const auto type = event->response_type & 0x7F;
+                if (type == XCB_SELECTION_REQUEST) {
+                    ++m_requests;
+                    Answer(*reinterpret_cast<xcb_selection_request_event_t*>(event));
+                } else if (type == XCB_PROPERTY_NOTIFY) {
+                    OnProperty(*reinterpret_cast<xcb_property_notify_event_t*>(event));
+                }
+                std::free(event);
+            }
+            xcb_flush(m_connection);
+            poll(&fd, 1, 10);
+        }
+    }
+
+    void Put(const xcb_selection_request_event_t& request, xcb_atom_t type, std::uint8_t format,
+             std::uint32_t items, const void* data) {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, type, format,
+                            items, data);
+    }
+
+    void Answer(const xcb_selection_request_event_t& request) {
+        if (m_behaviour == Behaviour::Silent) return;
+        const bool targets = request.target == m_targets;
+        const bool text = request.target == m_utf8;
+        const xcb_atom_t list[] = {m_targets, m_utf8};
+        bool served = true;
+        if (m_behaviour == Behaviour::RefuseAll || (!targets && !text) ||
+            (targets && m_behaviour == Behaviour::NoTargetsList)) {
+            served = false;
+        } else if (targets && m_behaviour == Behaviour::GarbageTargets) {
+            Put(request, XCB_ATOM_ATOM, 8, 5, "\x01\x02\x03\x04\x05");
+        } else if (targets) {
+            Put(request, XCB_ATOM_ATOM, 32, 2, list);
+        } else if (m_behaviour == Behaviour::WrongFormat) {
+            const std::uint32_t items[] = {0x41414141u, 0x42424242u};
+            Put(request, m_utf8, 32, 2, items);
+        } else if (m_behaviour >= Behaviour::IncrStall) {
+            // The requestor's deletion of the INCR property asks for a chunk.
+            const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(m_connection, request.requestor, XCB_CW_EVENT_MASK, &mask);
+            const std::uint32_t size = 1u << 30;
+            Put(request, m_incr, 32, 1, &size);
+            m_incrWindow = request.requestor;
+            m_incrProperty = request.property;
+        } else {
+            Put(request, m_utf8, 8, static_cast<std::uint32_t>(m_text.size()), m_text.data());
+        }
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = served ? request.property : XCB_NONE;
+        xcb_send_event(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&notify));
+    }
+
+    // The requestor took the last chunk, or the INCR property at first.
+    void OnProperty(const xcb_property_notify_event_t& event) {
+        if (event.state != XCB_PROPERTY_DELETE || event.window != m_incrWindow || event.atom != m_incrProperty) {
+            return;
+        }
+        if (m_behaviour == Behaviour::IncrForever || (m_behaviour == Behaviour::IncrOneChunk && m_sent == 0)) {
+            SendChunk(7);
+        } else if (m_behaviour == Behaviour::IncrDrip) {
+            m_chunkDue = Clock::now() + 200ms;
+        }
+    }
+
+    // The text of every INCR transfer is 0123456789 over and over.
+    void SendChunk(std::size_t size) {
+        std::string chunk;
+        while (chunk.size() < size) chunk.push_back(static_cast<char>('0' + m_sent++ % 10));
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_incrWindow, m_incrProperty, m_utf8, 8,
+                            static_cast<std::uint32_t>(size), chunk.data());
+    }
+
+    const Behaviour m_behaviour;
+    const std::string m_text;
+    xcb_connection_t* m_connection{};
+    xcb_window_t m_window{};
+    xcb_atom_t m_clipboard{}, m_targets{}, m_utf8{}, m_incr{};
+    xcb_window_t m_incrWindow{};
+    xcb_atom_t m_incrProperty{};
+    std::size_t m_sent{};
+    std::optional<Clock::time_point> m_chunkDue;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_requests{0};
+    std::thread m_thread;
+};
+
+class ClipboardWatcherTest : public testing::Test {
+protected:
+    void SetUp() override { Watch(); }
+
+    void Watch() {
+        watcher = CreateX11ClipboardWatcher(kLimit);
+        watcher->SetOnChange([this](const ClipboardSnapshot& snapshot) {
+            reports.push_back(snapshot);
+            if (m_loop && reports.size() >= m_awaited) m_loop->quit();
+        });
+    }
+
+    // Runs the event loop until count reports in all have come, or timeout.
+    bool WaitForReports(std::size_t count, std::chrono::milliseconds timeout = 5s) {
+        if (reports.size() < count) {
+            QEventLoop loop;
+            m_loop = &loop;
+            m_awaited = count;
+            QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+            loop.exec();
+            m_loop = nullptr;
+        }
+        return reports.size() >= count;
+    }
+
+    void RunEventLoopFor(std::chrono::milliseconds time) {
+        QEventLoop loop;
+        QTimer::singleShot(time, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    std::filesystem::path File(const std::string& name, const std::string& bytes) {
+        const auto path = folder / name;
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<ClipboardWatcher> watcher;
+    std::vector<ClipboardSnapshot> reports;
+
+private:
+    QEventLoop* m_loop{};
+    std::size_t m_awaited{};
+};
+
+struct XclipCase {
+    const char* name;
+    const char* target;
+    std::string bytes;
+    ClipboardSnapshot expected;
+};
+
+void PrintTo(const XclipCase& c, std::ostream* out) { *out << c.name; }
+
+class XclipOwnerTest : public ClipboardWatcherTest, public testing::WithParamInterface<XclipCase> {};
+
+TEST_P(XclipOwnerTest, ReportsWhatAnotherProgramPut) {
+    const XclipCase& c = GetParam();
+    const auto owner = Xclip(c.target, File("content", c.bytes));
+    ASSERT_TRUE(WaitForReports(1));
+    EXPECT_EQ(reports[0], c.expected);
+}
+
+const std::string k99 = std::string(99, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, XclipOwnerTest,
+    testing::Values(
+        XclipCase{"utf8_text", "UTF8_STRING", "Kavro 00:01:02", {true, "Kavro 00:01:02"}},
+        XclipCase{"exactly_the_limit", "UTF8_STRING", std::string(100, 'x'), {true, std::string(100, 'x')}},
+        XclipCase{"character_straddles_the_limit", "UTF8_STRING", k99 + "é and more", {true, k99}},
+        XclipCase{"mime_utf8_text", "text/plain;charset=utf-8", "h\xC3\xA9llo", {true, "h\xC3\xA9llo"}},
+        XclipCase{"latin1_string", "STRING", "caf\xE9", {true, "caf\xC3\xA9"}},
+        XclipCase{"invalid_utf8_kept", "UTF8_STRING", "a\xFF\xFE" "b", {true, "a\xFF\xFE" "b"}},
+        XclipCase{"image_only", "image/png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), {false, ""}}),
+    CaseName<XclipCase>);
+
+// 50 MB come through INCR in xclip; only the prefix may ever be in this
+// process, and the user-interface thread must not notice the transfer.
+TEST_F(ClipboardWatcherTest, LargeTextGivesItsPrefixWithoutStallingOrGrowing) {
+    const auto path = folder / "large";
+    {
+        std::ofstream out(path, std::ios::binary);
+        std::string block;
+        for (int line = 0; block.size() < (1u << 20); ++line) block += "line " + std::to_string(line) + " of a long text\n";
+        block.resize(1u << 20);
+        for (int i = 0; i < 50; ++i) out << block;
+    }
+    std::string expected(kLimit, '\0');
+    std::ifstream(path, std::ios::binary).read(expected.data(), static_cast<std::streamsize>(kLimit));
+
+    // Resets the peak to the present size.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const std::size_t before = ProcessStatusKiB("VmRSS");
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0, longestGap = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+    });
+    ticker.start(10);
+    const auto owner = Xclip("UTF8_STRING", path);
+    ASSERT_TRUE(WaitForReports(1, 10s));
+    const qint64 reportedAfter = clock.elapsed();
+    // The rest of the transfer is drained after the report: keep watching.
+    RunEventLoopFor(500ms);
+    ticker.stop();
+    const std::size_t peakGrowth = ProcessStatusKiB("VmHWM") - before;
+
+    EXPECT_EQ(reports[0], (ClipboardSnapshot{true, expected}));
+    EXPECT_LT(longestGap, 100) << "ms between two ticks of a 10 ms timer";
+    EXPECT_LT(peakGrowth, 10u * 1024u) << "KiB more at the peak";
+    std::printf("report after %lld ms, longest tick gap %lld ms, peak growth %zu KiB\n",
+                static_cast<long long>(reportedAfter), static_cast<long long>(longestGap), peakGrowth);
+
+    // The owner is free for the next program that pastes.
+    const auto pasted = folder / "pasted";
+    const auto started = Clock::now();
+    Child paste({"xclip", "-o", "-selection", "clipboard"}, pasted.string());
+    ASSERT_EQ(paste.WaitExit(10s), 0);
+    const auto pasteTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    EXPECT_EQ(std::filesystem::file_size(pasted), std::filesystem::file_size(path));
+    EXPECT_LT(pasteTime, 3s);
+    std::printf("the next paste of 50 MB took %lld ms\n", static_cast<long long>(pasteTime.count()));
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(ClipboardWatcherTest, OwnClipboardTextIsReportedOnce) {
+    QApplication::clipboard()->setText(QString::fromUtf8("Kavro 12:34:56 \xE2\x82\xAC"));
+    ASSERT_TRUE(WaitForReports(1));
+    RunEventLoopFor(300ms);
+    EXPECT_EQ(reports, (std::vector<ClipboardSnapshot>{{true, "Kavro 12:34:56 \xE2\x82\xAC"}}));
+}
+
+TEST_F(ClipboardWatcherTest, OwnerThatEndsLeavesNoText) {
+    auto owner = Xclip("UTF8_STRING", File("content", "gone soon"));
+    ASSERT_TRUE(WaitForReports(1));
+    owner->Stop();
+    ASSERT_TRUE(WaitForReports(2));
+    EXPECT_EQ(reports, (std::vector<ClipboardSnapshot>{{true, "gone soon"}, {false, ""}}));
+}
+
+std::string Digits(std::size_t count) {
+    std::string digits;
+    for (std::size_t i = 0; i < count; ++i) digits.push_back(static_cast<char>('0' + i % 10));
+    return digits;
+}
+
+struct HostileCase {
+    const char* name;
+    Behaviour behaviour;
+    ClipboardSnapshot expected;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileOwnerTest : public ClipboardWatcherTest, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileOwnerTest, IsReportedWithinTheTimeoutAndTheNextChangeStillIs) {
+    const HostileCase& c = GetParam();
+    const auto started = Clock::now();
+    const ScriptedOwner hostile(c.behaviour, "owner's text");
+    ASSERT_TRUE(WaitForReports(1));
+    // Two steps of one second at most.
+    EXPECT_LT(Clock::now() - started, 2500ms);
+    EXPECT_EQ(reports[0], c.expected);
+
+    const auto next = Clock::now();
+    const ScriptedOwner good(Behaviour::Text, "next");
+    ASSERT_TRUE(WaitForReports(2));
+    EXPECT_LT(Clock::now() - next, 500ms);
+    EXPECT_EQ(reports[1], (ClipboardSnapshot{true, "next"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileOwnerTest,
+    testing::Values(HostileCase{"never_answers", Behaviour::Silent, {false, ""}},
+                    HostileCase{"refuses_everything", Behaviour::RefuseAll, {false, ""}},
+                    HostileCase{"lists_no_targets", Behaviour::NoTargetsList, {true, "owner's text"}},
+                    HostileCase{"lists_garbage", Behaviour::GarbageTargets, {true, "owner's text"}},
+                    HostileCase{"text_in_32_bit_items", Behaviour::WrongFormat, {false, ""}},
+                    HostileCase{"incr_without_chunks", Behaviour::IncrStall, {false, ""}},
+                    // What came before the stall is the beginning of its text.
+                    HostileCase{"incr_stalls_after_a_chunk", Behaviour::IncrOneChunk, {true, "0123456"}},
+                    // The prefix is gathered from many chunks; the rest is
+                    // drained beside the next change.
+                    HostileCase{"incr_for_ever", Behaviour::IncrForever, {true, Digits(kLimit)}}),
+    CaseName<HostileCase>);
+
+// Each chunk comes within the step timeout, but the whole prefix would take
+// 20 s: the transfer is cut off, with what it had by then.
+TEST_F(ClipboardWatcherTest, DrippingOwnerIsCutOffWithWhatItSent) {
+    const auto started = Clock::now();
+    const ScriptedOwner dripping(Behaviour::IncrDrip, "");
+    ASSERT_TRUE(WaitForReports(1));
+    EXPECT_LT(Clock::now() - started, 4s);
+    EXPECT_TRUE(reports[0].hasText);
+    EXPECT_GE(reports[0].textPrefix.size(), 5u);
+    EXPECT_LE(reports[0].textPrefix.size(), 16u);
+    EXPECT_EQ(reports[0].textPrefix, Digits(reports[0].textPrefix.size()));
+}
+
+TEST_F(ClipboardWatcherTest, NewerChangeSupersedesOneStillBeingRead) {
+    auto silent = std::make_unique<ScriptedOwner>(Behaviour::Silent, "");
+    const auto deadline = Clock::now() + 5s;
+    while (silent->Requests() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_GT(silent->Requests(), 0);
+    const ScriptedOwner newer(Behaviour::Text, "newer");
+    ASSERT_TRUE(WaitForReports(1));
+    // Past the time the silent owner would have been given up.
+    RunEventLoopFor(1200ms);
+    EXPECT_EQ(reports, (std::vector<ClipboardSnapshot>{{true, "newer"}}));
+}
+
+TEST_F(ClipboardWatcherTest, EndsAtOnceWhileAnOwnerDoesNotAnswer) {
+    const ScriptedOwner silent(Behaviour::Silent, "");
+    const auto deadline = Clock::now() + 5s;
+    while (silent.Requests() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_GT(silent.Requests(), 0);
+    const auto started = Clock::now();
+    watcher.reset();
+    EXPECT_LT(Clock::now() - started, 100ms);
+}
+
+TEST(ClipboardWatcherDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
+    try {
+        X11ClipboardWatcher watcher(kLimit, "no-such-display");
+        FAIL() << "a watcher without a display";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("no-such-display"), std::string::npos) << error.what();
+    }
+}
+
+// A private X server for the whole run. -displayfd lets Xvfb pick a free
+// display and say which once it accepts connections.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) throw std::runtime_error("pipe");
+        const pid_t parent = getpid();
+        m_pid = fork();
+        if (m_pid == 0) {
+            // Should this process die, so does its server.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(1);
+            close(fds[0]);
+            const int devnull = open("/dev/null", O_RDWR);
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string answer;
+        pollfd fd{fds[0], POLLIN, 0};
+        char buffer[32];
+        while (answer.find('\n') == std::string::npos && poll(&fd, 1, 10000) > 0) {
+            const ssize_t got = read(fds[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            answer.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(fds[0]);
+        if (answer.find('\n') == std::string::npos) throw std::runtime_error("Xvfb named no display");
+        setenv("DISPLAY", (":" + answer.substr(0, answer.find('\n'))).c_str(), 1);
+    }
+    ~PrivateDisplay() {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+private:
+    pid_t m_pid{-1};
+};
+
+}  // namespace
+}  // namespace kavro
+
+int main(int argc, char* argv[]) {
+    testing::InitGoogleTest(&argc, argv);
+    // Before any thread starts.
+    const kavro::PrivateDisplay display;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
