@@ -1,0 +1,257 @@
+#include "ui/help_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFont>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QScreen>
+#include <QUrlQuery>
+#include <QWindow>
+#include <algorithm>
+#include <utility>
+
+#include "ui/bgr_color.h"
+#include "ui/shine_speed_button.h"
+
+#ifndef KAVRO_HOME_PAGE
+#error "KAVRO_HOME_PAGE names the home page; the build sets it"
+#endif
+#ifndef KAVRO_SUPPORT_MAIL
+#error "KAVRO_SUPPORT_MAIL names the support mail address; the build sets it"
+#endif
+
+namespace kavro {
+
+namespace {
+
+constexpr QSize kClientSize{379, 516};
+
+// A fixed dialog frame: a title bar with the close button only. It is an
+// ordinary window, not a dialog type, so that the window manager neither
+// keeps it above the strip's group nor leaves it off the taskbar.
+constexpr Qt::WindowFlags kHelpFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                       Qt::WindowCloseButtonHint;
+
+constexpr QColor kBackground = BgrColor(0xE4EDEF);
+constexpr QColor kVersionColor = BgrColor(0x334AA8);
+constexpr QColor kHelpColor = BgrColor(0x287D64);
+constexpr QColor kKeyColor = BgrColor(0x8596DA);
+constexpr QColor kLinkColor = BgrColor(0xD5B4AA);
+constexpr QColor kExitFace = BgrColor(0xAEC8E1);
+constexpr QColor kExitCaption = BgrColor(0x547CB8);
+
+// Window fonts give the character height in pixels.
+QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
+    QFont font(family);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+QFont LabelFont(bool underlined = false) {
+    QFont font = PixelFont(QStringLiteral("Times New Roman"), 17, true);
+    font.setUnderline(underlined);
+    return font;
+}
+
+// The desktop's colours for the roles the look names.
+QColor ButtonHighlightColor() { return QApplication::palette().color(QPalette::Light); }
+QColor ActiveCaptionColor() {
+    return QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+}
+
+THelpLabel* AddLabel(QWidget& window, QPoint place, const QColor& color, bool link = false) {
+    auto* label = new THelpLabel(window);
+    label->setFont(LabelFont(link));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->move(place);
+    if (link) label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+
+TShineSpeedButton* AddExitButton(QWidget& window) {
+    const TShineSpeedButton::Look look{
+        kExitFace,
+        ButtonHighlightColor(),
+        PixelFont(QStringLiteral("Times New Roman"), 15, true),
+        kExitCaption,
+        PixelFont(QStringLiteral("Arial"), 15, false),
+        ActiveCaptionColor(),
+    };
+    auto* button = new TShineSpeedButton(window, QStringLiteral("Exit"), look);
+    button->setGeometry(313, 384, 48, 25);
+    return button;
+}
+
+// The texts are kept with the window's own line separator.
+const QString kVersionText = QStringLiteral(
+    "Kavro Ver1.33\r"
+    "A stopwatch strip that stays on top\r"
+    "by the Kavro developers");
+const QString kHotKeyText = QStringLiteral(
+    "HotKey --> Option\r"
+    "Ctrl+K   Key on/off\r"
+    "Ctrl+H   Help & About\r"
+    "Ctrl+B   Subword on/off\r"
+    "Ctrl+E   sec Checked");
+const QString kKeyText = QStringLiteral(
+    "Enter or Space Key --> Focus Button\r"
+    "\r"
+    "Key Checked (Window Active)\r"
+    "S --> start\r"
+    "P --> stop\r"
+    "R --> restsrt\r"
+    "C --> clear");
+const QString kClickText = QStringLiteral(
+    "Window\r"
+    "LeftClick --> sec Checked on/off");
+
+QMargins FrameOfAFramedWindow(const QWidget& except) {
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == &except || !window->isVisible() || window->windowHandle() == nullptr)
+            continue;
+        const QMargins frame = window->windowHandle()->frameMargins();
+        if (!frame.isNull()) return frame;
+    }
+    return {};
+}
+
+// Opens a target with the user's default application. The desktop starts it
+// on its own; whether it could is not looked at, and the window stays.
+void OpenWithDesktop(const QUrl& target) { QDesktopServices::openUrl(target); }
+
+}  // namespace
+
+THelpLabel::THelpLabel(QWidget& parent) : QLabel(&parent) {
+    setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void THelpLabel::SetText(const QString& text) {
+    m_text = text;
+    // The toolkit breaks lines at line feeds; a bare carriage return would
+    // show as a blank.
+    QString shown = text;
+    shown.replace(u'\r', u'\n');
+    setText(shown);
+    adjustSize();
+}
+
+void THelpLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !OnClick) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    m_pressed = true;
+}
+
+void THelpLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !std::exchange(m_pressed, false) || !OnClick) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    if (!rect().contains(event->position().toPoint())) return;
+    const std::function<void()> handler = OnClick;
+    handler();
+}
+
+TForm3::TForm3()
+    : QWidget(nullptr, kHelpFlags),
+      Label1(AddLabel(*this, {41, 14}, kVersionColor)),
+      Label2(AddLabel(*this, {41, 98}, kHelpColor)),
+      Label3(AddLabel(*this, {41, 204}, kKeyColor)),
+      Label4(AddLabel(*this, {41, 364}, kHelpColor)),
+      Label5(AddLabel(*this, {41, 430}, kLinkColor, true)),
+      ShineSpeedButton1(AddExitButton(*this)),
+      Label7(AddLabel(*this, {41, 469}, kLinkColor, true)) {
+    setWindowTitle(QStringLiteral("Mini Help & About"));
+    setFixedSize(kClientSize);
+    // The window's own font, which none of its controls uses.
+    setFont(PixelFont(QStringLiteral(u"ＭＳ Ｐゴシック"), 15, false));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kBackground);
+    setPalette(background);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    Label5->SetText(HomePage().toString());
+    Label7->SetText(QString::fromUtf8(KAVRO_SUPPORT_MAIL));
+    Label5->OnClick = [this] { Label5Click(); };
+    Label7->OnClick = [this] { Label7Click(); };
+    ShineSpeedButton1->OnClick = [this] { ShineSpeedButton1Click(); };
+    FormCreate();
+}
+
+void TForm3::FormCreate() {
+    Label1->SetText(kVersionText);
+    Label2->SetText(kHotKeyText);
+    Label3->SetText(kKeyText);
+    Label4->SetText(kClickText);
+}
+
+QUrl TForm3::HomePage() { return QUrl(QString::fromUtf8(KAVRO_HOME_PAGE)); }
+
+QUrl TForm3::SupportMail() {
+    QUrl target;
+    target.setScheme(QStringLiteral("mailto"));
+    target.setPath(QString::fromUtf8(KAVRO_SUPPORT_MAIL));
+    QUrlQuery subject;
+    subject.addQueryItem(QStringLiteral("Subject"), QStringLiteral("Kavro"));
+    target.setQuery(subject);
+    return target;
+}
+
+void TForm3::ShowInFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm3::ShineSpeedButton1Click() { close(); }
+
+void TForm3::Label5Click() { OpenWithDesktop(HomePage()); }
+
+void TForm3::Label7Click() { OpenWithDesktop(SupportMail()); }
+
+void TForm3::showEvent(QShowEvent* event) {
+    // Placed before the window is mapped, so it never shows elsewhere first.
+    // The window manager tells a window's frame only once it has framed it,
+    // after this; the frame of a window of ours it already framed (the strip)
+    // stands in, so that the whole window, frame included, is centred.
+    if (!event->spontaneous() && !m_placed) {
+        m_placed = true;
+        const QScreen* target = QGuiApplication::primaryScreen();
+        if (target != nullptr) {
+            const QMargins frame = FrameOfAFramedWindow(*this);
+            const QPoint frameCorner =
+                CentredOnScreen(target->geometry(), size().grownBy(frame));
+            setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm3::closeEvent(QCloseEvent* event) {
+    event->accept();
+    FormClose();
+}
+
+void TForm3::FormClose() {
+    // The window itself is freed once the current event has been handled
+    // (WA_DeleteOnClose); the reference goes now.
+    if (OnClosed) OnClosed();
+}
+
+QPoint CentredOnScreen(const QRect& screen, const QSize& window) {
+    return screen.topLeft() + QPoint(std::max(0, (screen.width() - window.width()) / 2),
+                                     std::max(0, (screen.height() - window.height()) / 2));
+}
+
+}  // namespace kavro

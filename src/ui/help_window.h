@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QLabel>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+namespace kavro {
+
+class TShineSpeedButton;
+
+// A static text that sizes itself to its text from a fixed top-left corner
+// and shows its window's background behind it. Its text keeps the window's
+// own line separator, a carriage return; every line starts a new line on the
+// screen, and "&" is an ordinary character.
+class THelpLabel final : public QLabel {
+public:
+    explicit THelpLabel(QWidget& parent);
+
+    QString Text() const { return m_text; }
+    void SetText(const QString& text);
+
+    // A left press and release over the label; with a handler the label is
+    // a link.
+    std::function<void()> OnClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString m_text;
+    bool m_pressed{false};
+};
+
+// The Help and About window: a fixed, ordinary top-level window (never on
+// top, so the strip stays above it) with the help texts, a link to the home
+// page, a link that starts a mail to the support address and an Exit button.
+// It is not modal, no control of it takes the focus, and closing it by any
+// means destroys it.
+//
+// How the main window holds it, as the program-wide reference `Form3`:
+//
+//     QPointer<TForm3> Form3;  // none while no window exists
+//
+//     // At start, after the Option dialog: the window exists, hidden.
+//     Form3 = new TForm3;
+//     Form3->OnClosed = [this] { Form3.clear(); };
+//
+//     void TForm1::Help1Click() {  // menu entry Help1 and hotkey 2
+//         if (!Form3) {
+//             Form3 = new TForm3;
+//             Form3->OnClosed = [this] { Form3.clear(); };
+//         }
+//         Form3->ShowInFront();  // one window only: a second request just raises it
+//     }
+//
+//     TForm1::~TForm1() { delete Form3.data(); }  // a window still open ends with the program
+//
+// The window has no parent, as an application-owned window of its own on the
+// taskbar; it deletes itself (deferred) once closed, which also clears the
+// QPointer. OnClosed clears the reference at once, so a request that comes
+// between the close and the deletion makes a new window instead of showing
+// the closing one. It does not keep the program running: closing the main
+// window ends the program even while this window is open.
+class TForm3 final : public QWidget {
+public:
+    TForm3();
+
+    // Shows the window and brings it to the front. On its first showing it is
+    // centred on the screen; afterwards it stays where the user puts it.
+    void ShowInFront();
+
+    // Runs in FormClose, when the window has accepted closing.
+    std::function<void()> OnClosed;
+
+    // Handlers, as the controls call them.
+    void ShineSpeedButton1Click();  // Exit: closes, as the title-bar button does
+    void Label5Click();             // opens the home page
+    void Label7Click();             // starts a mail to the support address
+
+    // The two link targets.
+    static QUrl HomePage();
+    static QUrl SupportMail();
+
+    THelpLabel* const Label1;  // version and credits
+    THelpLabel* const Label2;  // hotkeys
+    THelpLabel* const Label3;  // keys
+    THelpLabel* const Label4;  // mouse clicks
+    THelpLabel* const Label5;  // home-page link
+    TShineSpeedButton* const ShineSpeedButton1;  // Exit
+    THelpLabel* const Label7;  // mail link
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+
+    bool m_placed{false};
+};
+
+// Where a window of the given outer size sits centred on a screen: never
+// left of or above the screen's corner, also when the window is the larger.
+QPoint CentredOnScreen(const QRect& screen, const QSize& window);
+
+}  // namespace kavro
