@@ -32,7 +32,8 @@ public:
     // clipboard's content (by any program, this one included), with what it
     // then held. Changes that come while the content of an earlier one is
     // still being read may be reported together, as one call with the newest
-    // content. Changes before this is set are not reported.
+    // content. Changes before this is set are not reported. The callback
+    // must not destroy the watcher.
     virtual void SetOnChange(std::function<void(const ClipboardSnapshot&)> onChange) = 0;
 };
 

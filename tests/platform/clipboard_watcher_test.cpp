@@ -65,14 +65,16 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::vector<char*> args;
         for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
         const int failed = posix_spawnp(&m_pid, args[0], &actions, nullptr, args.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (failed) throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(failed));
+        if (failed)
+            throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(failed));
     }
     ~Child() { Stop(); }
     Child(const Child&) = delete;
@@ -108,7 +110,8 @@ private:
 // foreground, as this process's child, but makes it talk.
 std::unique_ptr<Child> Xclip(const std::string& target, const std::filesystem::path& file) {
     return std::make_unique<Child>(
-        std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-t", target, "-i", file.string()},
+        std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-t", target, "-i",
+                                 file.string()},
         "/dev/null", true);
 }
 
@@ -144,20 +147,21 @@ enum class Behaviour {
 
 class ScriptedOwner {
 public:
-    ScriptedOwner(Behaviour behaviour, std::string text) : m_behaviour(behaviour), m_text(std::move(text)) {
+    ScriptedOwner(Behaviour behaviour, std::string text)
+        : m_behaviour(behaviour), m_text(std::move(text)) {
         m_connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(m_connection)) throw std::runtime_error("owner: no X display");
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         m_window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, 0, m_window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_create_window(m_connection, 0, m_window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         m_clipboard = Intern("CLIPBOARD");
         m_targets = Intern("TARGETS");
         m_utf8 = Intern("UTF8_STRING");
         m_incr = Intern("INCR");
         xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
-        std::free(xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard),
-                                                nullptr));
+        std::free(xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
         m_thread = std::thread([this] { Serve(); });
     }
     ~ScriptedOwner() {
@@ -173,7 +177,8 @@ public:
 private:
     xcb_atom_t Intern(const char* name) {
         auto* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            m_connection,
+            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
             nullptr);
         const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
         std::free(reply);
@@ -204,8 +209,8 @@ private:
 
     void Put(const xcb_selection_request_event_t& request, xcb_atom_t type, std::uint8_t format,
              std::uint32_t items, const void* data) {
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, type, format,
-                            items, data);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor,
+                            request.property, type, format, items, data);
     }
 
     void Answer(const xcb_selection_request_event_t& request) {
@@ -248,10 +253,12 @@ private:
 
     // The requestor took the last chunk, or the INCR property at first.
     void OnProperty(const xcb_property_notify_event_t& event) {
-        if (event.state != XCB_PROPERTY_DELETE || event.window != m_incrWindow || event.atom != m_incrProperty) {
+        if (event.state != XCB_PROPERTY_DELETE || event.window != m_incrWindow ||
+            event.atom != m_incrProperty) {
             return;
         }
-        if (m_behaviour == Behaviour::IncrForever || (m_behaviour == Behaviour::IncrOneChunk && m_sent == 0)) {
+        if (m_behaviour == Behaviour::IncrForever ||
+            (m_behaviour == Behaviour::IncrOneChunk && m_sent == 0)) {
             SendChunk(7);
         } else if (m_behaviour == Behaviour::IncrDrip) {
             m_chunkDue = Clock::now() + 200ms;
@@ -262,8 +269,8 @@ private:
     void SendChunk(std::size_t size) {
         std::string chunk;
         while (chunk.size() < size) chunk.push_back(static_cast<char>('0' + m_sent++ % 10));
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_incrWindow, m_incrProperty, m_utf8, 8,
-                            static_cast<std::uint32_t>(size), chunk.data());
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_incrWindow, m_incrProperty,
+                            m_utf8, 8, static_cast<std::uint32_t>(size), chunk.data());
     }
 
     const Behaviour m_behaviour;
@@ -335,7 +342,8 @@ struct XclipCase {
 
 void PrintTo(const XclipCase& c, std::ostream* out) { *out << c.name; }
 
-class XclipOwnerTest : public ClipboardWatcherTest, public testing::WithParamInterface<XclipCase> {};
+class XclipOwnerTest : public ClipboardWatcherTest,
+                       public testing::WithParamInterface<XclipCase> {};
 
 TEST_P(XclipOwnerTest, ReportsWhatAnotherProgramPut) {
     const XclipCase& c = GetParam();
@@ -345,17 +353,19 @@ TEST_P(XclipOwnerTest, ReportsWhatAnotherProgramPut) {
 }
 
 const std::string k99 = std::string(99, 'a');
+const std::string k100 = std::string(100, 'x');
+const std::string kPng("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, XclipOwnerTest,
     testing::Values(
         XclipCase{"utf8_text", "UTF8_STRING", "Kavro 00:01:02", {true, "Kavro 00:01:02"}},
-        XclipCase{"exactly_the_limit", "UTF8_STRING", std::string(100, 'x'), {true, std::string(100, 'x')}},
+        XclipCase{"exactly_the_limit", "UTF8_STRING", k100, {true, k100}},
         XclipCase{"character_straddles_the_limit", "UTF8_STRING", k99 + "é and more", {true, k99}},
-        XclipCase{"mime_utf8_text", "text/plain;charset=utf-8", "h\xC3\xA9llo", {true, "h\xC3\xA9llo"}},
-        XclipCase{"latin1_string", "STRING", "caf\xE9", {true, "caf\xC3\xA9"}},
-        XclipCase{"invalid_utf8_kept", "UTF8_STRING", "a\xFF\xFE" "b", {true, "a\xFF\xFE" "b"}},
-        XclipCase{"image_only", "image/png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), {false, ""}}),
+        XclipCase{"mime_utf8_text", "text/plain;charset=utf-8", "héllo", {true, "héllo"}},
+        XclipCase{"latin1_string", "STRING", "caf\xE9", {true, "café"}},
+        XclipCase{"invalid_utf8_kept", "UTF8_STRING", "a\xFF\xFE!", {true, "a\xFF\xFE!"}},
+        XclipCase{"image_only", "image/png", kPng, {false, ""}}),
     CaseName<XclipCase>);
 
 // 50 MB come through INCR in xclip; only the prefix may ever be in this
@@ -365,12 +375,14 @@ TEST_F(ClipboardWatcherTest, LargeTextGivesItsPrefixWithoutStallingOrGrowing) {
     {
         std::ofstream out(path, std::ios::binary);
         std::string block;
-        for (int line = 0; block.size() < (1u << 20); ++line) block += "line " + std::to_string(line) + " of a long text\n";
+        for (int line = 0; block.size() < (1u << 20); ++line)
+            block += "line " + std::to_string(line) + " of a long text\n";
         block.resize(1u << 20);
         for (int i = 0; i < 50; ++i) out << block;
     }
     std::string expected(kLimit, '\0');
-    std::ifstream(path, std::ios::binary).read(expected.data(), static_cast<std::streamsize>(kLimit));
+    std::ifstream(path, std::ios::binary)
+        .read(expected.data(), static_cast<std::streamsize>(kLimit));
 
     // Resets the peak to the present size.
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -399,17 +411,20 @@ TEST_F(ClipboardWatcherTest, LargeTextGivesItsPrefixWithoutStallingOrGrowing) {
     EXPECT_LT(longestGap, 100) << "ms between two ticks of a 10 ms timer";
     EXPECT_LT(peakGrowth, 10u * 1024u) << "KiB more at the peak";
     std::printf("report after %lld ms, longest tick gap %lld ms, peak growth %zu KiB\n",
-                static_cast<long long>(reportedAfter), static_cast<long long>(longestGap), peakGrowth);
+                static_cast<long long>(reportedAfter), static_cast<long long>(longestGap),
+                peakGrowth);
 
     // The owner is free for the next program that pastes.
     const auto pasted = folder / "pasted";
     const auto started = Clock::now();
     Child paste({"xclip", "-o", "-selection", "clipboard"}, pasted.string());
     ASSERT_EQ(paste.WaitExit(10s), 0);
-    const auto pasteTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    const auto pasteTime =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     EXPECT_EQ(std::filesystem::file_size(pasted), std::filesystem::file_size(path));
     EXPECT_LT(pasteTime, 3s);
-    std::printf("the next paste of 50 MB took %lld ms\n", static_cast<long long>(pasteTime.count()));
+    std::printf("the next paste of 50 MB took %lld ms\n",
+                static_cast<long long>(pasteTime.count()));
     EXPECT_EQ(reports.size(), 1u);
 }
 
@@ -442,7 +457,8 @@ struct HostileCase {
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
-class HostileOwnerTest : public ClipboardWatcherTest, public testing::WithParamInterface<HostileCase> {};
+class HostileOwnerTest : public ClipboardWatcherTest,
+                         public testing::WithParamInterface<HostileCase> {};
 
 TEST_P(HostileOwnerTest, IsReportedWithinTheTimeoutAndTheNextChangeStillIs) {
     const HostileCase& c = GetParam();
@@ -462,17 +478,18 @@ TEST_P(HostileOwnerTest, IsReportedWithinTheTimeoutAndTheNextChangeStillIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HostileOwnerTest,
-    testing::Values(HostileCase{"never_answers", Behaviour::Silent, {false, ""}},
-                    HostileCase{"refuses_everything", Behaviour::RefuseAll, {false, ""}},
-                    HostileCase{"lists_no_targets", Behaviour::NoTargetsList, {true, "owner's text"}},
-                    HostileCase{"lists_garbage", Behaviour::GarbageTargets, {true, "owner's text"}},
-                    HostileCase{"text_in_32_bit_items", Behaviour::WrongFormat, {false, ""}},
-                    HostileCase{"incr_without_chunks", Behaviour::IncrStall, {false, ""}},
-                    // What came before the stall is the beginning of its text.
-                    HostileCase{"incr_stalls_after_a_chunk", Behaviour::IncrOneChunk, {true, "0123456"}},
-                    // The prefix is gathered from many chunks; the rest is
-                    // drained beside the next change.
-                    HostileCase{"incr_for_ever", Behaviour::IncrForever, {true, Digits(kLimit)}}),
+    testing::Values(
+        HostileCase{"never_answers", Behaviour::Silent, {false, ""}},
+        HostileCase{"refuses_everything", Behaviour::RefuseAll, {false, ""}},
+        HostileCase{"lists_no_targets", Behaviour::NoTargetsList, {true, "owner's text"}},
+        HostileCase{"lists_garbage", Behaviour::GarbageTargets, {true, "owner's text"}},
+        HostileCase{"text_in_32_bit_items", Behaviour::WrongFormat, {false, ""}},
+        HostileCase{"incr_without_chunks", Behaviour::IncrStall, {false, ""}},
+        // What came before the stall is the beginning of its text.
+        HostileCase{"incr_stalls_after_a_chunk", Behaviour::IncrOneChunk, {true, "0123456"}},
+        // The prefix is gathered from many chunks; the rest is
+        // drained beside the next change.
+        HostileCase{"incr_for_ever", Behaviour::IncrForever, {true, Digits(kLimit)}}),
     CaseName<HostileCase>);
 
 // Each chunk comes within the step timeout, but the whole prefix would take
@@ -515,7 +532,8 @@ TEST(ClipboardWatcherDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
         X11ClipboardWatcher watcher(kLimit, "no-such-display");
         FAIL() << "a watcher without a display";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("no-such-display"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("no-such-display"), std::string::npos)
+            << error.what();
     }
 }
 
@@ -538,8 +556,8 @@ public:
             dup2(devnull, 1);
             dup2(devnull, 2);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -552,7 +570,8 @@ public:
             answer.append(buffer, static_cast<std::size_t>(got));
         }
         close(fds[0]);
-        if (answer.find('\n') == std::string::npos) throw std::runtime_error("Xvfb named no display");
+        if (answer.find('\n') == std::string::npos)
+            throw std::runtime_error("Xvfb named no display");
         setenv("DISPLAY", (":" + answer.substr(0, answer.find('\n'))).c_str(), 1);
     }
     ~PrivateDisplay() {

@@ -3,19 +3,22 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/clipboard_watcher.h"
 
-class QObject;
+class QSocketNotifier;
 
 namespace kavro {
 
 // Watches the CLIPBOARD selection from a thread of its own, on an X
 // connection of its own, so that no clipboard owner, however slow, large or
 // broken its answer, can hold up the user-interface thread. Reports are
-// posted to the thread the watcher was made on.
+// handed to the thread the watcher was made on, whose Qt event loop calls the
+// callback.
 class X11ClipboardWatcher final : public ClipboardWatcher {
 public:
     // display names the X display, such as ":1"; empty means $DISPLAY.
@@ -31,12 +34,18 @@ public:
 private:
     class Session;
 
+    // On the watcher's thread.
     void Post(ClipboardSnapshot snapshot);
+    // On the user-interface thread, when m_reportFd is readable.
+    void DeliverReports();
 
     std::function<void(const ClipboardSnapshot&)> m_onChange;  // user-interface thread only
-    // Lives on the user-interface thread; the thread's reports are queued to
-    // it, and go with it.
-    std::unique_ptr<QObject> m_receiver;
+    // Reports wait in m_reports; an eventfd, watched by the user-interface
+    // thread's event loop, tells of them.
+    std::mutex m_mutex;
+    std::vector<ClipboardSnapshot> m_reports;  // guarded by m_mutex
+    int m_reportFd{-1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<Session> m_session;
     std::thread m_thread;
 };
