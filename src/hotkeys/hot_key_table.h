@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+namespace kavro {
+
+// The commands the main window's hotkeys run, by hotkey index 1 to 8.
+struct HotKeyCommands {
+    std::function<void()> toggleKeyMode;      // 1
+    std::function<void()> help;               // 2
+    std::function<void()> toggleSubwordMode;  // 3
+    std::function<void()> toggleSecMode;      // 4
+    std::function<void()> start;              // 5
+    std::function<void()> stop;               // 6
+    std::function<void()> restart;            // 7
+    std::function<void()> clear;              // 8
+};
+
+// Runs the command of the index. Other indexes, and commands left unset, do
+// nothing.
+void DispatchHotKey(int index, const HotKeyCommands& commands);
+
+}  // namespace kavro

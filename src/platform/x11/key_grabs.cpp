@@ -1,0 +1,226 @@
+#include "platform/x11/key_grabs.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/hotkey_registrar.h"
+#include "platform/x11/virtual_keys.h"
+
+namespace kavro::x11 {
+
+namespace {
+
+constexpr std::uint32_t kNumLockKeysym = 0xFF7F;
+constexpr std::uint32_t kScrollLockKeysym = 0xFF14;
+constexpr std::uint32_t kAltLeftKeysym = 0xFFE9;
+constexpr std::uint32_t kAltRightKeysym = 0xFFEA;
+constexpr unsigned kModifierCount = 8;
+constexpr ModifierMask kAllModifiers = 0xFF;
+// The release and the press of one repeat are stamped one after the other.
+constexpr std::uint32_t kRepeatTimeSpread = 1;
+
+// A letter key may list only its capital; it gives the small letter too.
+std::uint32_t Folded(std::uint32_t keysym) {
+    return keysym >= 'A' && keysym <= 'Z' ? keysym + ('a' - 'A') : keysym;
+}
+
+template <typename Range, typename Value>
+bool Contains(const Range& range, const Value& value) {
+    return std::find(range.begin(), range.end(), value) != range.end();
+}
+
+}  // namespace
+
+std::vector<Keycode> KeyboardMap::KeycodesOf(std::uint32_t keysym) const {
+    std::vector<Keycode> found;
+    if (keysymsPerKeycode == 0 || keysym == 0) return found;
+    const std::uint32_t wanted = Folded(keysym);
+    const std::size_t keyCount =
+        std::min<std::size_t>(keysyms.size() / keysymsPerKeycode, 256u - firstKeycode);
+    const auto search = [&](unsigned columns) {
+        columns = std::min(columns, keysymsPerKeycode);
+        for (std::size_t key = 0; key < keyCount; ++key) {
+            const auto first =
+                keysyms.begin() + static_cast<std::ptrdiff_t>(key * keysymsPerKeycode);
+            const auto gives = [wanted](std::uint32_t sym) { return Folded(sym) == wanted; };
+            if (std::any_of(first, first + columns, gives)) {
+                found.push_back(static_cast<Keycode>(firstKeycode + key));
+            }
+        }
+    };
+    search(2);
+    if (found.empty()) search(keysymsPerKeycode);
+    return found;
+}
+
+ModifierMask KeyboardMap::ModifierOf(std::uint32_t keysym) const {
+    const std::vector<Keycode> keys = KeycodesOf(keysym);
+    for (unsigned modifier = 0; modifier < kModifierCount; ++modifier) {
+        for (unsigned slot = 0; slot < keycodesPerModifier; ++slot) {
+            const std::size_t at = modifier * keycodesPerModifier + slot;
+            if (at >= modifierKeycodes.size()) return 0;
+            const Keycode key = modifierKeycodes[at];
+            if (key != 0 && Contains(keys, key)) return static_cast<ModifierMask>(1u << modifier);
+        }
+    }
+    return 0;
+}
+
+HotKeyGrabs::HotKeyGrabs(KeyGrabber& grabber, std::function<void(const std::string&)> complain)
+    : m_grabber(grabber), m_complain(std::move(complain)) {}
+
+HotKeyGrabs::~HotKeyGrabs() {
+    for (const Registration& registration : m_registrations) {
+        for (const KeyGrab& grab : registration.grabs) m_grabber.Ungrab(grab);
+    }
+}
+
+void HotKeyGrabs::SetKeyboardMap(KeyboardMap map) {
+    m_map = std::move(map);
+    m_altMask = m_map.ModifierOf(kAltLeftKeysym);
+    if (m_altMask == 0) m_altMask = m_map.ModifierOf(kAltRightKeysym);
+    if (m_altMask == 0) m_altMask = kMod1Mask;
+
+    // Num Lock and Scroll Lock sit on whichever ModN the map gives them. A
+    // lock that shares its bit with a modifier of hotkeys, or with another
+    // lock, is left out: its variants would be other combinations.
+    std::vector<ModifierMask> locks;
+    for (const ModifierMask lock :
+         {kLockMask, m_map.ModifierOf(kNumLockKeysym), m_map.ModifierOf(kScrollLockKeysym)}) {
+        if (lock != 0 && (lock & (kShiftMask | kControlMask | m_altMask)) == 0 &&
+            !Contains(locks, lock)) {
+            locks.push_back(lock);
+        }
+    }
+    m_lockVariants.assign(1, 0);
+    for (const ModifierMask lock : locks) {
+        const std::size_t count = m_lockVariants.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            m_lockVariants.push_back(static_cast<ModifierMask>(m_lockVariants[i] | lock));
+        }
+    }
+
+    std::vector<std::vector<KeyGrab>> wanted;
+    std::vector<bool> hadKeys;
+    for (Registration& registration : m_registrations) {
+        wanted.push_back(WantedGrabs(registration.modifiers, registration.virtualKey));
+        hadKeys.push_back(!registration.grabs.empty());
+        std::erase_if(registration.grabs, [&](const KeyGrab& grab) {
+            if (Contains(wanted.back(), grab)) return false;
+            m_grabber.Ungrab(grab);
+            return true;
+        });
+    }
+    for (std::size_t i = 0; i < m_registrations.size(); ++i) {
+        Registration& registration = m_registrations[i];
+        const char* problem = nullptr;
+        if (wanted[i].empty() && hadKeys[i]) problem = "has no key on this keyboard";
+        for (const KeyGrab& grab : wanted[i]) {
+            if (Contains(registration.grabs, grab)) continue;
+            if (HolderOf(grab) != nullptr) {
+                problem = "is already used by another hotkey of Kavro";
+                continue;
+            }
+            switch (m_grabber.Grab(grab)) {
+                case KeyGrabber::Outcome::Grabbed:
+                    registration.grabs.push_back(grab);
+                    break;
+                case KeyGrabber::Outcome::Taken:
+                    problem = "is taken by another program";
+                    break;
+                case KeyGrabber::Outcome::Refused:
+                    problem = "was refused by the X server";
+                    break;
+            }
+        }
+        if (problem != nullptr) Complain(registration.modifiers, registration.virtualKey, problem);
+    }
+}
+
+bool HotKeyGrabs::Register(int index, unsigned modifiers, unsigned virtualKey) {
+    modifiers &= MOD_ALT | MOD_CONTROL | MOD_SHIFT;
+    for (const Registration& registration : m_registrations) {
+        if (registration.modifiers == modifiers && registration.virtualKey == virtualKey) {
+            Complain(modifiers, virtualKey,
+                     registration.index == index ? "is already registered"
+                                                 : "is already used by another hotkey of Kavro");
+            return false;
+        }
+    }
+    if (!KeysymOfVirtualKey(virtualKey)) {
+        Complain(modifiers, virtualKey, "is not a key Kavro can register");
+        return false;
+    }
+    std::vector<KeyGrab> wanted = WantedGrabs(modifiers, virtualKey);
+    if (wanted.empty()) {
+        Complain(modifiers, virtualKey, "has no key on this keyboard");
+        return false;
+    }
+    // Another combination may come out on the same keys, such as two keys of
+    // one keysym; the server would let this program grab them twice.
+    if (std::any_of(wanted.begin(), wanted.end(),
+                    [this](const KeyGrab& grab) { return HolderOf(grab) != nullptr; })) {
+        Complain(modifiers, virtualKey, "is already used by another hotkey of Kavro");
+        return false;
+    }
+    for (std::size_t made = 0; made < wanted.size(); ++made) {
+        const KeyGrabber::Outcome outcome = m_grabber.Grab(wanted[made]);
+        if (outcome == KeyGrabber::Outcome::Grabbed) continue;
+        for (std::size_t undo = 0; undo < made; ++undo) m_grabber.Ungrab(wanted[undo]);
+        Complain(modifiers, virtualKey,
+                 outcome == KeyGrabber::Outcome::Taken ? "is taken by another program"
+                                                       : "was refused by the X server");
+        return false;
+    }
+    m_registrations.push_back({index, modifiers, virtualKey, std::move(wanted)});
+    return true;
+}
+
+bool HotKeyGrabs::Unregister(int index) {
+    const auto removed = std::erase_if(m_registrations, [&](const Registration& registration) {
+        if (registration.index != index) return false;
+        for (const KeyGrab& grab : registration.grabs) m_grabber.Ungrab(grab);
+        return true;
+    });
+    return removed != 0;
+}
+
+std::optional<int> HotKeyGrabs::KeyPressed(Keycode key, ModifierMask state, std::uint32_t time) {
+    const std::optional<std::uint32_t> releasedAt = std::exchange(m_releasedAt[key], std::nullopt);
+    // Unsigned, so a press stamped before the release is no repeat.
+    if (releasedAt && time - *releasedAt <= kRepeatTimeSpread) return std::nullopt;
+    const Registration* holder = HolderOf({key, static_cast<ModifierMask>(state & kAllModifiers)});
+    if (holder == nullptr) return std::nullopt;
+    return holder->index;
+}
+
+void HotKeyGrabs::KeyReleased(Keycode key, std::uint32_t time) { m_releasedAt[key] = time; }
+
+std::vector<KeyGrab> HotKeyGrabs::WantedGrabs(unsigned modifiers, unsigned virtualKey) const {
+    std::vector<KeyGrab> grabs;
+    const std::optional<std::uint32_t> keysym = KeysymOfVirtualKey(virtualKey);
+    if (!keysym) return grabs;
+    ModifierMask base = 0;
+    if (modifiers & MOD_SHIFT) base |= kShiftMask;
+    if (modifiers & MOD_CONTROL) base |= kControlMask;
+    if (modifiers & MOD_ALT) base |= m_altMask;
+    for (const Keycode key : m_map.KeycodesOf(*keysym)) {
+        for (const ModifierMask lock : m_lockVariants) {
+            grabs.push_back({key, static_cast<ModifierMask>(base | lock)});
+        }
+    }
+    return grabs;
+}
+
+const HotKeyGrabs::Registration* HotKeyGrabs::HolderOf(KeyGrab grab) const {
+    for (const Registration& registration : m_registrations) {
+        if (Contains(registration.grabs, grab)) return &registration;
+    }
+    return nullptr;
+}
+
+void HotKeyGrabs::Complain(unsigned modifiers, unsigned virtualKey, const char* problem) const {
+    if (m_complain) m_complain("hotkey " + HotKeyName(modifiers, virtualKey) + " " + problem);
+}
+
+}  // namespace kavro::x11

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kavro::x11 {
+
+// The rules of X11 hotkeys, apart from the server: which keys and modifier
+// masks a hotkey grabs, when a registration is refused, how grabs follow a
+// new keyboard map and which presses are the keyboard repeating by itself.
+// The server side is the narrow KeyGrabber below.
+
+using Keycode = std::uint8_t;
+// X modifier bits: Shift 1, Lock 2, Control 4, Mod1 to Mod5 8 to 128.
+using ModifierMask = std::uint16_t;
+inline constexpr ModifierMask kShiftMask = 0x01;
+inline constexpr ModifierMask kLockMask = 0x02;
+inline constexpr ModifierMask kControlMask = 0x04;
+inline constexpr ModifierMask kMod1Mask = 0x08;
+
+// The core keyboard map and modifier map as the server sends them.
+struct KeyboardMap {
+    Keycode firstKeycode{8};
+    unsigned keysymsPerKeycode{0};
+    // keysymsPerKeycode keysyms for each keycode from firstKeycode on.
+    std::vector<std::uint32_t> keysyms;
+    unsigned keycodesPerModifier{0};
+    // Shift, Lock, Control, Mod1 to Mod5: keycodesPerModifier keycodes each,
+    // 0 where a modifier has fewer keys.
+    std::vector<Keycode> modifierKeycodes;
+
+    // The keys that give the keysym unshifted or shifted in the first group;
+    // when none does, the keys that give it anywhere. Another group's letters
+    // would otherwise put one hotkey on two keys of a two-layout keyboard.
+    std::vector<Keycode> KeycodesOf(std::uint32_t keysym) const;
+    // The modifier bit a key of the keysym sets, 0 when no modifier has one.
+    ModifierMask ModifierOf(std::uint32_t keysym) const;
+};
+
+struct KeyGrab {
+    Keycode key;
+    ModifierMask modifiers;
+    bool operator==(const KeyGrab&) const = default;
+};
+
+// The server's passive grabs on the root window, for this program alone.
+class KeyGrabber {
+  public:
+    enum class Outcome { Grabbed, Taken, Refused };
+
+    KeyGrabber() = default;
+    KeyGrabber(const KeyGrabber&) = delete;
+    KeyGrabber& operator=(const KeyGrabber&) = delete;
+    virtual ~KeyGrabber() = default;
+
+    // Taken: another program holds the combination. Refused: any other error.
+    virtual Outcome Grab(KeyGrab grab) = 0;
+    virtual void Ungrab(KeyGrab grab) = 0;
+};
+
+// The hotkeys this program holds and their grabs. A hotkey grabs its key with
+// every combination of the lock modifiers (Caps Lock, Num Lock, Scroll Lock),
+// so it works whichever of them are on.
+class HotKeyGrabs final {
+  public:
+    // `complain` gets one line for each hotkey that is refused or, after a
+    // new keyboard map, loses a key, such as "hotkey Ctrl+F5 is taken by
+    // another program".
+    HotKeyGrabs(KeyGrabber& grabber, std::function<void(const std::string& line)> complain);
+    HotKeyGrabs(const HotKeyGrabs&) = delete;
+    HotKeyGrabs& operator=(const HotKeyGrabs&) = delete;
+    // Releases every grab.
+    ~HotKeyGrabs();
+
+    // Takes a new keyboard map and moves every hotkey onto the keys that give
+    // its keysym now, so that a layout switch keeps each hotkey on its key.
+    // What no longer fits is released before anything new is grabbed. A
+    // hotkey keeps what it can get: it is not dropped for a key it lost.
+    void SetKeyboardMap(KeyboardMap map);
+
+    // All or nothing: when any grab is refused, those already made for it
+    // are released. A combination this program holds, under any index, is
+    // refused without asking the server. An index may hold several
+    // combinations; each is registered on its own.
+    bool Register(int index, unsigned modifiers, unsigned virtualKey);
+    // Releases every combination of the index; false when it has none.
+    bool Unregister(int index);
+
+    // A key event at the grab window. A press gives the index of the hotkey
+    // it presses, unless the key is only repeating: the server repeats a held
+    // key as a release and a press at the same time (give or take the
+    // millisecond that may tick between the two), faster than any hand.
+    std::optional<int> KeyPressed(Keycode key, ModifierMask state, std::uint32_t time);
+    void KeyReleased(Keycode key, std::uint32_t time);
+
+  private:
+    struct Registration {
+        int index;
+        unsigned modifiers;
+        unsigned virtualKey;
+        std::vector<KeyGrab> grabs;
+    };
+
+    std::vector<KeyGrab> WantedGrabs(unsigned modifiers, unsigned virtualKey) const;
+    const Registration* HolderOf(KeyGrab grab) const;
+    void Complain(unsigned modifiers, unsigned virtualKey, const char* problem) const;
+
+    KeyGrabber& m_grabber;
+    std::function<void(const std::string&)> m_complain;
+    KeyboardMap m_map;
+    ModifierMask m_altMask{kMod1Mask};
+    std::vector<ModifierMask> m_lockVariants{0};
+    std::vector<Registration> m_registrations;
+    // For each key whose last event was a release, the time of it.
+    std::array<std::optional<std::uint32_t>, 256> m_releasedAt{};
+};
+
+}  // namespace kavro::x11

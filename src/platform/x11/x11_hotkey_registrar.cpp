@@ -1,0 +1,249 @@
+#include "platform/x11/x11_hotkey_registrar.h"
+
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "platform/x11/key_grabs.h"
+
+namespace kavro {
+
+namespace {
+
+struct FreeWithC {
+    void operator()(void* memory) const { std::free(memory); }
+};
+// Replies and errors of xcb, which the caller frees.
+template <typename T>
+using XcbOwned = std::unique_ptr<T, FreeWithC>;
+
+// Event kinds of the XKB extension, in the second byte of each of its events.
+// Two numbers of its protocol do not call for the extension's library.
+constexpr std::uint8_t kXkbNewKeyboardNotify = 0;
+constexpr std::uint8_t kXkbMapNotify = 1;
+
+xcb_window_t RootOfDefaultScreen(xcb_connection_t* connection) {
+    // The toolkit connects to the screen $DISPLAY names, and so do the grabs.
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) != 0) {
+        std::free(host);
+    } else {
+        screen = 0;
+    }
+    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; screen > 0 && roots.rem > 1; --screen) xcb_screen_next(&roots);
+    return roots.data->root;
+}
+
+std::uint8_t XkbFirstEvent(xcb_connection_t* connection) {
+    static constexpr char kName[] = "XKEYBOARD";
+    const xcb_query_extension_cookie_t cookie =
+        xcb_query_extension(connection, static_cast<std::uint16_t>(std::strlen(kName)), kName);
+    const XcbOwned<xcb_query_extension_reply_t> reply(
+        xcb_query_extension_reply(connection, cookie, nullptr));
+    return reply && reply->present ? reply->first_event : 0;
+}
+
+x11::KeyboardMap ReadKeyboardMap(xcb_connection_t* connection) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    x11::KeyboardMap map;
+    map.firstKeycode = setup->min_keycode;
+    const auto keyCount = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    const xcb_get_keyboard_mapping_cookie_t keyboardCookie =
+        xcb_get_keyboard_mapping(connection, setup->min_keycode, keyCount);
+    const xcb_get_modifier_mapping_cookie_t modifierCookie = xcb_get_modifier_mapping(connection);
+
+    // Errors are taken here, not left for the toolkit to print; a map that
+    // cannot be read is an empty one, on which no hotkey has a key.
+    xcb_generic_error_t* error = nullptr;
+    const XcbOwned<xcb_get_keyboard_mapping_reply_t> keyboard(
+        xcb_get_keyboard_mapping_reply(connection, keyboardCookie, &error));
+    std::free(error);
+    if (keyboard) {
+        map.keysymsPerKeycode = keyboard->keysyms_per_keycode;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(keyboard.get());
+        map.keysyms.assign(keysyms,
+                           keysyms + xcb_get_keyboard_mapping_keysyms_length(keyboard.get()));
+    }
+    error = nullptr;
+    const XcbOwned<xcb_get_modifier_mapping_reply_t> modifiers(
+        xcb_get_modifier_mapping_reply(connection, modifierCookie, &error));
+    std::free(error);
+    if (modifiers) {
+        map.keycodesPerModifier = modifiers->keycodes_per_modifier;
+        const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(modifiers.get());
+        map.modifierKeycodes.assign(
+            keycodes, keycodes + xcb_get_modifier_mapping_keycodes_length(modifiers.get()));
+    }
+    return map;
+}
+
+class XcbKeyGrabber final : public x11::KeyGrabber {
+  public:
+    XcbKeyGrabber(xcb_connection_t* connection, xcb_window_t root)
+        : m_connection(connection), m_root(root) {}
+
+    Outcome Grab(x11::KeyGrab grab) override {
+        // Without owner events every event of an active grab goes to the
+        // root, also when a window of this program has the focus, so the
+        // hotkey never doubles as a key typed into that window. Asynchronous
+        // both ways: the grab freezes neither the keyboard nor the pointer.
+        const xcb_void_cookie_t cookie =
+            xcb_grab_key_checked(m_connection, 0, m_root, grab.modifiers, grab.key,
+                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        const XcbOwned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
+        if (!error) return Outcome::Grabbed;
+        return error->error_code == XCB_ACCESS ? Outcome::Taken : Outcome::Refused;
+    }
+
+    void Ungrab(x11::KeyGrab grab) override {
+        // Checked as well, so that an error is not reported by the toolkit as
+        // one nobody expected; there is nothing to do about it.
+        const xcb_void_cookie_t cookie =
+            xcb_ungrab_key_checked(m_connection, grab.key, m_root, grab.modifiers);
+        const XcbOwned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
+    }
+
+  private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
+};
+
+class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNativeEventFilter {
+  public:
+    X11HotKeyRegistrar(QWidget& owner, xcb_connection_t* connection)
+        : m_owner(&owner),
+          m_connection(connection),
+          m_root(RootOfDefaultScreen(connection)),
+          m_xkbFirstEvent(XkbFirstEvent(connection)),
+          m_grabber(connection, m_root),
+          m_grabs(m_grabber, [](const std::string& line) {
+              std::fprintf(stderr, "kavro: %s\n", line.c_str());
+              std::fflush(stderr);
+          }) {
+        m_grabs.SetKeyboardMap(ReadKeyboardMap(m_connection));
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~X11HotKeyRegistrar() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool RegisterHotKey(int index, unsigned modifiers, unsigned virtualKey) override {
+        return m_grabs.Register(index, modifiers, virtualKey);
+    }
+
+    bool UnregisterHotKey(int index) override { return m_grabs.Unregister(index); }
+
+    void SetOnHotKey(std::function<void(int index)> onHotKey) override {
+        m_onHotKey = std::move(onHotKey);
+    }
+
+    void SetForegroundWindow() override {
+        if (m_owner.isNull()) return;
+        QWidget* window = m_owner->window();
+        window->raise();
+        window->activateWindow();
+    }
+
+  private:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+        if (type == XCB_KEY_PRESS) {
+            const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
+            if (press->event == m_root) {
+                if (const std::optional<int> index =
+                        m_grabs.KeyPressed(press->detail, press->state, press->time)) {
+                    Deliver(*index);
+                }
+            }
+        } else if (type == XCB_KEY_RELEASE) {
+            const auto* release = reinterpret_cast<const xcb_key_release_event_t*>(event);
+            if (release->event == m_root) m_grabs.KeyReleased(release->detail, release->time);
+        } else if (type == XCB_MAPPING_NOTIFY) {
+            // Without XKB the server tells of a new map this way.
+            const auto* notify = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+            if (notify->request != XCB_MAPPING_POINTER) ScheduleMapRead();
+        } else if (m_xkbFirstEvent != 0 && type == m_xkbFirstEvent) {
+            // With XKB, which the toolkit uses, the server sends the
+            // toolkit's connection these instead of MappingNotify.
+            const std::uint8_t xkbType = event->pad0;
+            if (xkbType == kXkbNewKeyboardNotify || xkbType == kXkbMapNotify) ScheduleMapRead();
+        }
+        // The toolkit sees every event as well: it keeps its keyboard state
+        // and the time of the last key press, which an activation request to
+        // the window manager carries.
+        return false;
+    }
+
+    // The command runs from the event loop, once the toolkit has seen the
+    // press, and not inside the event filter.
+    void Deliver(int index) {
+        QMetaObject::invokeMethod(
+            &m_calls,
+            [this, index] {
+                // A copy, since the command may set another handler.
+                const std::function<void(int)> onHotKey = m_onHotKey;
+                if (!onHotKey) return;
+                try {
+                    onHotKey(index);
+                } catch (const std::exception& error) {
+                    std::fprintf(stderr, "kavro: %s\n", error.what());
+                } catch (...) {
+                    std::fprintf(stderr, "kavro: Unknown error.\n");
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    // One layout switch brings several notifications; the map is read once
+    // they are all in.
+    void ScheduleMapRead() {
+        if (m_mapReadPending) return;
+        m_mapReadPending = true;
+        QMetaObject::invokeMethod(
+            &m_calls,
+            [this] {
+                m_mapReadPending = false;
+                m_grabs.SetKeyboardMap(ReadKeyboardMap(m_connection));
+            },
+            Qt::QueuedConnection);
+    }
+
+    QPointer<QWidget> m_owner;
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
+    std::uint8_t m_xkbFirstEvent;
+    XcbKeyGrabber m_grabber;
+    x11::HotKeyGrabs m_grabs;
+    std::function<void(int index)> m_onHotKey;
+    bool m_mapReadPending{false};
+    // Queued calls go with the registrar.
+    QObject m_calls;
+};
+
+}  // namespace
+
+std::unique_ptr<HotKeyRegistrar> MakeX11HotKeyRegistrar(QWidget& owner) {
+    const auto* x11 = qGuiApp != nullptr
+                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                          : nullptr;
+    if (x11 == nullptr || x11->connection() == nullptr) return nullptr;
+    return std::make_unique<X11HotKeyRegistrar>(owner, x11->connection());
+}
+
+}  // namespace kavro

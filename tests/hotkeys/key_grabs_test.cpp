@@ -1,0 +1,484 @@
+#include "platform/x11/key_grabs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/hotkey_registrar.h"
+
+namespace kavro::x11 {
+
+void PrintTo(const KeyGrab& grab, std::ostream* out) {
+    *out << "{key " << int{grab.key} << ", mask 0x" << std::hex << grab.modifiers << std::dec
+         << "}";
+}
+
+namespace {
+
+constexpr unsigned kF5 = 0x74;
+constexpr unsigned kF6 = 0x75;
+constexpr unsigned kF11 = 0x7A;
+constexpr unsigned kA = 0x41;
+constexpr unsigned kQ = 0x51;
+constexpr unsigned kMinus = 0xBD;     // the main keyboard's '-'
+constexpr unsigned kSubtract = 0x6D;  // the keypad's '-'
+
+constexpr std::uint32_t kF5Keysym = 0xFFC2;
+constexpr std::uint32_t kF6Keysym = 0xFFC3;
+constexpr std::uint32_t kNumLock = 0xFF7F;
+constexpr std::uint32_t kScrollLock = 0xFF14;
+constexpr std::uint32_t kCapsLock = 0xFFE5;
+constexpr std::uint32_t kShiftL = 0xFFE1;
+constexpr std::uint32_t kControlL = 0xFFE3;
+constexpr std::uint32_t kAltL = 0xFFE9;
+constexpr std::uint32_t kKpHome = 0xFF95;
+constexpr std::uint32_t kKp7 = 0xFFB7;
+constexpr std::uint32_t kKpSubtract = 0xFFAD;
+constexpr std::uint32_t kUdiaeresis = 0x00FC;
+
+constexpr ModifierMask kMod2 = 0x10;
+constexpr ModifierMask kMod3 = 0x20;
+constexpr ModifierMask kMod4 = 0x40;
+constexpr ModifierMask kMod5 = 0x80;
+
+using Keys = std::map<Keycode, std::vector<std::uint32_t>>;
+// The keys of Shift, Lock, Control and Mod1 to Mod5, in that order.
+using Modifiers = std::vector<std::vector<Keycode>>;
+
+KeyboardMap MakeMap(const Keys& keys, const Modifiers& modifiers) {
+    KeyboardMap map;
+    map.firstKeycode = 8;
+    map.keysymsPerKeycode = 4;
+    map.keysyms.assign(4 * (256 - 8), 0);
+    for (const auto& [key, keysyms] : keys) {
+        std::copy(keysyms.begin(), keysyms.end(), map.keysyms.begin() + 4 * (key - 8));
+    }
+    map.keycodesPerModifier = 2;
+    map.modifierKeycodes.assign(16, 0);
+    for (std::size_t modifier = 0; modifier < modifiers.size(); ++modifier) {
+        std::copy(modifiers[modifier].begin(), modifiers[modifier].end(),
+                  map.modifierKeycodes.begin() + static_cast<std::ptrdiff_t>(2 * modifier));
+    }
+    return map;
+}
+
+// A US keyboard, with Num Lock on Mod3 and Scroll Lock on Mod5 rather than
+// the usual Mod2 and none.
+const Keys kUsKeys = {
+    {24, {'q', 'Q'}},
+    {29, {'y', 'Y', 'z', 'Z'}},  // a second group with Y and Z swapped
+    {34, {'[', '{', kUdiaeresis, 0x00DC}},
+    {37, {kControlL}},
+    {38, {'a', 'A'}},
+    {20, {'-', '_'}},
+    {50, {kShiftL}},
+    {52, {'z', 'Z', 'y', 'Y'}},
+    {64, {kAltL}},
+    {66, {kCapsLock}},
+    {71, {kF5Keysym}},
+    {72, {kF6Keysym}},
+    {77, {kNumLock}},
+    {78, {kScrollLock}},
+    {79, {kKpHome, kKp7}},
+    {82, {kKpSubtract, '-'}},  // a keypad that gives '-' shifted too
+};
+const Modifiers kUsModifiers = {{50}, {66}, {37}, {64}, {}, {77}, {}, {78}};
+
+KeyboardMap UsMap() { return MakeMap(kUsKeys, kUsModifiers); }
+
+// The same with the French letters: A and Q change places.
+KeyboardMap FrenchMap() {
+    Keys keys = kUsKeys;
+    keys[24] = {'a', 'A'};
+    keys[38] = {'q', 'Q'};
+    return MakeMap(keys, kUsModifiers);
+}
+
+// The server's grabs as one program sees them: its own, and those other
+// programs hold or the server refuses.
+class FakeGrabber final : public KeyGrabber {
+  public:
+    Outcome Grab(KeyGrab grab) override {
+        ++requests;
+        if (Contains(takenByOthers, grab)) return Outcome::Taken;
+        if (Contains(refused, grab)) return Outcome::Refused;
+        held.push_back(grab);
+        return Outcome::Grabbed;
+    }
+    void Ungrab(KeyGrab grab) override {
+        ++requests;
+        std::erase(held, grab);
+    }
+
+    static bool Contains(const std::vector<KeyGrab>& grabs, KeyGrab grab) {
+        return std::find(grabs.begin(), grabs.end(), grab) != grabs.end();
+    }
+
+    std::vector<KeyGrab> held;
+    std::vector<KeyGrab> takenByOthers;
+    std::vector<KeyGrab> refused;
+    int requests{0};
+};
+
+std::vector<KeyGrab> Sorted(std::vector<KeyGrab> grabs) {
+    std::sort(grabs.begin(), grabs.end(), [](KeyGrab a, KeyGrab b) {
+        return std::pair(a.key, a.modifiers) < std::pair(b.key, b.modifiers);
+    });
+    return grabs;
+}
+
+// A key with a modifier mask under every combination of Lock, Mod3 and Mod5.
+std::vector<KeyGrab> WithEveryLock(Keycode key, ModifierMask modifiers) {
+    std::vector<KeyGrab> grabs;
+    for (const int locks : {0, kLockMask | 0, kMod3 | 0, kLockMask | kMod3, kMod5 | 0,
+                            kLockMask | kMod5, kMod3 | kMod5, kLockMask | kMod3 | kMod5}) {
+        grabs.push_back({key, static_cast<ModifierMask>(modifiers | locks)});
+    }
+    return Sorted(grabs);
+}
+
+struct KeycodesCase {
+    std::uint32_t keysym;
+    std::vector<Keycode> keys;
+};
+
+void PrintTo(const KeycodesCase& c, std::ostream* out) {
+    *out << "keysym 0x" << std::hex << c.keysym;
+}
+
+class KeycodesOfTest : public testing::TestWithParam<KeycodesCase> {};
+
+TEST_P(KeycodesOfTest, FindsTheKeysOfTheFirstGroupFirst) {
+    EXPECT_EQ(UsMap().KeycodesOf(GetParam().keysym), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeycodesOfTest,
+                         testing::Values(KeycodesCase{'a', {38}}, KeycodesCase{'A', {38}},
+                                         KeycodesCase{kF5Keysym, {71}},
+                                         KeycodesCase{kKp7, {79}},  // shifted
+                                         KeycodesCase{'-', {20, 82}},
+                                         // Not the other group's Y.
+                                         KeycodesCase{'y', {29}},
+                                         // Only in the other group.
+                                         KeycodesCase{kUdiaeresis, {34}},
+                                         KeycodesCase{0xFFC8, {}},  // F11
+                                         KeycodesCase{0, {}}));
+
+TEST(KeyboardMap, ModifiersAreTheBitsTheModifierMapGivesTheirKeys) {
+    const KeyboardMap map = UsMap();
+    EXPECT_EQ(map.ModifierOf(kShiftL), kShiftMask);
+    EXPECT_EQ(map.ModifierOf(kCapsLock), kLockMask);
+    EXPECT_EQ(map.ModifierOf(kAltL), kMod1Mask);
+    EXPECT_EQ(map.ModifierOf(kNumLock), kMod3);
+    EXPECT_EQ(map.ModifierOf(kScrollLock), kMod5);
+    EXPECT_EQ(map.ModifierOf(kF5Keysym), 0);
+    EXPECT_EQ(KeyboardMap{}.ModifierOf(kNumLock), 0);
+}
+
+class HotKeyGrabsTest : public testing::Test {
+  protected:
+    HotKeyGrabsTest() { grabs.SetKeyboardMap(UsMap()); }
+
+    FakeGrabber grabber;
+    std::vector<std::string> complaints;
+    HotKeyGrabs grabs{grabber, [this](const std::string& line) { complaints.push_back(line); }};
+};
+
+struct GrabCase {
+    unsigned modifiers;
+    unsigned virtualKey;
+    Keycode key;
+    ModifierMask mask;
+};
+
+void PrintTo(const GrabCase& c, std::ostream* out) {
+    *out << "modifiers " << c.modifiers << ", key 0x" << std::hex << c.virtualKey;
+}
+
+class HotKeyGrabsLockTest : public HotKeyGrabsTest, public testing::WithParamInterface<GrabCase> {};
+
+TEST_P(HotKeyGrabsLockTest, GrabsTheKeyUnderEveryCombinationOfTheLocks) {
+    const GrabCase& c = GetParam();
+    EXPECT_TRUE(grabs.Register(5, c.modifiers, c.virtualKey));
+    EXPECT_EQ(Sorted(grabber.held), WithEveryLock(c.key, c.mask));
+    EXPECT_TRUE(complaints.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HotKeyGrabsLockTest,
+                         testing::Values(GrabCase{MOD_CONTROL, kF5, 71, kControlMask},
+                                         GrabCase{0, kF6, 72, 0},
+                                         GrabCase{MOD_SHIFT, kA, 38, kShiftMask},
+                                         GrabCase{MOD_ALT, kA, 38, kMod1Mask},
+                                         GrabCase{MOD_SHIFT | MOD_CONTROL | MOD_ALT, kF5, 71,
+                                                  kShiftMask | kControlMask | kMod1Mask},
+                                         // A flag beyond the three is no modifier of X.
+                                         GrabCase{MOD_CONTROL | 8, kF5, 71, kControlMask}));
+
+TEST_F(HotKeyGrabsTest, AltAndTheLocksTakeWhateverBitsTheMapGivesThem) {
+    // Alt on Mod4, Num Lock on Mod2, no Scroll Lock.
+    grabs.SetKeyboardMap(MakeMap(kUsKeys, {{50}, {66}, {37}, {}, {77}, {}, {64}, {}}));
+    EXPECT_TRUE(grabs.Register(5, MOD_ALT, kF5));
+    EXPECT_EQ(Sorted(grabber.held), Sorted({{71, kMod4},
+                                            {71, kMod4 | kLockMask},
+                                            {71, kMod4 | kMod2},
+                                            {71, kMod4 | kLockMask | kMod2}}));
+}
+
+TEST_F(HotKeyGrabsTest, AKeyOnTwoKeysGrabsBoth) {
+    EXPECT_TRUE(grabs.Register(5, MOD_CONTROL, kMinus));
+    std::vector<KeyGrab> both = WithEveryLock(20, kControlMask);
+    for (const KeyGrab grab : WithEveryLock(82, kControlMask)) both.push_back(grab);
+    EXPECT_EQ(Sorted(grabber.held), Sorted(both));
+}
+
+struct Attempt {
+    int index;
+    unsigned modifiers;
+    unsigned virtualKey;
+};
+
+struct RefusalCase {
+    const char* name;
+    std::vector<Attempt> before{};
+    std::vector<KeyGrab> takenByOthers{};
+    std::vector<KeyGrab> refused{};
+    Attempt attempt;
+    const char* complaint;
+    bool asksTheServer{false};
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class HotKeyGrabsRefusalTest : public HotKeyGrabsTest,
+                               public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(HotKeyGrabsRefusalTest, RefusesWithOneLineAndLeavesNothingHalfGrabbed) {
+    const RefusalCase& c = GetParam();
+    for (const Attempt& earlier : c.before) {
+        ASSERT_TRUE(grabs.Register(earlier.index, earlier.modifiers, earlier.virtualKey));
+    }
+    const std::vector<KeyGrab> heldBefore = Sorted(grabber.held);
+    const int requestsBefore = grabber.requests;
+    grabber.takenByOthers = c.takenByOthers;
+    grabber.refused = c.refused;
+
+    EXPECT_FALSE(grabs.Register(c.attempt.index, c.attempt.modifiers, c.attempt.virtualKey));
+    EXPECT_EQ(complaints, std::vector<std::string>{c.complaint});
+    EXPECT_EQ(Sorted(grabber.held), heldBefore);
+    EXPECT_EQ(grabber.requests != requestsBefore, c.asksTheServer);
+    // The refused hotkey is not there to unregister.
+    if (c.before.empty()) {
+        EXPECT_FALSE(grabs.Unregister(c.attempt.index));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HotKeyGrabsRefusalTest,
+    testing::Values(
+        RefusalCase{.name = "NoKeyCode",
+                    .attempt = {5, 0, 0},
+                    .complaint = "hotkey key 0x00 is not a key Kavro can register"},
+        RefusalCase{.name = "NotInTheTable",
+                    .attempt = {5, MOD_CONTROL, 0x5B},
+                    .complaint = "hotkey Ctrl+key 0x5B is not a key Kavro can register"},
+        RefusalCase{.name = "NotOnTheKeyboard",
+                    .attempt = {5, MOD_CONTROL, kF11},
+                    .complaint = "hotkey Ctrl+F11 has no key on this keyboard"},
+        // Another program holds the Num Lock variant, which comes after those
+        // without and with Caps Lock.
+        RefusalCase{.name = "TakenWithNumLock",
+                    .takenByOthers = {{71, kControlMask | kMod3}},
+                    .attempt = {5, MOD_CONTROL, kF5},
+                    .complaint = "hotkey Ctrl+F5 is taken by another program",
+                    .asksTheServer = true},
+        RefusalCase{.name = "TakenLast",
+                    .takenByOthers = {{71, kControlMask | kLockMask | kMod3 | kMod5}},
+                    .attempt = {5, MOD_CONTROL, kF5},
+                    .complaint = "hotkey Ctrl+F5 is taken by another program",
+                    .asksTheServer = true},
+        RefusalCase{.name = "RefusedByTheServer",
+                    .refused = {{71, kControlMask | kMod5}},
+                    .attempt = {5, MOD_CONTROL, kF5},
+                    .complaint = "hotkey Ctrl+F5 was refused by the X server",
+                    .asksTheServer = true},
+        RefusalCase{.name = "HeldUnderAnotherIndex",
+                    .before = {{5, MOD_CONTROL, kF5}},
+                    .attempt = {6, MOD_CONTROL, kF5},
+                    .complaint = "hotkey Ctrl+F5 is already used by another hotkey of Kavro"},
+        RefusalCase{.name = "HeldUnderTheSameIndex",
+                    .before = {{5, MOD_CONTROL, kF5}},
+                    .attempt = {5, MOD_CONTROL, kF5},
+                    .complaint = "hotkey Ctrl+F5 is already registered"},
+        // The keypad's '-' key gives the main keyboard's '-' too.
+        RefusalCase{.name = "SharesAKeyWithAnother",
+                    .before = {{5, MOD_CONTROL, kSubtract}},
+                    .attempt = {6, MOD_CONTROL, kMinus},
+                    .complaint = "hotkey Ctrl+- is already used by another hotkey of Kavro"}),
+    [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.name; });
+
+TEST_F(HotKeyGrabsTest, UnregisterReleasesEveryGrabOfTheIndexAndOnlyThose) {
+    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
+    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kA));  // a second combination of one index
+    ASSERT_TRUE(grabs.Register(6, MOD_CONTROL, kF6));
+
+    EXPECT_TRUE(grabs.Unregister(5));
+    EXPECT_EQ(Sorted(grabber.held), WithEveryLock(72, kControlMask));
+    EXPECT_FALSE(grabs.Unregister(5));
+    EXPECT_FALSE(grabs.Unregister(7));
+    // Free again for any index.
+    EXPECT_TRUE(grabs.Register(8, MOD_CONTROL, kF5));
+    EXPECT_TRUE(complaints.empty());
+}
+
+TEST(HotKeyGrabs, ReleasesEveryGrabWhenItGoes) {
+    FakeGrabber grabber;
+    {
+        HotKeyGrabs grabs(grabber, nullptr);
+        grabs.SetKeyboardMap(UsMap());
+        ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
+        ASSERT_TRUE(grabs.Register(6, MOD_CONTROL, kF6));
+        ASSERT_FALSE(grabber.held.empty());
+    }
+    EXPECT_TRUE(grabber.held.empty());
+}
+
+TEST_F(HotKeyGrabsTest, ANewLayoutMovesTheHotKeysToTheKeysOfTheirLetters) {
+    ASSERT_TRUE(grabs.Register(1, MOD_CONTROL, kA));
+    ASSERT_TRUE(grabs.Register(2, MOD_CONTROL, kQ));
+    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
+
+    // A and Q change keys; the grabs change places without either hotkey
+    // finding its new key still held by the other.
+    grabs.SetKeyboardMap(FrenchMap());
+    std::vector<KeyGrab> expected = WithEveryLock(24, kControlMask);
+    for (const Keycode key : {Keycode{38}, Keycode{71}}) {
+        for (const KeyGrab grab : WithEveryLock(key, kControlMask)) expected.push_back(grab);
+    }
+    EXPECT_EQ(Sorted(grabber.held), Sorted(expected));
+    EXPECT_TRUE(complaints.empty());
+    EXPECT_EQ(grabs.KeyPressed(24, kControlMask, 100), 1);
+    EXPECT_EQ(grabs.KeyPressed(38, kControlMask, 200), 2);
+
+    // The same map again changes nothing at the server.
+    const int requests = grabber.requests;
+    grabs.SetKeyboardMap(FrenchMap());
+    EXPECT_EQ(grabber.requests, requests);
+}
+
+TEST_F(HotKeyGrabsTest, ANewModifierMapMovesTheLockVariants) {
+    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
+    // Num Lock moves to Mod2; Scroll Lock goes.
+    grabs.SetKeyboardMap(MakeMap(kUsKeys, {{50}, {66}, {37}, {64}, {77}, {}, {}, {}}));
+    EXPECT_EQ(Sorted(grabber.held), Sorted({{71, kControlMask},
+                                            {71, kControlMask | kLockMask},
+                                            {71, kControlMask | kMod2},
+                                            {71, kControlMask | kLockMask | kMod2}}));
+}
+
+TEST_F(HotKeyGrabsTest, AHotKeyThatLosesItsKeyStaysRegisteredAndComesBackWithIt) {
+    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
+    Keys withoutF5 = kUsKeys;
+    withoutF5.erase(71);
+    grabs.SetKeyboardMap(MakeMap(withoutF5, kUsModifiers));
+    EXPECT_TRUE(grabber.held.empty());
+    EXPECT_EQ(complaints, std::vector<std::string>{"hotkey Ctrl+F5 has no key on this keyboard"});
+
+    grabs.SetKeyboardMap(UsMap());
+    EXPECT_EQ(Sorted(grabber.held), WithEveryLock(71, kControlMask));
+    EXPECT_EQ(complaints.size(), 1u);
+    EXPECT_TRUE(grabs.Unregister(5));
+}
+
+TEST_F(HotKeyGrabsTest, ANewKeyThatAnotherProgramHoldsIsReportedAndTheRestKept) {
+    ASSERT_TRUE(grabs.Register(1, MOD_CONTROL, kA));
+    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
+    grabber.takenByOthers = {{24, kControlMask | kLockMask}};
+    grabs.SetKeyboardMap(FrenchMap());
+
+    EXPECT_EQ(complaints, std::vector<std::string>{"hotkey Ctrl+A is taken by another program"});
+    std::vector<KeyGrab> expected = WithEveryLock(24, kControlMask);
+    std::erase(expected, KeyGrab{24, kControlMask | kLockMask});
+    for (const KeyGrab grab : WithEveryLock(71, kControlMask)) expected.push_back(grab);
+    EXPECT_EQ(Sorted(grabber.held), Sorted(expected));
+    EXPECT_EQ(grabs.KeyPressed(24, kControlMask, 100), 1);
+}
+
+struct KeyEvent {
+    bool press;
+    Keycode key;
+    ModifierMask state;
+    std::uint32_t time;
+};
+
+KeyEvent Press(Keycode key, std::uint32_t time, ModifierMask state = kControlMask) {
+    return {true, key, state, time};
+}
+KeyEvent Release(Keycode key, std::uint32_t time) { return {false, key, kControlMask, time}; }
+
+struct PressCase {
+    const char* name;
+    std::vector<KeyEvent> events;
+    std::vector<int> fired;
+};
+
+void PrintTo(const PressCase& c, std::ostream* out) { *out << c.name; }
+
+class HotKeyGrabsPressTest : public HotKeyGrabsTest,
+                             public testing::WithParamInterface<PressCase> {};
+
+TEST_P(HotKeyGrabsPressTest, OnePressOneHotKey) {
+    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
+    ASSERT_TRUE(grabs.Register(6, MOD_CONTROL, kF6));
+    std::vector<int> fired;
+    for (const KeyEvent& event : GetParam().events) {
+        if (!event.press) {
+            grabs.KeyReleased(event.key, event.time);
+        } else if (const std::optional<int> index =
+                       grabs.KeyPressed(event.key, event.state, event.time)) {
+            fired.push_back(*index);
+        }
+    }
+    EXPECT_EQ(fired, GetParam().fired);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HotKeyGrabsPressTest,
+    testing::Values(
+        PressCase{"OnePress", {Press(71, 100), Release(71, 180)}, {5}},
+        PressCase{
+            "WithEveryLockOn", {Press(71, 100, kControlMask | kLockMask | kMod3 | kMod5)}, {5}},
+        PressCase{"OtherModifiers",
+                  {Press(71, 100, 0), Press(71, 200, kControlMask | kShiftMask),
+                   Press(71, 300, kControlMask | kMod4)},
+                  {}},
+        PressCase{"NotAHotKey", {Press(38, 100)}, {}},
+        PressCase{"HeldAndRepeating",
+                  {Press(71, 100), Release(71, 760), Press(71, 760), Release(71, 800),
+                   Press(71, 800), Release(71, 840), Press(71, 841), Release(71, 900)},
+                  {5}},
+        PressCase{"PressedTwice",
+                  {Press(71, 100), Release(71, 180), Press(71, 300), Release(71, 380)},
+                  {5, 5}},
+        PressCase{
+            "PressedAgainQuickly", {Press(71, 100), Release(71, 180), Press(71, 182)}, {5, 5}},
+        // Presses without releases between are two presses, since a
+        // repeat comes as a release and a press.
+        PressCase{"ReleaseNotSeen", {Press(71, 100), Press(71, 500)}, {5, 5}},
+        PressCase{
+            "AnotherKeyRepeatingMeanwhile",
+            {Press(71, 100), Release(72, 300), Press(72, 300), Release(71, 400), Press(71, 500)},
+            {5, 5}},
+        PressCase{"TwoHotKeys", {Press(71, 100), Release(71, 150), Press(72, 150)}, {5, 6}},
+        // Time runs over 2^32 ms back to 0.
+        PressCase{"RepeatAcrossTheWrap",
+                  {Press(71, 0xFFFFFF00u), Release(71, 0xFFFFFFFFu), Press(71, 0)},
+                  {5}}),
+    [](const testing::TestParamInfo<PressCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace kavro::x11

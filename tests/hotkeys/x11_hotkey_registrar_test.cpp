@@ -1,0 +1,322 @@
+#include "platform/x11/x11_hotkey_registrar.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hotkeys/xvfb_display.h"
+
+namespace kavro {
+namespace {
+
+constexpr xcb_keysym_t kF5Keysym = 0xFFC2;
+constexpr xcb_keysym_t kF6Keysym = 0xFFC3;
+constexpr xcb_keysym_t kF7Keysym = 0xFFC4;
+constexpr unsigned kF5 = 0x74;
+constexpr unsigned kF6 = 0x75;
+constexpr unsigned kF7 = 0x76;
+constexpr unsigned kA = 0x41;
+constexpr std::uint16_t kControl = XCB_MOD_MASK_CONTROL;
+constexpr std::uint16_t kLock = XCB_MOD_MASK_LOCK;
+constexpr int kTimeout = 5000;
+
+xcb_connection_t* Connection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
+
+// The first key of a keysym in the server's map as it is now, looked up apart
+// from the registrar.
+xcb_keycode_t KeycodeOf(xcb_keysym_t keysym) {
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(Connection());
+    xcb_keycode_t* keycodes = xcb_key_symbols_get_keycode(symbols, keysym);
+    const xcb_keycode_t first = keycodes != nullptr ? keycodes[0] : 0;
+    std::free(keycodes);
+    xcb_key_symbols_free(symbols);
+    return first;
+}
+
+// The modifiers and locks the keyboard has on now.
+std::uint16_t ModifierState() {
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(Connection(), xcb_query_pointer(Connection(), Root()), nullptr);
+    const std::uint16_t state = reply != nullptr ? reply->mask & 0xFF : 0;
+    std::free(reply);
+    return state;
+}
+
+void RunProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    ASSERT_TRUE(process.waitForFinished(kTimeout)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0)
+        << program.toStdString() << " " << arguments.join(' ').toStdString();
+}
+
+void Xdotool(const QStringList& arguments) { RunProgram("xdotool", arguments); }
+
+// Another program, holding one grab for as long as it lives.
+class OtherClient final {
+  public:
+    OtherClient(xcb_keycode_t key, std::uint16_t modifiers) {
+        m_process.start(KAVRO_GRAB_HELPER, {QString::number(key), QString::number(modifiers)});
+        if (m_process.waitForReadyRead(kTimeout)) {
+            m_answer = m_process.readLine().trimmed().toStdString();
+        }
+    }
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+    ~OtherClient() {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(kTimeout)) m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    // "held", or "taken" when somebody else holds the combination.
+    const std::string& Answer() const { return m_answer; }
+
+  private:
+    QProcess m_process;
+    std::string m_answer;
+};
+
+std::string TryToGrab(xcb_keycode_t key, std::uint16_t modifiers) {
+    return OtherClient(key, modifiers).Answer();
+}
+
+// Counts what the server sends the root window for one key, repeats and all.
+class RootPressCounter final : public QAbstractNativeEventFilter {
+  public:
+    explicit RootPressCounter(xcb_keycode_t key) : m_key(key) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~RootPressCounter() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_key_press_event_t*>(message);
+        if ((event->response_type & 0x7F) == XCB_KEY_PRESS && event->detail == m_key) ++presses;
+        return false;
+    }
+
+    int presses{0};
+
+  private:
+    xcb_keycode_t m_key;
+};
+
+// Counts the key presses that reach a widget.
+class WidgetKeyCounter final : public QObject {
+  public:
+    explicit WidgetKeyCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+            ++presses;
+        }
+        return false;
+    }
+    int presses{0};
+};
+
+class X11HotKeyRegistrarTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        registrar = MakeX11HotKeyRegistrar(owner);
+        ASSERT_NE(registrar, nullptr);
+        registrar->SetOnHotKey([this](int index) { pressed.push_back(index); });
+    }
+
+    // Waits for the presses so far to reach `count`, then a while longer for
+    // any that should not come.
+    std::vector<int> PressedOnceThere(std::size_t count) {
+        if (QTest::qWaitFor([&] { return pressed.size() >= count; }, kTimeout)) {
+            QTest::qWait(300);
+        }
+        return pressed;
+    }
+
+    QWidget owner;
+    std::unique_ptr<HotKeyRegistrar> registrar;
+    std::vector<int> pressed;
+};
+
+TEST_F(X11HotKeyRegistrarTest, AHotKeyFiresOncePerPressOfItsCombination) {
+    ASSERT_TRUE(registrar->RegisterHotKey(5, MOD_CONTROL, kF5));
+    Xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(PressedOnceThere(1), std::vector{5});
+
+    Xdotool({"key", "F5"});
+    Xdotool({"key", "shift+F5"});
+    Xdotool({"key", "ctrl+F6"});
+    Xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(PressedOnceThere(2), (std::vector{5, 5}));
+}
+
+TEST_F(X11HotKeyRegistrarTest, AHotKeyFiresWithNumLockAndCapsLockOn) {
+    ASSERT_TRUE(registrar->RegisterHotKey(5, MOD_CONTROL, kF5));
+    struct Locks {
+        bool numLock{false};
+        bool capsLock{false};
+        void ToggleNumLock() {
+            Xdotool({"key", "Num_Lock"});
+            numLock = !numLock;
+        }
+        void ToggleCapsLock() {
+            Xdotool({"key", "Caps_Lock"});
+            capsLock = !capsLock;
+        }
+        ~Locks() {
+            if (numLock) ToggleNumLock();
+            if (capsLock) ToggleCapsLock();
+        }
+    } locks;
+
+    const std::uint16_t unlocked = ModifierState();
+    locks.ToggleNumLock();
+    const std::uint16_t numLock = ModifierState() & ~unlocked;
+    ASSERT_NE(numLock, 0) << "Num Lock sets no modifier";
+    Xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(PressedOnceThere(1), std::vector{5});
+
+    locks.ToggleCapsLock();
+    ASSERT_EQ(ModifierState(), unlocked | numLock | kLock);
+    Xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(PressedOnceThere(2), (std::vector{5, 5}));
+
+    locks.ToggleNumLock();
+    ASSERT_EQ(ModifierState(), unlocked | kLock);
+    Xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(PressedOnceThere(3), (std::vector{5, 5, 5}));
+}
+
+TEST_F(X11HotKeyRegistrarTest, ACombinationAnotherProgramHoldsIsRefusedWithNothingLeftGrabbed) {
+    const xcb_keycode_t f6 = KeycodeOf(kF6Keysym);
+    {
+        // Held with Caps Lock only: the registrar gets the grab without
+        // locks first, and must give it back.
+        const OtherClient other(f6, kControl | kLock);
+        ASSERT_EQ(other.Answer(), "held");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(registrar->RegisterHotKey(6, MOD_CONTROL, kF6));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "kavro: hotkey Ctrl+F6 is taken by another program\n");
+        EXPECT_EQ(TryToGrab(f6, kControl), "held");
+        EXPECT_FALSE(registrar->UnregisterHotKey(6));
+    }
+    // Once the other program lets go, the combination is there to have.
+    EXPECT_TRUE(registrar->RegisterHotKey(6, MOD_CONTROL, kF6));
+    Xdotool({"key", "ctrl+F6"});
+    EXPECT_EQ(PressedOnceThere(1), std::vector{6});
+}
+
+TEST_F(X11HotKeyRegistrarTest, ACombinationItHoldsIsRefusedUnderAnotherIndex) {
+    ASSERT_TRUE(registrar->RegisterHotKey(5, MOD_CONTROL, kF5));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(registrar->RegisterHotKey(6, MOD_CONTROL, kF5));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "kavro: hotkey Ctrl+F5 is already used by another hotkey of Kavro\n");
+    Xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(PressedOnceThere(1), std::vector{5});
+}
+
+TEST_F(X11HotKeyRegistrarTest, UnregisterFreesTheCombinationForOtherPrograms) {
+    const xcb_keycode_t f7 = KeycodeOf(kF7Keysym);
+    ASSERT_TRUE(registrar->RegisterHotKey(7, MOD_CONTROL, kF7));
+    EXPECT_EQ(TryToGrab(f7, kControl), "taken");
+    EXPECT_EQ(TryToGrab(f7, kControl | kLock), "taken");
+
+    EXPECT_TRUE(registrar->UnregisterHotKey(7));
+    EXPECT_EQ(TryToGrab(f7, kControl), "held");
+    EXPECT_EQ(TryToGrab(f7, kControl | kLock), "held");
+    EXPECT_FALSE(registrar->UnregisterHotKey(7));
+    Xdotool({"key", "ctrl+F7"});
+    QTest::qWait(300);
+    EXPECT_EQ(pressed, std::vector<int>{});
+}
+
+TEST_F(X11HotKeyRegistrarTest, AKeyHeldDownAndRepeatingFiresOnce) {
+    ASSERT_TRUE(registrar->RegisterHotKey(5, MOD_CONTROL, kF5));
+    const RootPressCounter counter(KeycodeOf(kF5Keysym));
+    Xdotool({"keydown", "ctrl+F5"});
+    // Longer than the server's delay before it repeats a key.
+    QTest::qWait(1500);
+    Xdotool({"keyup", "ctrl+F5"});
+    EXPECT_EQ(PressedOnceThere(1), std::vector{5});
+    ASSERT_GT(counter.presses, 2) << "the server did not repeat the key";
+
+    Xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(PressedOnceThere(2), (std::vector{5, 5}));
+}
+
+TEST_F(X11HotKeyRegistrarTest, AHotKeyStaysOnItsLetterWhenTheLayoutChanges) {
+    ASSERT_TRUE(registrar->RegisterHotKey(1, MOD_CONTROL, kA));
+    const xcb_keycode_t usA = KeycodeOf('a');
+    struct Layout {
+        ~Layout() { RunProgram("setxkbmap", {"us"}); }
+    } restoreUs;
+    RunProgram("setxkbmap", {"fr"});
+    const xcb_keycode_t frA = KeycodeOf('a');
+    ASSERT_NE(frA, usA) << "the French layout has A where the US one has it";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TryToGrab(frA, kControl) == "taken"; }, kTimeout));
+    EXPECT_EQ(TryToGrab(usA, kControl), "held");
+    Xdotool({"key", "ctrl+a"});
+    EXPECT_EQ(PressedOnceThere(1), std::vector{1});
+}
+
+TEST_F(X11HotKeyRegistrarTest, APressIsNotTypedIntoTheProgramsOwnWindow) {
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    const WidgetKeyCounter typed(owner);
+    ASSERT_TRUE(registrar->RegisterHotKey(5, MOD_CONTROL, kF5));
+
+    Xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(PressedOnceThere(1), std::vector{5});
+    EXPECT_EQ(typed.presses, 0);
+    // Without the modifier it is an ordinary key, and the window gets it.
+    Xdotool({"key", "F5"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return typed.presses == 1; }, kTimeout));
+}
+
+TEST_F(X11HotKeyRegistrarTest, SetForegroundWindowActivatesTheOwner) {
+    QWidget other;
+    owner.show();
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    registrar->SetForegroundWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
+}
+
+}  // namespace
+}  // namespace kavro
+
+int main(int argc, char* argv[]) {
+    testing::InitGoogleTest(&argc, argv);
+    try {
+        const kavro::XvfbDisplay display;
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        QApplication application(argc, argv);
+        return RUN_ALL_TESTS();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}
