@@ -1,8 +1,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QSessionManager>
 #include <cstdio>
 #include <exception>
@@ -10,6 +8,8 @@
 
 #include "app/form1.h"
 #include "app/termination_signals.h"
+#include "clipboard/word_modes.h"
+#include "platform/clipboard_watcher.h"
 #include "platform/in_process_viewer_chain.h"
 #include "platform/posix/boottime_tick.h"
 #include "platform/posix/local_wall_clock.h"
@@ -61,12 +61,13 @@ int Run(int argc, char* argv[]) {
     kavro::TForm1 form({tick, clock, messages, ChooseSettingsFile(), viewerChain, clipboard});
 
     // Every change of the desktop clipboard, this program's own included,
-    // becomes one notice to the head of the viewer chain.
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &form, [&] {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        clipboard.SetHeldText(data != nullptr && data->hasText()
-                                  ? std::optional<std::string>(data->text().toStdString())
-                                  : std::nullopt);
+    // becomes one notice to the head of the viewer chain. Only the start of
+    // the text is ever read, off the user-interface thread.
+    const std::unique_ptr<kavro::ClipboardWatcher> watcher =
+        kavro::CreateX11ClipboardWatcher(kavro::kClipTextLimit);
+    watcher->SetOnChange([&](const kavro::ClipboardSnapshot& snapshot) {
+        clipboard.SetHeldText(snapshot.hasText ? std::optional<std::string>(snapshot.textPrefix)
+                                               : std::nullopt);
         form.Errors().Run([&] { viewerChain.ClipboardChanged(); });
     });
 
