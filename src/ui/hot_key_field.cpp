@@ -1,0 +1,226 @@
+#include "ui/hot_key_field.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <iterator>
+
+namespace kavro {
+
+namespace {
+
+// A run of keys whose virtual-key codes and toolkit keys both count up
+// together; most runs hold one key. A run of several names its keys by its
+// prefix and a character counting up from firstLabel, or by a number counting
+// from 1 when firstLabel is 0. Where two rows give one code, the first names
+// it and is how it is typed.
+struct KeyRun {
+    std::uint16_t firstVirtualKey;
+    int firstKey;
+    int count;
+    bool keypad;
+    const char* name;
+    char firstLabel;
+};
+
+constexpr KeyRun kKeyRuns[] = {
+    {0x08, Qt::Key_Backspace, 1, false, "Backspace", 0},
+    {0x09, Qt::Key_Tab, 1, false, "Tab", 0},
+    {0x09, Qt::Key_Backtab, 1, false, "Tab", 0},  // Tab with Shift
+    {0x0D, Qt::Key_Return, 1, false, "Enter", 0},
+    {0x0D, Qt::Key_Enter, 1, false, "Enter", 0},  // the keypad's
+    {0x1B, Qt::Key_Escape, 1, false, "Esc", 0},
+    {0x20, Qt::Key_Space, 1, false, "Space", 0},
+    {0x21, Qt::Key_PageUp, 1, false, "PgUp", 0},
+    {0x22, Qt::Key_PageDown, 1, false, "PgDn", 0},
+    {0x23, Qt::Key_End, 1, false, "End", 0},
+    {0x24, Qt::Key_Home, 1, false, "Home", 0},
+    {0x25, Qt::Key_Left, 1, false, "Left", 0},
+    {0x26, Qt::Key_Up, 1, false, "Up", 0},
+    {0x27, Qt::Key_Right, 1, false, "Right", 0},
+    {0x28, Qt::Key_Down, 1, false, "Down", 0},
+    {0x2D, Qt::Key_Insert, 1, false, "Ins", 0},
+    {0x2E, Qt::Key_Delete, 1, false, "Del", 0},
+    {0x30, Qt::Key_0, 10, false, "", '0'},
+    {0x41, Qt::Key_A, 26, false, "", 'A'},
+    {0x60, Qt::Key_0, 10, true, "Num ", '0'},
+    {0x6A, Qt::Key_Asterisk, 1, true, "Num *", 0},
+    {0x6B, Qt::Key_Plus, 1, true, "Num +", 0},
+    {0x6C, Qt::Key_Comma, 1, true, "Num Separator", 0},
+    {0x6D, Qt::Key_Minus, 1, true, "Num -", 0},
+    {0x6E, Qt::Key_Period, 1, true, "Num .", 0},
+    {0x6F, Qt::Key_Slash, 1, true, "Num /", 0},
+    {0x70, Qt::Key_F1, 24, false, "F", 0},
+    {0xBA, Qt::Key_Semicolon, 1, false, ";", 0},
+    {0xBB, Qt::Key_Equal, 1, false, "=", 0},
+    {0xBC, Qt::Key_Comma, 1, false, ",", 0},
+    {0xBD, Qt::Key_Minus, 1, false, "-", 0},
+    {0xBE, Qt::Key_Period, 1, false, ".", 0},
+    {0xBF, Qt::Key_Slash, 1, false, "/", 0},
+    {0xC0, Qt::Key_QuoteLeft, 1, false, "`", 0},
+    {0xDB, Qt::Key_BracketLeft, 1, false, "[", 0},
+    {0xDC, Qt::Key_Backslash, 1, false, "\\", 0},
+    {0xDD, Qt::Key_BracketRight, 1, false, "]", 0},
+    {0xDE, Qt::Key_Apostrophe, 1, false, "'", 0},
+};
+
+// The toolkit reports the character a key gives, so with Shift held the
+// digit and punctuation keys report their shifted signs. Virtual-key codes
+// name the key itself, and the US keyboard is the one they are named after.
+struct ShiftedSign {
+    int sign;
+    int key;
+};
+
+constexpr ShiftedSign kShiftedSigns[] = {
+    {Qt::Key_Exclam, Qt::Key_1},
+    {Qt::Key_At, Qt::Key_2},
+    {Qt::Key_NumberSign, Qt::Key_3},
+    {Qt::Key_Dollar, Qt::Key_4},
+    {Qt::Key_Percent, Qt::Key_5},
+    {Qt::Key_AsciiCircum, Qt::Key_6},
+    {Qt::Key_Ampersand, Qt::Key_7},
+    {Qt::Key_Asterisk, Qt::Key_8},
+    {Qt::Key_ParenLeft, Qt::Key_9},
+    {Qt::Key_ParenRight, Qt::Key_0},
+    {Qt::Key_Colon, Qt::Key_Semicolon},
+    {Qt::Key_Plus, Qt::Key_Equal},
+    {Qt::Key_Less, Qt::Key_Comma},
+    {Qt::Key_Underscore, Qt::Key_Minus},
+    {Qt::Key_Greater, Qt::Key_Period},
+    {Qt::Key_Question, Qt::Key_Slash},
+    {Qt::Key_AsciiTilde, Qt::Key_QuoteLeft},
+    {Qt::Key_BraceLeft, Qt::Key_BracketLeft},
+    {Qt::Key_Bar, Qt::Key_Backslash},
+    {Qt::Key_BraceRight, Qt::Key_BracketRight},
+    {Qt::Key_QuoteDbl, Qt::Key_Apostrophe},
+};
+
+const KeyRun* RunOfVirtualKey(unsigned virtualKey) {
+    for (const KeyRun& run : kKeyRuns) {
+        if (virtualKey >= run.firstVirtualKey &&
+            virtualKey - run.firstVirtualKey < static_cast<unsigned>(run.count)) {
+            return &run;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::uint16_t> FindKey(int key, bool keypad) {
+    for (const KeyRun& run : kKeyRuns) {
+        if (run.keypad == keypad && key >= run.firstKey && key - run.firstKey < run.count)
+            return static_cast<std::uint16_t>(run.firstVirtualKey + (key - run.firstKey));
+    }
+    return std::nullopt;
+}
+
+QString KeyName(unsigned virtualKey) {
+    const KeyRun* run = RunOfVirtualKey(virtualKey);
+    if (run == nullptr)
+        return QStringLiteral("0x") +
+               QString::number(virtualKey, 16).rightJustified(2, u'0').toUpper();
+    QString name = QString::fromLatin1(run->name);
+    if (run->count == 1) return name;
+    const unsigned offset = virtualKey - run->firstVirtualKey;
+    if (run->firstLabel == 0) return name + QString::number(offset + 1);
+    return name + QChar(static_cast<char16_t>(static_cast<unsigned>(run->firstLabel) + offset));
+}
+
+constexpr TShortCut kKeyCodeBits = 0x1FFF;
+
+// The rule of the dialog's fields: no modifier combination is accepted as
+// typed, and Ctrl takes the place of whatever was held.
+constexpr TShortCut RecordedWord(std::uint16_t virtualKey) { return scCtrl | virtualKey; }
+
+}  // namespace
+
+std::optional<std::uint16_t> VirtualKeyOfKey(const TypedKey& typed) {
+    if (typed.keypad) {
+        if (const auto code = FindKey(typed.key, true)) return code;
+    } else {
+        for (const ShiftedSign& shifted : kShiftedSigns) {
+            if (shifted.sign == typed.key) return FindKey(shifted.key, false);
+        }
+    }
+    return FindKey(typed.key, false);
+}
+
+std::optional<TypedKey> KeyOfVirtualKey(std::uint16_t virtualKey) {
+    const KeyRun* run = RunOfVirtualKey(virtualKey);
+    if (run == nullptr) return std::nullopt;
+    return TypedKey{run->firstKey + (virtualKey - run->firstVirtualKey), run->keypad};
+}
+
+QString ShortCutText(TShortCut word) {
+    const unsigned key = word & kKeyCodeBits;
+    QString text;
+    if (word & scShift) text += QStringLiteral("Shift+");
+    if (word & scCtrl) text += QStringLiteral("Ctrl+");
+    if (word & scAlt) text += QStringLiteral("Alt+");
+    if (key != 0) return text + KeyName(key);
+    // Modifiers without a key read as a combination still being typed.
+    return text.isEmpty() ? QStringLiteral("None") : text;
+}
+
+THotKeyField::THotKeyField(QWidget& parent) : QWidget(&parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAutoFillBackground(false);
+}
+
+void THotKeyField::SetHotKey(TShortCut word) {
+    if (word == m_word) return;
+    m_word = word;
+    update();
+}
+
+bool THotKeyField::event(QEvent* event) {
+    // A key the field records must reach it as a key press, not as some
+    // other control's shortcut.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (VirtualKeyOfKey({key->key(), key->modifiers().testFlag(Qt::KeypadModifier)})) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void THotKeyField::keyPressEvent(QKeyEvent* event) {
+    const auto virtualKey =
+        VirtualKeyOfKey({event->key(), event->modifiers().testFlag(Qt::KeypadModifier)});
+    if (!virtualKey) {
+        // Modifier keys on their own, and keys no word can name.
+        event->ignore();
+        return;
+    }
+    SetHotKey(RecordedWord(*virtualKey));
+}
+
+void THotKeyField::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+
+    const QRect textBox =
+        style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).adjusted(2, 0, -2, 0);
+    const QString text = Text();
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    if (hasFocus()) {
+        // The caret stands after the combination, where the next key goes.
+        const int x = textBox.left() + fontMetrics().horizontalAdvance(text) + 1;
+        const int height = fontMetrics().height();
+        const int top = textBox.top() + (textBox.height() - height) / 2;
+        painter.drawLine(x, top, x, top + height - 1);
+    }
+}
+
+}  // namespace kavro

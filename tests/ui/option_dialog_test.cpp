@@ -1,0 +1,687 @@
+#include "ui/option_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "clipboard/word_modes.h"
+#include "platform/clipboard.h"
+#include "ui/bgr_color.h"
+#include "ui/hints.h"
+#include "ui/hot_key_field.h"
+#include "ui/shine_speed_button.h"
+#include "ui/strip_label.h"
+
+namespace kavro {
+namespace {
+
+constexpr TShortCut kCtrlF5 = 0x4074;
+constexpr TShortCut kCtrlQ = 0x4051;
+constexpr QColor kBackground = BgrColor(0xE4EDEF);
+
+std::string Hex(TShortCut word) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(word));
+    return text;
+}
+
+// --- Keys and their names ------------------------------------------------
+
+TEST(ShortCutTextTest, NamesTheKeysAndModifiersOfAWord) {
+    const struct {
+        TShortCut word;
+        const char* text;
+    } cases[] = {
+        {0x4074, "Ctrl+F5"},
+        {0x6041, "Shift+Ctrl+A"},
+        {0x8074, "Alt+F5"},
+        {0xE05A, "Shift+Ctrl+Alt+Z"},
+        {0x2030, "Shift+0"},
+        {0x0039, "9"},
+        {0x4070, "Ctrl+F1"},
+        {0x4087, "Ctrl+F24"},
+        {0x4025, "Ctrl+Left"},
+        {0x4026, "Ctrl+Up"},
+        {0x4027, "Ctrl+Right"},
+        {0x4028, "Ctrl+Down"},
+        {0x4024, "Ctrl+Home"},
+        {0x4023, "Ctrl+End"},
+        {0x4021, "Ctrl+PgUp"},
+        {0x4022, "Ctrl+PgDn"},
+        {0x402D, "Ctrl+Ins"},
+        {0x402E, "Ctrl+Del"},
+        {0x4060, "Ctrl+Num 0"},
+        {0x4069, "Ctrl+Num 9"},
+        {0x406A, "Ctrl+Num *"},
+        {0x406B, "Ctrl+Num +"},
+        {0x406C, "Ctrl+Num Separator"},
+        {0x406D, "Ctrl+Num -"},
+        {0x406E, "Ctrl+Num ."},
+        {0x406F, "Ctrl+Num /"},
+        {0x4020, "Ctrl+Space"},
+        {0x400D, "Ctrl+Enter"},
+        {0x401B, "Ctrl+Esc"},
+        {0x4009, "Ctrl+Tab"},
+        {0x4008, "Ctrl+Backspace"},
+        {0x40BA, "Ctrl+;"},
+        {0x40BB, "Ctrl+="},
+        {0x40BC, "Ctrl+,"},
+        {0x40BD, "Ctrl+-"},
+        {0x40BE, "Ctrl+."},
+        {0x40BF, "Ctrl+/"},
+        {0x40C0, "Ctrl+`"},
+        {0x40DB, "Ctrl+["},
+        {0x40DC, "Ctrl+\\"},
+        {0x40DD, "Ctrl+]"},
+        {0x40DE, "Ctrl+'"},
+        // Words the program is given rather than makes are shown as they are.
+        {0x0000, "None"},
+        {0x4000, "Ctrl+"},
+        {0x405D, "Ctrl+0x5D"},
+        {0x4174, "Ctrl+0x174"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShortCutText(c.word), c.text) << Hex(c.word);
+}
+
+TEST(VirtualKeyOfKeyTest, NamesTheKeyNotTheCharacterItGives) {
+    using Code = std::optional<std::uint16_t>;
+    const struct {
+        int key;
+        bool keypad;
+        Code code;
+    } cases[] = {
+        {Qt::Key_Q, false, 0x51},
+        {Qt::Key_5, false, 0x35},
+        {Qt::Key_5, true, 0x65},  // the keypad's digits are keys of their own
+        {Qt::Key_F12, false, 0x7B},
+        {Qt::Key_Exclam, false, 0x31},  // Shift+1 on a US keyboard
+        {Qt::Key_ParenRight, false, 0x30},
+        {Qt::Key_Asterisk, false, 0x38},
+        {Qt::Key_Asterisk, true, 0x6A},
+        {Qt::Key_Plus, false, 0xBB},
+        {Qt::Key_Plus, true, 0x6B},
+        {Qt::Key_Minus, false, 0xBD},
+        {Qt::Key_Minus, true, 0x6D},
+        {Qt::Key_Underscore, false, 0xBD},
+        {Qt::Key_QuoteDbl, false, 0xDE},
+        {Qt::Key_Bar, false, 0xDC},
+        {Qt::Key_AsciiTilde, false, 0xC0},
+        {Qt::Key_Home, true, 0x24},  // keypad 7 with Num Lock off
+        {Qt::Key_Enter, true, 0x0D},
+        {Qt::Key_Backtab, false, 0x09},
+        {Qt::Key_Shift, false, std::nullopt},
+        {Qt::Key_Control, false, std::nullopt},
+        {Qt::Key_Alt, false, std::nullopt},
+        {Qt::Key_Meta, false, std::nullopt},
+        {Qt::Key_Eacute, false, std::nullopt},
+        {Qt::Key_unknown, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VirtualKeyOfKey({c.key, c.keypad}), c.code)
+            << std::hex << c.key << (c.keypad ? " on the keypad" : "");
+    }
+}
+
+// Every code that has a name is one a user can type, and typing it into a
+// field records that very code; every other code shows as a number.
+TEST(HotKeyFieldTest, EveryNamedKeyTypedIsRecordedWithCtrl) {
+    QWidget window;
+    THotKeyField field(window);
+    field.resize(160, 21);
+    int named = 0;
+    for (unsigned code = 1; code <= 0xFF; ++code) {
+        const auto virtualKey = static_cast<std::uint16_t>(code);
+        const QString name = ShortCutText(virtualKey);
+        const std::optional<TypedKey> typed = KeyOfVirtualKey(virtualKey);
+        if (!typed) {
+            EXPECT_TRUE(name.startsWith("0x")) << Hex(virtualKey) << " " << name.toStdString();
+            continue;
+        }
+        ++named;
+        EXPECT_EQ(VirtualKeyOfKey(*typed), virtualKey) << name.toStdString();
+        field.SetHotKey(0);
+        // With Ctrl held, as users type them; Tab alone would move the focus.
+        QTest::keyClick(
+            &field, static_cast<Qt::Key>(typed->key),
+            typed->keypad ? Qt::ControlModifier | Qt::KeypadModifier : Qt::ControlModifier);
+        EXPECT_EQ(field.HotKey(), scCtrl | virtualKey) << name.toStdString();
+        EXPECT_EQ(field.Text(), "Ctrl+" + name);
+    }
+    // Letters, digits, F1-F24, the keypad, the cursor block, Space, Enter,
+    // Esc, Tab, Backspace and the eleven punctuation keys.
+    EXPECT_EQ(named, 26 + 10 + 24 + 16 + 10 + 5 + 11);
+}
+
+TEST(HotKeyFieldTest, AnyModifiersTypedBecomeCtrl) {
+    QWidget window;
+    THotKeyField field(window);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        TShortCut recorded;
+    } cases[] = {
+        {Qt::Key_Q, Qt::NoModifier, kCtrlQ},
+        {Qt::Key_Q, Qt::AltModifier, kCtrlQ},
+        {Qt::Key_Q, Qt::ShiftModifier, kCtrlQ},
+        {Qt::Key_Q, Qt::ControlModifier, kCtrlQ},
+        {Qt::Key_Q, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, kCtrlQ},
+        {Qt::Key_F5, Qt::AltModifier | Qt::ShiftModifier, kCtrlF5},
+        {Qt::Key_Exclam, Qt::ShiftModifier, 0x4031},
+        {Qt::Key_7, Qt::KeypadModifier, 0x4067},
+        {Qt::Key_Tab, Qt::ControlModifier, 0x4009},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0x4009},
+        {Qt::Key_Escape, Qt::NoModifier, 0x401B},
+        {Qt::Key_Return, Qt::NoModifier, 0x400D},
+    };
+    for (const auto& c : cases) {
+        field.SetHotKey(0x4041);
+        QTest::keyClick(&field, c.key, c.modifiers);
+        EXPECT_EQ(field.HotKey(), c.recorded) << std::hex << c.key << " " << c.modifiers;
+    }
+    // A modifier pressed alone, or a key no word names, changes nothing.
+    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Eacute}) {
+        field.SetHotKey(0x8074);
+        QTest::keyClick(&field, key);
+        EXPECT_EQ(field.HotKey(), 0x8074) << std::hex << key;
+        EXPECT_EQ(field.Text(), "Alt+F5");
+    }
+}
+
+// --- The dialog -------------------------------------------------------
+
+struct FakeCheckMark final : CheckMark {
+    bool Checked() const override { return checked; }
+    void SetChecked(bool value) override { checked = value; }
+    bool checked{false};
+};
+
+struct FakeIndicator final : Indicator {
+    void SetColor(std::uint32_t bgr) override { color = bgr; }
+    void SetHint(const std::string&) override {}
+    std::uint32_t color{kNoWordColor};
+};
+
+struct FakeClipboard final : Clipboard {
+    void SetText(const std::string& text) override {
+        if (broken) throw std::runtime_error("Cannot open clipboard");
+        writes.push_back(text);
+    }
+    std::optional<std::string> Text() const override { return std::nullopt; }
+    std::vector<std::string> writes;
+    bool broken{false};
+};
+
+// The main window in miniature: its words, its hotkey holders 5 to 8, the
+// word modes on their check marks and indicators, and a log of the hotkey
+// calls the dialog makes.
+class FakeHost final : public OptionDialogHost {
+  public:
+    ClipboardWords& Words() override { return words; }
+    TShortCut HotKeyOf(int index) const override { return holders.at(Slot(index)); }
+    void SetHotKeyOf(int index, TShortCut word) override {
+        log.push_back("set " + std::to_string(index) + " " + Hex(word));
+        holders.at(Slot(index)) = word;
+    }
+    void ReplaceHotKey(int index, TShortCut word) override {
+        log.push_back("replace " + std::to_string(index) + " " + Hex(word));
+    }
+    void MainWordOk() override { modes.MainWordOk(); }
+    void SubWordOk() override { modes.SubWordOk(); }
+    void RunHandler(const std::function<void()>& handler) override {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            reported.push_back(error.what());
+        }
+    }
+
+    ClipboardWords words{"Kavro", "sub"};
+    std::array<TShortCut, 4> holders{0x4074, 0x4075, 0x4076, 0x4077};
+    std::vector<std::string> log;
+    std::vector<std::string> reported;
+    FakeCheckMark Clipboad1, sub1, ClipHint1;
+    FakeIndicator Label4, Label5;
+    FakeClipboard clipboard;
+    WordModes modes{{words, Clipboad1, sub1, ClipHint1, Label4, Label5, clipboard}};
+
+  private:
+    static std::size_t Slot(int index) { return static_cast<std::size_t>(index - 5); }
+};
+
+std::vector<TShortCut> FieldWords(const TForm2& form) {
+    std::vector<TShortCut> words;
+    for (const THotKeyField* field : form.HotKeyFields()) words.push_back(field->HotKey());
+    return words;
+}
+
+void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// Types characters beyond ASCII too, each as the key press that gives it.
+void TypeText(QWidget* widget, const char* utf8) {
+    for (const QChar character : QString::fromUtf8(utf8)) {
+        QTest::sendKeyEvent(QTest::Click, widget,
+                            static_cast<Qt::Key>(character.toUpper().unicode()), QString(character),
+                            Qt::NoModifier);
+    }
+}
+
+int Distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
+
+// Whether a part of a widget as drawn shows ink of a colour: a pixel of that
+// colour, or, where glyphs are thin and smoothed into the background, one
+// much nearer to it than to the background.
+bool ShowsInk(QWidget& widget, const QColor& ink, const QColor& background, QRect part = {}) {
+    const QImage image = widget.grab().toImage();
+    if (part.isNull()) part = image.rect();
+    const int nearEnough = Distance(ink, background) / 8;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            if (Distance(image.pixelColor(x, y), ink) <= nearEnough) return true;
+    return false;
+}
+
+class OptionDialogTest : public testing::Test {
+  protected:
+    void TearDown() override { delete form; }
+
+    void Show() {
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+
+    // Deleting a closed dialog waits for the event loop.
+    static void RunDeferredDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    FakeHost host;
+    QPointer<TForm2> form{new TForm2(host)};
+};
+
+TEST_F(OptionDialogTest, IsCreatedHiddenWithTheMainWindowsValues) {
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->Edit1->text(), "Kavro");
+    EXPECT_EQ(form->Edit2->text(), "sub");
+    EXPECT_EQ(FieldWords(*form), (std::vector<TShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
+    EXPECT_EQ(form->HotKey5->Text(), "Ctrl+F5");
+    EXPECT_EQ(form->HotKey8->Text(), "Ctrl+F8");
+    // Showing the words wrote them back unchanged, and nothing else was asked.
+    EXPECT_EQ(host.words.MainWord, "Kavro");
+    EXPECT_EQ(host.words.SubWord, "sub");
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_TRUE(host.clipboard.writes.empty());
+}
+
+TEST_F(OptionDialogTest, ShowsHotKeysSetByTheProgramAsTheyAre) {
+    host.holders = {0xE05A, 0x0000, 0x8074, 0x6041};
+    delete form;
+    form = new TForm2(host);
+    EXPECT_EQ(FieldWords(*form), (std::vector<TShortCut>{0xE05A, 0x0000, 0x8074, 0x6041}));
+    EXPECT_EQ(form->HotKey5->Text(), "Shift+Ctrl+Alt+Z");
+    EXPECT_EQ(form->HotKey6->Text(), "None");
+    EXPECT_EQ(form->HotKey7->Text(), "Alt+F5");
+    EXPECT_EQ(form->HotKey8->Text(), "Shift+Ctrl+A");
+}
+
+TEST_F(OptionDialogTest, IsAFixedModelessWindowCentredOnTheScreen) {
+    EXPECT_EQ(form->windowTitle(), "Option");
+    EXPECT_EQ(form->size(), QSize(346, 371));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_EQ(form->parentWidget(), nullptr);
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form->windowModality(), Qt::NonModal);
+    Show();
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 1);
+    EXPECT_EQ(form->grab().toImage().pixelColor(2, 2), BgrColor(0xE4EDEF));
+}
+
+TEST_F(OptionDialogTest, ControlsHaveTheirPlacesCaptionsAndFonts) {
+    const struct {
+        const char* name;
+        QWidget* control;
+        QWidget* parent;
+        QRect place;
+        QString caption;
+        int pixelHeight;  // 0: the dialog's font
+        bool bold;
+        std::uint32_t ink;
+        std::uint32_t background = 0xE4EDEF;
+    } cases[] = {
+        // clang-format off
+        {"GroupBox1", form->GroupBox1, form, {16, 16, 313, 202}, "HotKey Set", 15, false, 0x287D64},
+        {"HotKey5", form->HotKey5, form->GroupBox1, {30, 24, 160, 21}, "", 0, false, 0},
+        {"Label2", form->Label2, form->GroupBox1, {207, 24, 40, 17}, "start", 17, true, 0x287D64},
+        {"HotKey6", form->HotKey6, form->GroupBox1, {30, 56, 160, 22}, "", 0, false, 0},
+        {"Label3", form->Label3, form->GroupBox1, {207, 56, 36, 17}, "stop", 17, true, 0x287D64},
+        {"HotKey7", form->HotKey7, form->GroupBox1, {30, 88, 160, 21}, "", 0, false, 0},
+        {"Label4", form->Label4, form->GroupBox1, {207, 88, 57, 17}, "restart", 17, true, 0x287D64},
+        {"HotKey8", form->HotKey8, form->GroupBox1, {30, 120, 160, 21}, "", 0, false, 0},
+        {"Label5", form->Label5, form->GroupBox1, {207, 120, 42, 17}, "clear", 17, true, 0x287D64},
+        {"ShineSpeedButton2", form->ShineSpeedButton2, form->GroupBox1, {38, 156, 65, 25},
+         "Cancel", 15, false, 0x334AA8, 0xAEC8E1},
+        {"ShineSpeedButton1", form->ShineSpeedButton1, form->GroupBox1, {182, 156, 65, 25},
+         "Set", 17, true, 0x334AA8, 0xAEC8E1},
+        {"Label1", form->Label1, form, {40, 233, 207, 15},
+         "Exe run to clipboard in word", 15, true, 0x334AA8},
+        {"Label8", form->Label8, form, {20, 260, 11, 11}, "", 0, false, 0x746A65},
+        {"Edit1", form->Edit1, form, {40, 256, 140, 20}, "", 0, false, 0},
+        {"ShineSpeedButton4", form->ShineSpeedButton4, form, {200, 256, 45, 25},
+         "Ok", 17, true, 0x334AA8, 0xAEC8E1},
+        {"ShineSpeedButton6", form->ShineSpeedButton6, form, {261, 256, 60, 25},
+         "change", 13, false, 0x3E9567, 0xAEC8E1},
+        {"Label6", form->Label6, form, {40, 296, 247, 15},
+         "sub word to clipboard (temporary)", 15, true, 0x8596DA},
+        {"Label7", form->Label7, form, {20, 324, 11, 11}, "", 0, false, 0x52875C},
+        {"Edit2", form->Edit2, form, {40, 320, 140, 20}, "", 0, false, 0},
+        {"ShineSpeedButton5", form->ShineSpeedButton5, form, {200, 320, 45, 25},
+         "Ok", 15, false, 0x334AA8, 0xAEC8E1},
+        {"ShineSpeedButton3", form->ShineSpeedButton3, form, {269, 320, 46, 25},
+         "Exit", 15, false, 0},
+        // clang-format on
+    };
+    Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.control->parentWidget(), c.parent);
+        EXPECT_EQ(c.control->geometry(), c.place);
+        QString caption;
+        if (auto* label = dynamic_cast<TStripLabel*>(c.control)) caption = label->Text();
+        if (auto* button = dynamic_cast<TShineSpeedButton*>(c.control)) caption = button->Caption();
+        if (auto* group = dynamic_cast<QGroupBox*>(c.control)) caption = group->title();
+        EXPECT_EQ(caption, c.caption);
+        const QFont font = c.control->font();
+        EXPECT_EQ(font.pixelSize(), c.pixelHeight != 0 ? c.pixelHeight : 15);
+        EXPECT_EQ(font.bold(), c.bold);
+        EXPECT_EQ(QFontInfo(font).family(), "Liberation Serif");  // for Times New Roman
+        // The caption, or a square's face, is drawn in its colour.
+        if (c.ink != 0) {
+            EXPECT_TRUE(ShowsInk(*c.control, BgrColor(c.ink), BgrColor(c.background)));
+        }
+    }
+    // The flat buttons' face, and the captions' background.
+    for (TShineSpeedButton* button : {form->ShineSpeedButton1, form->ShineSpeedButton3})
+        EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), BgrColor(0xAEC8E1));
+    EXPECT_EQ(form->Label1->FaceColor(), BgrColor(0xE4EDEF));
+    EXPECT_EQ(form->Label6->FaceColor(), BgrColor(0xE4EDEF));
+    // The group's title is in its colour, the combinations are not.
+    EXPECT_TRUE(ShowsInk(*form->GroupBox1, BgrColor(0x287D64), kBackground, {0, 0, 120, 14}));
+    const QColor fieldText = QApplication::palette().color(QPalette::Text);
+    EXPECT_TRUE(ShowsInk(*form->HotKey5, fieldText, QColor(Qt::white)));
+    EXPECT_FALSE(ShowsInk(*form->HotKey5, BgrColor(0x287D64), QColor(Qt::white)));
+}
+
+TEST_F(OptionDialogTest, HintsNameTheSquaresAndTheChangeButton) {
+    const struct {
+        QWidget* control;
+        const char* hint;
+    } cases[] = {
+        {form->Label8, "Main/SubWord"},
+        {form->Label7, "Main/SubWord"},
+        {form->ShineSpeedButton6, "word change"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HintText(*c.control), c.hint);
+        EXPECT_TRUE(HintShown(*c.control)) << c.hint;
+    }
+}
+
+TEST_F(OptionDialogTest, TabRunsThroughTheWordsThenTheHotKeys) {
+    Show();
+    EXPECT_TRUE(form->Edit1->hasFocus());
+    const QWidget* order[] = {form->Edit2,   form->HotKey5, form->HotKey6,
+                              form->HotKey7, form->HotKey8, form->Edit1};
+    for (const QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    // Tab moved on without being recorded.
+    EXPECT_EQ(FieldWords(*form), (std::vector<TShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
+    // A click on a flat button leaves the focus where it was.
+    Click(form->ShineSpeedButton2);
+    EXPECT_TRUE(form->Edit1->hasFocus());
+}
+
+// Alt+Q and plain Q both record Ctrl+Q; the main window learns of it only on
+// Set.
+TEST_F(OptionDialogTest, TypedKeysAreRecordedWithCtrlAndAppliedOnlyBySet) {
+    Show();
+    QTest::keyClick(form->HotKey5, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(form->HotKey6, Qt::Key_Q);
+    EXPECT_EQ(form->HotKey5->Text(), "Ctrl+Q");
+    EXPECT_EQ(form->HotKey6->Text(), "Ctrl+Q");
+    EXPECT_EQ(host.holders[0], kCtrlF5);
+    EXPECT_TRUE(host.log.empty());
+}
+
+enum class HotKeyButton { Set, Cancel };
+
+TEST_F(OptionDialogTest, SetAndCancelMoveHotKeysBetweenTheFieldsAndTheMainWindow) {
+    using Words = std::vector<TShortCut>;
+    const Words edited{kCtrlQ, 0x4057, 0x4045, 0x4052};
+    const Words original{0x4074, 0x4075, 0x4076, 0x4077};
+    const std::vector<std::string> applied{"set 5 4051",     "set 6 4057",     "set 7 4045",
+                                           "set 8 4052",     "replace 5 4051", "replace 6 4057",
+                                           "replace 7 4045", "replace 8 4052"};
+    const std::vector<std::string> reapplied{"set 5 4074",     "set 6 4075",     "set 7 4076",
+                                             "set 8 4077",     "replace 5 4074", "replace 6 4075",
+                                             "replace 7 4076", "replace 8 4077"};
+    const struct {
+        const char* name;
+        std::vector<HotKeyButton> clicks;
+        Words fields;
+        Words holders;
+        std::vector<std::string> log;
+    } cases[] = {
+        // Every holder is set before any hotkey is registered again.
+        {"Set", {HotKeyButton::Set}, edited, edited, applied},
+        {"Cancel", {HotKeyButton::Cancel}, original, original, {}},
+        {"Set then Cancel", {HotKeyButton::Set, HotKeyButton::Cancel}, edited, edited, applied},
+        {"Cancel then Set",
+         {HotKeyButton::Cancel, HotKeyButton::Set},
+         original,
+         original,
+         reapplied},
+    };
+    Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.holders = {original[0], original[1], original[2], original[3]};
+        host.log.clear();
+        for (std::size_t i = 0; i < edited.size(); ++i)
+            form->HotKeyFields()[i]->SetHotKey(edited[i]);
+        for (const HotKeyButton button : c.clicks)
+            Click(button == HotKeyButton::Set ? form->ShineSpeedButton1 : form->ShineSpeedButton2);
+        EXPECT_EQ(FieldWords(*form), c.fields);
+        EXPECT_EQ(Words(host.holders.begin(), host.holders.end()), c.holders);
+        EXPECT_EQ(host.log, c.log);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(host.clipboard.writes.empty());
+    }
+}
+
+enum class State { WordOff, MainPlaced, SubPlaced, SubKept };
+
+TEST_F(OptionDialogTest, OkButtonsPlaceTheirWordFromEveryState) {
+    const struct {
+        State from;
+        bool mainOk;  // else the sub word's Ok
+        bool clipboardMode, subwordMode;
+        const char* placed;
+        std::uint32_t square;
+    } cases[] = {
+        {State::WordOff, true, true, false, "Kavro", kMainWordColor},
+        {State::MainPlaced, true, true, false, "Kavro", kMainWordColor},
+        {State::SubPlaced, true, true, false, "Kavro", kMainWordColor},
+        {State::SubKept, true, true, false, "Kavro", kMainWordColor},
+        // The sub word's Ok leaves Clipboard mode as it was.
+        {State::WordOff, false, false, true, "sub", kSubWordColor},
+        {State::MainPlaced, false, true, true, "sub", kSubWordColor},
+        {State::SubPlaced, false, true, true, "sub", kSubWordColor},
+        {State::SubKept, false, false, true, "sub", kSubWordColor},
+    };
+    Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from state " << static_cast<int>(c.from)
+                                        << (c.mainOk ? ", main Ok" : ", sub Ok"));
+        host.Clipboad1.checked = c.from == State::MainPlaced || c.from == State::SubPlaced;
+        host.sub1.checked = c.from == State::SubPlaced || c.from == State::SubKept;
+        host.Label4.color = c.from == State::WordOff      ? kNoWordColor
+                            : c.from == State::MainPlaced ? kMainWordColor
+                                                          : kSubWordColor;
+        host.clipboard.writes.clear();
+        Click(c.mainOk ? form->ShineSpeedButton4 : form->ShineSpeedButton5);
+        EXPECT_EQ(host.Clipboad1.checked, c.clipboardMode);
+        EXPECT_EQ(host.sub1.checked, c.subwordMode);
+        EXPECT_EQ(host.clipboard.writes, std::vector<std::string>{c.placed});
+        EXPECT_EQ(host.Label4.color, c.square);
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
+TEST_F(OptionDialogTest, OkPlacesTheWordAsEditedWithoutAnyOtherStep) {
+    Show();
+    form->Edit1->setFocus();
+    QTest::keyClicks(form->Edit1, "!");
+    Click(form->ShineSpeedButton4);
+    EXPECT_EQ(host.clipboard.writes, std::vector<std::string>{"Kavro!"});
+}
+
+TEST_F(OptionDialogTest, AnOkThatCannotWriteTheClipboardIsReportedAndStopsThere) {
+    Show();
+    host.clipboard.broken = true;
+    Click(form->ShineSpeedButton4);
+    EXPECT_EQ(host.reported, std::vector<std::string>{"Cannot open clipboard"});
+    EXPECT_TRUE(host.Clipboad1.checked);  // the step before the write stays done
+    EXPECT_EQ(host.Label4.color, kNoWordColor);
+    EXPECT_TRUE(form->isVisible());
+}
+
+enum class WordEdit { TypeInEdit1, TypeInEdit2, ClearEdit1, Change, ChangeTwice };
+
+TEST_F(OptionDialogTest, WordFieldsWriteTheWordsAtOnce) {
+    const struct {
+        const char* name;
+        ClipboardWords before;
+        WordEdit edit;
+        ClipboardWords after;
+    } cases[] = {
+        {"typing in Edit1", {"Kavro", "sub"}, WordEdit::TypeInEdit1, {"Kavro é", "sub"}},
+        {"typing in Edit2", {"Kavro", "sub"}, WordEdit::TypeInEdit2, {"Kavro", "sub é"}},
+        {"emptying Edit1", {"Kavro", "sub"}, WordEdit::ClearEdit1, {"", "sub"}},
+        {"change", {"Kavro", "sub"}, WordEdit::Change, {"sub", "Kavro"}},
+        {"change with an empty sub word", {"Kavro", ""}, WordEdit::Change, {"", "Kavro"}},
+        {"change twice", {"Kavro", "sub"}, WordEdit::ChangeTwice, {"Kavro", "sub"}},
+        // A stored word that is not UTF-8 keeps its bytes while only shown.
+        {"change of words that are not UTF-8",
+         {"caf\xE9", "\xFF"},
+         WordEdit::Change,
+         {"\xFF", "caf\xE9"}},
+    };
+    Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.words = c.before;
+        delete form;
+        form = new TForm2(host);
+        Show();
+        EXPECT_EQ(host.words.MainWord, c.before.MainWord);
+        EXPECT_EQ(host.words.SubWord, c.before.SubWord);
+        switch (c.edit) {
+            case WordEdit::TypeInEdit1:
+                form->Edit1->setFocus();
+                TypeText(form->Edit1, " \u00E9");
+                break;
+            case WordEdit::TypeInEdit2:
+                form->Edit2->setFocus();
+                TypeText(form->Edit2, " \u00E9");
+                break;
+            case WordEdit::ClearEdit1:
+                form->Edit1->setFocus();
+                form->Edit1->selectAll();
+                QTest::keyClick(form->Edit1, Qt::Key_Delete);
+                break;
+            case WordEdit::Change:
+                Click(form->ShineSpeedButton6);
+                break;
+            case WordEdit::ChangeTwice:
+                Click(form->ShineSpeedButton6);
+                Click(form->ShineSpeedButton6);
+                break;
+        }
+        EXPECT_EQ(host.words.MainWord, c.after.MainWord);
+        EXPECT_EQ(host.words.SubWord, c.after.SubWord);
+        EXPECT_EQ(form->Edit1->text(), QString::fromUtf8(c.after.MainWord));
+        EXPECT_EQ(form->Edit2->text(), QString::fromUtf8(c.after.SubWord));
+        // Neither the clipboard nor the modes hear of it.
+        EXPECT_TRUE(host.clipboard.writes.empty());
+        EXPECT_FALSE(host.Clipboad1.checked);
+        EXPECT_FALSE(host.sub1.checked);
+        EXPECT_EQ(host.Label4.color, kNoWordColor);
+    }
+}
+
+TEST_F(OptionDialogTest, WordsHaveNoLengthLimit) {
+    const std::string longWord(100000, 'w');
+    host.words.MainWord = longWord;
+    delete form;
+    form = new TForm2(host);
+    EXPECT_EQ(form->Edit1->text().size(), 100000);
+    EXPECT_EQ(host.words.MainWord, longWord);
+}
+
+enum class Closing { Exit, CloseBox };
+
+// Closed by Exit or by the window's close box, the dialog is destroyed with
+// its unapplied hotkeys; the words typed stay in force, and a new dialog
+// shows the main window's values.
+TEST_F(OptionDialogTest, ClosingDestroysTheDialogAndItsUnappliedHotKeys) {
+    for (const Closing closing : {Closing::Exit, Closing::CloseBox}) {
+        SCOPED_TRACE(closing == Closing::Exit ? "Exit" : "close box");
+        host.words = {"Kavro", "sub"};
+        delete form;
+        form = new TForm2(host);
+        Show();
+        QTest::keyClick(form->HotKey5, Qt::Key_Q);
+        form->Edit1->setFocus();
+        QTest::keyClicks(form->Edit1, "2");
+        if (closing == Closing::Exit) {
+            Click(form->ShineSpeedButton3);
+        } else {
+            form->close();
+        }
+        EXPECT_FALSE(form->isVisible());
+        RunDeferredDeletes();
+        EXPECT_TRUE(form.isNull());
+        EXPECT_EQ(host.holders[0], kCtrlF5);
+        EXPECT_TRUE(host.log.empty());
+        EXPECT_EQ(host.words.MainWord, "Kavro2");
+        EXPECT_TRUE(host.clipboard.writes.empty());
+
+        form = new TForm2(host);
+        EXPECT_EQ(form->HotKey5->Text(), "Ctrl+F5");
+        EXPECT_EQ(form->Edit1->text(), "Kavro2");
+    }
+}
+
+}  // namespace
+}  // namespace kavro
