@@ -37,6 +37,16 @@ TForm1::TForm1(const FormServices& services)
       m_settings(RegManager1, {*this, m_hotKeyHolders, m_words, *m_menu.sec1, *m_menu.Clipboad1,
                                *m_menu.ClipHint1}),
       m_clipboard({services.viewerChain, services.clipboard}, m_words, m_menu, m_strip, m_errors),
+      m_hotKeys(services.makeHotKeyRegistrar(*this), m_hotKeyHolders,
+                {.toggleKeyMode = [this] { Key1Click(); },
+                 .help = [this] { Help1Click(); },
+                 .toggleSubwordMode = [this] { sub1Click(); },
+                 .toggleSecMode = [this] { sec1Click(); },
+                 .start = [this] { CuteButton1Click(); },
+                 .stop = [this] { CuteButton2Click(); },
+                 .restart = [this] { CuteButton4Click(); },
+                 .clear = [this] { CuteButton3Click(); }},
+                m_errors),
       StopWatch1(services.tick),
       StopWatchSE1(services.tick),
       m_commands(StopWatch1, StopWatchSE1, m_strip),
@@ -97,6 +107,7 @@ void TForm1::FormCreate() {
     m_settings.SetFile(m_settingsFile);
     m_settings.RestorePosition();
     m_settings.RestoreHotKeyHolders();
+    m_hotKeys.RegisterAll();
     m_settings.RestoreWords();
     m_settings.RestoreCheckMarks();
     m_clipboard.Modes().StartUp();
@@ -105,13 +116,15 @@ void TForm1::FormCreate() {
 
 void TForm1::FormCloseQuery() {
     // A settings file that cannot be written is reported once, and the close
-    // goes on: a read-only file must not keep the program from ending.
+    // goes on: a read-only file must not keep the program from ending, nor
+    // keep its hotkeys from other programs.
     m_errors.Run([this] {
         m_settings.StoreHotKeyHolders();
         m_settings.StoreWords();
         m_settings.StoreCheckMarks();
         m_settings.StorePosition();
     });
+    m_hotKeys.RemoveAll();
     m_errors.Run([this] { m_clipboard.Modes().Close(); });
 }
 

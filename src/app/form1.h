@@ -2,9 +2,12 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "app/clipboard_signalling.h"
 #include "app/error_report.h"
+#include "app/form_hot_keys.h"
 #include "app/form_settings.h"
 #include "app/key_mode.h"
 #include "app/stopwatch_commands.h"
@@ -20,6 +23,7 @@ namespace kavro {
 
 class Clipboard;
 class ClipboardViewerChain;
+class HotKeyRegistrar;
 class MessageBox;
 class Tick;
 class WallClock;
@@ -32,6 +36,8 @@ struct FormServices {
     std::filesystem::path settingsFile;
     ClipboardViewerChain& viewerChain;
     Clipboard& clipboard;
+    // Makes the system-wide hotkeys' registrar for the window.
+    std::function<std::unique_ptr<HotKeyRegistrar>(QWidget& window)> makeHotKeyRegistrar;
 };
 
 // The main window: the always-on-top strip where every command meets. It
@@ -85,6 +91,7 @@ private:
     ClipboardWords m_words;
     FormSettings m_settings;
     ClipboardSignalling m_clipboard;
+    FormHotKeys m_hotKeys;
     TStopWatch StopWatch1;
     TStopWatchSE StopWatchSE1;
     StopwatchCommands m_commands;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 
 #include "app/form1.h"
 #include "app/termination_signals.h"
@@ -15,6 +17,7 @@
 #include "platform/posix/local_wall_clock.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/x11/x11_hotkey_registrar.h"
 #include "settings/config_home.h"
 #include "settings/program_settings.h"
 #include "ui/hints.h"
@@ -58,7 +61,13 @@ int Run(int argc, char* argv[]) {
     kavro::QtMessageBox messages;
     kavro::InProcessViewerChain viewerChain;
     kavro::QtClipboard clipboard;
-    kavro::TForm1 form({tick, clock, messages, ChooseSettingsFile(), viewerChain, clipboard});
+    kavro::TForm1 form({tick, clock, messages, ChooseSettingsFile(), viewerChain, clipboard,
+                        [](QWidget& window) {
+                            std::unique_ptr<kavro::HotKeyRegistrar> registrar =
+                                kavro::MakeX11HotKeyRegistrar(window);
+                            if (!registrar) throw std::runtime_error("no X11 connection for hotkeys");
+                            return registrar;
+                        }});
 
     // Every change of the desktop clipboard, this program's own included,
     // becomes one notice to the head of the viewer chain. Only the start of

@@ -5,9 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "platform/in_process_viewer_chain.h"
+#include "support/fake_registrar.h"
 #include "support/fake_services.h"
 #include "support/fake_tick.h"
 #include "support/temp_folder.h"
@@ -46,7 +49,13 @@ protected:
     TempFolder folder;
     InProcessViewerChain viewerChain;
     FakeClipboard clipboard;
-    TForm1 form{{tick, clock, messages, folder / "kavro.ini", viewerChain, clipboard}};
+    FakeRegistrar* registrar{nullptr};  // owned by the window
+    TForm1 form{{tick, clock, messages, folder / "kavro.ini", viewerChain, clipboard,
+                 [this](QWidget&) {
+                     auto made = std::make_unique<FakeRegistrar>();
+                     registrar = made.get();
+                     return made;
+                 }}};
 };
 
 TEST_F(Form1Test, StartsAsAStoppedStripWithTheClockInTheCaption) {
@@ -299,6 +308,35 @@ TEST_F(Form1Test, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
     form.close();
     EXPECT_EQ(clipboard.writes.back(), " ");
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Form1Test, HotKeysRunTheCommandsWithoutRaisingTheStrip) {
+    ASSERT_NE(registrar, nullptr);
+    const std::map<int, std::vector<Combination>> expected = {
+        {1, {{MOD_CONTROL, 'K'}}},  {2, {{MOD_CONTROL, 'H'}}},  {3, {{MOD_CONTROL, 'B'}}},
+        {4, {{MOD_CONTROL, 'A'}}},  {5, {{MOD_CONTROL, 0x74}}}, {6, {{MOD_CONTROL, 0x75}}},
+        {7, {{MOD_CONTROL, 0x76}}}, {8, {{MOD_CONTROL, 0x77}}}};
+    EXPECT_EQ(registrar->registered, expected);
+
+    registrar->Press(5);  // start
+    EXPECT_EQ(display(), "00:00:00");
+    tick.Advance(1500);
+    registrar->Press(6);  // stop
+    EXPECT_EQ(display(), "00:00:01");
+    registrar->Press(8);  // clear
+    EXPECT_EQ(display(), "00:00:00:000");
+    registrar->Press(4);
+    EXPECT_TRUE(form.Menu().sec1->isChecked());
+    registrar->Press(1);
+    EXPECT_TRUE(form.Menu().Key1->isChecked());
+    registrar->Press(3);  // Subword mode, which from WordOff places the main word
+    EXPECT_TRUE(form.Menu().Clipboad1->isChecked());
+    registrar->Press(9);
+    registrar->Press(0);
+    EXPECT_EQ(std::count(registrar->log.begin(), registrar->log.end(), "forward"), 0);
+
+    form.close();
+    EXPECT_TRUE(registrar->registered.empty());
 }
 
 }  // namespace

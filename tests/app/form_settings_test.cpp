@@ -8,6 +8,7 @@
 #include "app/form1.h"
 #include "settings/hot_key.h"
 #include "platform/in_process_viewer_chain.h"
+#include "support/fake_registrar.h"
 #include "support/fake_services.h"
 #include "support/fake_tick.h"
 #include "support/temp_folder.h"
@@ -32,7 +33,12 @@ protected:
 
     TForm1& Start(const std::optional<std::string>& settings = std::nullopt) {
         if (settings) WriteFileBytes(File(), *settings);
-        form.emplace(FormServices{tick, clock, messages, File(), viewerChain, clipboard});
+        form.emplace(FormServices{tick, clock, messages, File(), viewerChain, clipboard,
+                                  [this](QWidget&) {
+                                      auto made = std::make_unique<FakeRegistrar>();
+                                      registrar = made.get();
+                                      return made;
+                                  }});
         return *form;
     }
 
@@ -48,6 +54,7 @@ protected:
     TempFolder folder;
     InProcessViewerChain viewerChain;
     FakeClipboard clipboard;
+    FakeRegistrar* registrar{nullptr};  // owned by the window
     std::optional<TForm1> form;
 };
 
@@ -133,6 +140,8 @@ TEST_F(FormSettingsTest, AStoredHotKeyIsRestoredAndWrittenBackInPlace) {
     Start(stored);
     EXPECT_EQ(HolderWord(5), 0x4078);
     EXPECT_EQ(HolderWord(6), 0x4075);
+    // The restored holder's hotkey is the one registered.
+    EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{MOD_CONTROL, 0x78}}));
     form->close();
     EXPECT_EQ(ReadFileBytes(File()), stored);
 }
