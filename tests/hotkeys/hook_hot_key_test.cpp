@@ -3,54 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "hotkeys/hot_key_table.h"
+#include "support/fake_registrar.h"
 
 namespace kavro {
 namespace {
-
-struct Combination {
-    unsigned modifiers;
-    unsigned key;
-    auto operator<=>(const Combination&) const = default;
-};
-
-void PrintTo(const Combination& c, std::ostream* out) {
-    *out << "{modifiers " << c.modifiers << ", key 0x" << std::hex << c.key << std::dec << "}";
-}
-
-// Holds combinations per index as a registrar does, refuses those that other
-// programs hold, and logs what it is asked to do.
-class FakeRegistrar final : public HotKeyRegistrar {
-  public:
-    bool RegisterHotKey(int index, unsigned modifiers, unsigned virtualKey) override {
-        log.push_back("register " + std::to_string(index));
-        last = {modifiers, virtualKey};
-        if (takenByOthers.contains(last)) return false;
-        registered[index].push_back(last);
-        return true;
-    }
-    bool UnregisterHotKey(int index) override {
-        log.push_back("unregister " + std::to_string(index));
-        return registered.erase(index) != 0;
-    }
-    void SetOnHotKey(std::function<void(int)> handler) override { onHotKey = std::move(handler); }
-    void SetForegroundWindow() override { log.push_back("forward"); }
-
-    void Press(int index) { onHotKey(index); }
-
-    std::vector<std::string> log;
-    Combination last{};
-    std::map<int, std::vector<Combination>> registered;
-    std::set<Combination> takenByOthers;
-    std::function<void(int)> onHotKey;
-};
 
 class HookHotKeyTest : public testing::Test {
   protected:
