@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""The installed program: cmake --install into a fresh prefix, the files a
+desktop needs, and the installed binary started in place.
+
+An installed program's folder is not the user's to write, so its settings go
+to $XDG_CONFIG_HOME/kavro/kavro.ini. That is checked by running it where its
+folder is unwritable: with the folder made read-only, or, for root (who may
+write anywhere), as the user nobody.
+
+KAVRO_BUILD_DIR names the build to install, KAVRO_CMAKE the cmake to do it.
+"""
+
+import configparser
+import os
+import pwd
+import shutil
+import stat
+import struct
+import subprocess
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+import harness
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "data")
+with open(os.path.join(DATA, "first-close.ini"), "rb") as example:
+    FIRST_CLOSE = example.read()
+
+INSTALLED = {
+    "program": "bin/kavro",
+    "menu entry": "share/applications/kavro.desktop",
+    "32 x 32 icon": "share/icons/hicolor/32x32/apps/kavro.png",
+    "scalable icon": "share/icons/hicolor/scalable/apps/kavro.svg",
+}
+
+
+class InstalledProgram(harness.Program):
+    """The installed binary, run where it lies (the harness runs copies)."""
+
+    def __init__(self, desktop, command, settings_file):
+        self._desktop = desktop
+        self.path = command[-1]
+        self.settings_file = settings_file
+        self.process = desktop.spawn(command, "installed")
+        self.window = self._wait_for_window()
+
+
+def install(prefix):
+    cmake = os.environ.get("KAVRO_CMAKE", "cmake")
+    return subprocess.run([cmake, "--install", os.environ["KAVRO_BUILD_DIR"], "--prefix", prefix],
+                          capture_output=True, text=True, timeout=harness.TIMEOUT)
+
+
+def png_size(path):
+    with open(path, "rb") as file:
+        head = file.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def svg_view_box(path):
+    root = ElementTree.parse(path).getroot()
+    return root.tag, root.get("viewBox")
+
+
+def desktop_entry(path):
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.optionxform = str  # keys are case-sensitive
+    parser.read(path, encoding="utf-8")
+    return parser["Desktop Entry"]
+
+
+def check_files(prefix, checks):
+    for name, relative in INSTALLED.items():
+        checks.check(f"installs the {name} as {relative}", os.path.isfile(os.path.join(prefix, relative)))
+    program = os.path.join(prefix, INSTALLED["program"])
+    checks.check("the program is executable", os.access(program, os.X_OK))
+
+    menu_entry = os.path.join(prefix, INSTALLED["menu entry"])
+    validation = subprocess.run(["desktop-file-validate", menu_entry], capture_output=True,
+                                text=True, timeout=harness.TIMEOUT)
+    report = (validation.stdout + validation.stderr).strip()
+    checks.check("desktop-file-validate finds nothing to say", validation.returncode == 0 and not report,
+                 report)
+    entry = desktop_entry(menu_entry)
+    checks.check("the menu entry starts the installed program by name",
+                 entry.get("Exec") == os.path.basename(program), entry.get("Exec"))
+    checks.check("the menu entry names the installed icons",
+                 all(os.path.splitext(os.path.basename(INSTALLED[icon]))[0] == entry.get("Icon")
+                     for icon in ("32 x 32 icon", "scalable icon")), entry.get("Icon"))
+
+    size = png_size(os.path.join(prefix, INSTALLED["32 x 32 icon"]))
+    checks.check("the 32 x 32 icon is a 32 x 32 PNG", size == (32, 32), str(size))
+    tag, view_box = svg_view_box(os.path.join(prefix, INSTALLED["scalable icon"]))
+    checks.check("the scalable icon is an SVG with a view box",
+                 tag == "{http://www.w3.org/2000/svg}svg" and bool(view_box), f"{tag} {view_box}")
+    return entry
+
+
+def run_and_close(desktop, command, settings_file, checks, what, while_running=None):
+    program = InstalledProgram(desktop, command, settings_file)
+    if while_running:
+        while_running(program)
+    desktop.close_window(program.window)
+    status = program.exit_status(2.0)
+    checks.check(f"{what}: ends with status 0", status == 0, f"status {status}\n{program.log()}")
+    return program
+
+
+def settings_written(path):
+    if not os.path.isfile(path):
+        return None
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def check_next_to_the_program(desktop, program, entry, checks):
+    def check_class(started):
+        # WM_CLASS holds two quoted names, instance and class; the desktop
+        # matches StartupWMClass against the class.
+        names = desktop.list_prop(started.window, "WM_CLASS")
+        checks.check("the window's class is the menu entry's StartupWMClass",
+                     names[-1:] == [f'"{entry.get("StartupWMClass")}"'], str(names))
+    run_and_close(desktop, [program], None, checks, "run in place", check_class)
+    beside = program + ".ini"
+    checks.check("with its folder writable, the settings go next to the program",
+                 settings_written(beside) == FIRST_CLOSE, repr(settings_written(beside)))
+    os.remove(beside)
+
+
+def check_in_the_config_folder(desktop, program, checks):
+    """Runs the program where its folder is not writable for it."""
+    bin_folder = os.path.dirname(program)
+    scratch = tempfile.mkdtemp(prefix="kavro-user-")
+    try:
+        if os.geteuid() != 0:
+            os.chmod(bin_folder, 0o555)
+            config = desktop.env["XDG_CONFIG_HOME"]
+            command = [program]
+            who = "from a read-only folder"
+        else:
+            try:
+                nobody = pwd.getpwnam("nobody")
+            except KeyError:
+                print("SKIP the config-folder check: there is no user nobody to run as")
+                return
+            # The user's own home, config and runtime folders, as a login has them.
+            home = os.path.join(scratch, "home")
+            config = os.path.join(home, ".config")
+            runtime = os.path.join(scratch, "runtime")
+            os.mkdir(home)
+            os.mkdir(runtime, 0o700)
+            for folder in (home, runtime):
+                os.chown(folder, nobody.pw_uid, nobody.pw_gid)
+            os.chmod(scratch, 0o755)
+            command = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
+                       "--clear-groups", "--pdeathsig=TERM", "--",
+                       "env", f"HOME={home}", f"XDG_CONFIG_HOME={config}",
+                       f"XDG_RUNTIME_DIR={runtime}", program]
+            who = "as the user nobody"
+        expected = os.path.join(config, "kavro", "kavro.ini")
+        run_and_close(desktop, command, expected, checks, f"run {who}")
+        checks.check(f"run {who}, the settings go to $XDG_CONFIG_HOME/kavro/kavro.ini",
+                     settings_written(expected) == FIRST_CLOSE, repr(settings_written(expected)))
+        checks.check(f"run {who}, nothing is written next to the program",
+                     sorted(os.listdir(bin_folder)) == ["kavro"], str(os.listdir(bin_folder)))
+    finally:
+        os.chmod(bin_folder, 0o755)
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def test(desktop, binary, checks):
+    del binary  # the installed copy is the one under test
+    prefix = tempfile.mkdtemp(prefix="kavro-prefix-")
+    try:
+        # A prefix like /usr: everyone may read and run what is in it.
+        os.chmod(prefix, stat.S_IRWXU | stat.S_IRGRP | stat.S_IXGRP | stat.S_IROTH | stat.S_IXOTH)
+        installed = install(prefix)
+        if not checks.check("cmake --install succeeds", installed.returncode == 0,
+                            installed.stdout + installed.stderr):
+            return
+        entry = check_files(prefix, checks)
+        program = os.path.join(prefix, INSTALLED["program"])
+        check_next_to_the_program(desktop, program, entry, checks)
+        check_in_the_config_folder(desktop, program, checks)
+    finally:
+        shutil.rmtree(prefix, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    harness.main(test)
