@@ -47,6 +47,7 @@ TForm1::TForm1(const FormServices& services)
                  .restart = [this] { CuteButton4Click(); },
                  .clear = [this] { CuteButton3Click(); }},
                 m_errors),
+      m_dialogs({m_words, m_hotKeyHolders, m_hotKeys, m_clipboard.Modes(), m_errors}),
       StopWatch1(services.tick),
       StopWatchSE1(services.tick),
       m_commands(StopWatch1, StopWatchSE1, m_strip),

@@ -7,6 +7,7 @@
 
 #include "app/clipboard_signalling.h"
 #include "app/error_report.h"
+#include "app/form_dialogs.h"
 #include "app/form_hot_keys.h"
 #include "app/form_settings.h"
 #include "app/key_mode.h"
@@ -55,9 +56,12 @@ public:
     void Key1Click() { m_keyMode.Toggle(); }
     void sec1Click() { m_display.ToggleSecMode(); }
     void sub1Click() { m_clipboard.Modes().sub1Click(); }
-    // FIXME: The Help and About window and the Option dialog do not exist yet.
-    void Help1Click() {}
-    void Setup1Click() {}
+    void Help1Click() { m_dialogs.Help1Click(); }
+    void Setup1Click() { m_dialogs.Setup1Click(); }
+
+    // The Option dialog and the Help and About window, made hidden once the
+    // window is complete.
+    void CreateDialogs() { m_dialogs.CreateHidden(); }
 
     // Runs before the window closes, for whatever reason it closes. It never
     // keeps the window open.
@@ -72,6 +76,7 @@ public:
     ErrorReport& Errors() { return m_errors; }
     const ClipboardWords& Words() const { return m_words; }
     const TComponentOwner& HotKeyHolders() const { return m_hotKeyHolders; }
+    const FormDialogs& Dialogs() const { return m_dialogs; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -92,6 +97,7 @@ private:
     FormSettings m_settings;
     ClipboardSignalling m_clipboard;
     FormHotKeys m_hotKeys;
+    FormDialogs m_dialogs;
     TStopWatch StopWatch1;
     TStopWatchSE StopWatchSE1;
     StopwatchCommands m_commands;

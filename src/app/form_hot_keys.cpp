@@ -1,7 +1,5 @@
 #include "app/form_hot_keys.h"
 
-#include <string>
-
 #include "settings/main_form_hot_keys.h"
 
 namespace kavro {
@@ -18,10 +16,7 @@ FormHotKeys::FormHotKeys(std::unique_ptr<HotKeyRegistrar> registrar,
 }
 
 TShortCut FormHotKeys::WordOf(int number) const {
-    // Holders are found by name: one read from the settings replaces the
-    // holder of that name.
-    const TComponent* holder = m_holders.FindComponent("HotKey" + std::to_string(number));
-    return dynamic_cast<const THotKey&>(*holder).HotKey();
+    return MainFormHotKeyHolder(m_holders, number).HotKey();
 }
 
 void FormHotKeys::RegisterAll() {
@@ -31,11 +26,6 @@ void FormHotKeys::RegisterAll() {
 
 void FormHotKeys::RemoveAll() {
     for (int number = 1; number <= kMainFormHotKeyCount; ++number) HookHotKey1.RemoveHotKey(number);
-}
-
-void FormHotKeys::ReplaceConfigurable() {
-    for (int number = 5; number <= kMainFormHotKeyCount; ++number)
-        HookHotKey1.ReplaceHotKey(number, WordOf(number));
 }
 
 }  // namespace kavro

@@ -22,8 +22,9 @@ public:
 
     void RegisterAll();
     void RemoveAll();
-    // After the Option dialog changed holders 5 to 8.
-    void ReplaceConfigurable();
+    // The Option dialog gives an index a new combination; a refused one
+    // leaves the index without a hotkey.
+    void ReplaceHotKey(int index, TShortCut word) { HookHotKey1.ReplaceHotKey(index, word); }
 
     // The shortcut word of HotKey1 ... HotKey8.
     TShortCut WordOf(int number) const;

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <string>
 
+#include "settings/main_form_hot_keys.h"
 #include "settings/reg_filer.h"
 
 namespace kavro {
@@ -14,8 +15,7 @@ namespace {
 constexpr int kFirstStoredHolder = 5;
 constexpr int kLastStoredHolder = 8;
 
-std::string HolderName(int number) { return "HotKey" + std::to_string(number); }
-std::string HolderItem(int number) { return HolderName(number) + "Component"; }
+std::string HolderItem(int number) { return MainFormHotKeyName(number) + "Component"; }
 
 }  // namespace
 
@@ -34,8 +34,8 @@ void FormSettings::RestorePosition() {
 
 void FormSettings::RestoreHotKeyHolders() {
     for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
-        TComponent* holder = m_parts.hotKeyHolders.FindComponent(HolderName(number));
-        m_manager.FilerByName(HolderItem(number)).ReadComponent(&m_parts.hotKeyHolders, holder);
+        THotKey& holder = MainFormHotKeyHolder(m_parts.hotKeyHolders, number);
+        m_manager.FilerByName(HolderItem(number)).ReadComponent(&m_parts.hotKeyHolders, &holder);
     }
 }
 
@@ -52,8 +52,8 @@ void FormSettings::RestoreCheckMarks() {
 
 void FormSettings::StoreHotKeyHolders() {
     for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
-        const TComponent* holder = m_parts.hotKeyHolders.FindComponent(HolderName(number));
-        m_manager.FilerByName(HolderItem(number)).WriteComponent(holder);
+        const THotKey& holder = MainFormHotKeyHolder(m_parts.hotKeyHolders, number);
+        m_manager.FilerByName(HolderItem(number)).WriteComponent(&holder);
     }
 }
 

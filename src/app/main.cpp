@@ -94,6 +94,7 @@ int Run(int argc, char* argv[]) {
                          form.Errors().SetUnattended(false);
                      });
 
+    form.CreateDialogs();
     form.show();
     return QApplication::exec();
 }

@@ -44,4 +44,12 @@ THotKey MainFormHotKey(int number) {
     return holder;
 }
 
+std::string MainFormHotKeyName(int number) { return "HotKey" + std::to_string(number); }
+
+THotKey& MainFormHotKeyHolder(const TComponentOwner& owner, int number) {
+    auto* holder = dynamic_cast<THotKey*>(owner.FindComponent(MainFormHotKeyName(number)));
+    if (holder == nullptr) throw std::logic_error("no " + MainFormHotKeyName(number) + " holder");
+    return *holder;
+}
+
 }  // namespace kavro

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "settings/component_owner.h"
 #include "settings/hot_key.h"
 
 namespace kavro {
@@ -11,5 +14,13 @@ inline constexpr int kMainFormHotKeyCount = 8;
 // never stored; 5-8 hold Ctrl+F5 to Ctrl+F8 and are. `number` is 1 to 8;
 // anything else throws std::out_of_range.
 THotKey MainFormHotKey(int number);
+
+// "HotKey1" ... "HotKey8".
+std::string MainFormHotKeyName(int number);
+
+// The holder of that number among the owner's controls. It is looked up by
+// name each time, since reading the settings replaces a holder with a new
+// one. Throws std::logic_error when the owner has none.
+THotKey& MainFormHotKeyHolder(const TComponentOwner& owner, int number);
 
 }  // namespace kavro

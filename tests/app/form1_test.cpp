@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPointer>
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "support/temp_folder.h"
 #include "ui/bgr_color.h"
 #include "ui/cute_button.h"
+#include "ui/hot_key_field.h"
 #include "ui/hints.h"
 #include "ui/strip_label.h"
 
@@ -337,6 +339,34 @@ TEST_F(Form1Test, HotKeysRunTheCommandsWithoutRaisingTheStrip) {
 
     form.close();
     EXPECT_TRUE(registrar->registered.empty());
+}
+
+TEST_F(Form1Test, OneHelpWindowAndAFreshOptionDialogAfterEachClose) {
+    form.CreateDialogs();
+    QPointer<TForm3> help = form.Dialogs().HelpWindow();
+    ASSERT_TRUE(help);
+    EXPECT_FALSE(help->isVisible());  // made hidden at start
+    registrar->Press(2);  // the hotkey shows it
+    EXPECT_TRUE(help->isVisible());
+    form.Help1Click();
+    EXPECT_EQ(form.Dialogs().HelpWindow(), help.data());  // one window, brought to the front
+    help->close();
+    EXPECT_EQ(form.Dialogs().HelpWindow(), nullptr);
+    form.Help1Click();
+    EXPECT_NE(form.Dialogs().HelpWindow(), nullptr);
+
+    QPointer<TForm2> dialog = form.Dialogs().OptionDialog();
+    ASSERT_TRUE(dialog);
+    form.Setup1Click();
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->HotKey5->SetHotKey(0x4078);  // Ctrl+F9 for start
+    dialog->ShineSpeedButton1Click();    // Set
+    EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{MOD_CONTROL, 0x78}}));
+    dialog->close();
+    QTRY_VERIFY(dialog.isNull());  // destroyed on close
+    form.Setup1Click();
+    ASSERT_NE(form.Dialogs().OptionDialog(), nullptr);
+    EXPECT_EQ(form.Dialogs().OptionDialog()->HotKey5->HotKey(), 0x4078);  // filled afresh
 }
 
 }  // namespace

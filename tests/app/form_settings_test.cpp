@@ -7,6 +7,7 @@
 
 #include "app/form1.h"
 #include "settings/hot_key.h"
+#include "settings/main_form_hot_keys.h"
 #include "platform/in_process_viewer_chain.h"
 #include "support/fake_registrar.h"
 #include "support/fake_services.h"
@@ -43,9 +44,7 @@ protected:
     }
 
     TShortCut HolderWord(int number) const {
-        const TComponent* holder =
-            form->HotKeyHolders().FindComponent("HotKey" + std::to_string(number));
-        return dynamic_cast<const THotKey&>(*holder).HotKey();
+        return MainFormHotKeyHolder(form->HotKeyHolders(), number).HotKey();
     }
 
     FakeTick tick;
