@@ -21,6 +21,7 @@
 #include "settings/config_home.h"
 #include "settings/program_settings.h"
 #include "ui/hints.h"
+#include "ui/kavro_icon.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ int Run(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavro"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kavro"));
+    QApplication::setWindowIcon(kavro::KavroIcon());
 
     kavro::HintGate hintGate;
     application.installEventFilter(&hintGate);
