@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QMenu>
 #include <functional>
+
+#include "ui/owner_draw_menu.h"
 
 class QAction;
 
 namespace kavro {
 
 // The strip's popup menu, top to bottom. The five checkable entries hold the
-// window's modes in their check marks.
+// window's modes in their check marks. Every entry measures and draws itself
+// (see strip_menu_items.h).
 class TStripMenu final {
 public:
     explicit TStripMenu(QWidget& window);
 
-    QMenu PopupMenu1;
+    TOwnerDrawMenu PopupMenu1;
     QAction* const Key1;
     QAction* const Help1;
     QAction* const N1;
