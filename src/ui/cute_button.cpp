@@ -1,6 +1,7 @@
 #include "ui/cute_button.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace kavro {
@@ -72,6 +73,45 @@ void TCuteButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractButton::keyPressEvent(event);
+}
+
+void TCuteButton::mousePressEvent(QMouseEvent* event) {
+    const Qt::MouseButton button = event->button();
+    if (button == Qt::LeftButton) {
+        QAbstractButton::mousePressEvent(event);
+    } else {
+        // The toolkit lowers a button for the left mouse button only.
+        setDown(true);
+        event->accept();
+    }
+    m_held |= button;
+    if (OnMouseDown) OnMouseDown(button);
+}
+
+void TCuteButton::mouseReleaseEvent(QMouseEvent* event) {
+    const Qt::MouseButton button = event->button();
+    if (button == Qt::LeftButton) {
+        QAbstractButton::mouseReleaseEvent(event);  // clicks if the pointer is still over it
+    } else {
+        if (!(m_held & Qt::LeftButton)) setDown(false);
+        // Not taken, so the window sees the release and opens its menu.
+        event->ignore();
+    }
+    if (!(m_held & button)) return;
+    m_held &= ~button;
+    if (OnMouseUp) OnMouseUp(button);
+}
+
+void TCuteButton::mouseMoveEvent(QMouseEvent* event) {
+    if (!HeldByOtherButton() || (m_held & Qt::LeftButton)) {
+        QAbstractButton::mouseMoveEvent(event);
+        return;
+    }
+    // Held by another button it pops up and down as the pointer leaves and
+    // comes back, as it does for the left one.
+    const bool over = hitButton(event->position().toPoint());
+    if (over != isDown()) setDown(over);
+    event->accept();
 }
 
 namespace {

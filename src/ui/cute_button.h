@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <functional>
 
 class QKeyEvent;
+class QMouseEvent;
 
 namespace kavro {
 
@@ -12,6 +14,12 @@ namespace kavro {
 // It takes the focus on a mouse press, clicks on Enter and on the release of
 // Space, and clicks when the letter after "&" in its caption is typed while
 // its window is active (see ClickMnemonicButton).
+//
+// Any mouse button held down on it lowers it. It raises OnMouseDown when a
+// mouse button goes down on it and OnMouseUp when that button is released
+// again, wherever the pointer is by then; a left-button click comes between
+// the two. Releases of the other buttons go on to the window, which opens
+// its menu on the right button.
 class TCuteButton final : public QAbstractButton {
 public:
     struct Look {
@@ -36,12 +44,24 @@ public:
 
     QSize sizeHint() const override { return size(); }
 
+    std::function<void(Qt::MouseButton)> OnMouseDown;
+    std::function<void(Qt::MouseButton)> OnMouseUp;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // Whether a button other than the left one is what holds it down; the
+    // toolkit tracks the left button itself.
+    bool HeldByOtherButton() const { return (m_held & ~Qt::LeftButton) != 0; }
+
     Look m_look;
+    // The mouse buttons that went down on this button and are still held.
+    Qt::MouseButtons m_held;
 };
 
 // Offers a typed character to the buttons of a window as a mnemonic: the
