@@ -1,27 +1,78 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <memory>
 
+class QCoreApplication;
 class QWidget;
 
 namespace kavro {
 
 // A control's hint text and whether it is shown. A hint that is not shown
-// keeps its text, so switching it on again needs no second copy. The text is
-// shown as it stands, never as markup: hints may hold the clipboard's text.
+// keeps its text, so switching it on again needs no second copy. Hints are on
+// unless switched off. The text is shown as it stands, never as markup:
+// hints may hold the clipboard's text.
 void SetHint(QWidget& widget, const QString& text);
 QString HintText(const QWidget& widget);
 void SetHintShown(QWidget& widget, bool shown);
 bool HintShown(const QWidget& widget);
 
-// Keeps the desktop's tooltips away from controls whose hint is off.
-class HintGate final : public QObject {
+// What a balloon shows of a hint: the text up to its first "|", all of it
+// when it has none.
+QString GetShortHint(const QString& hint);
+
+// Shows the hints of every control of the program as speech balloons, in
+// place of the desktop's tooltips, which it keeps from showing at all.
+//
+// A balloon shows HintPause milliseconds after the pointer comes to rest on
+// (or moves about) a control whose hint is shown and not empty, just below
+// the pointer, and goes after HintHidePause, or at once when the pointer
+// leaves the control, a mouse button or key is pressed or the wheel turns.
+// It does not come back on the same control until the pointer has been
+// elsewhere. Moving to another control while a balloon is up shows the
+// other's after HintShortPause. The control is the widget under the pointer,
+// or the nearest one holding it that has a hint.
+class TAppHintN final : public QObject {
 public:
-    using QObject::QObject;
+    // Watches nothing until installed as the application's event filter.
+    TAppHintN();
+    // Installs itself as the application's event filter.
+    explicit TAppHintN(QCoreApplication& application);
+    ~TAppHintN() override;
+
+    int HintPause{300};
+    int HintHidePause{2000};
+    int HintShortPause{0};
+
+    // The balloon's window while one is up, else null, and what it shows.
+    const QWidget* Balloon() const;
+    QString BalloonText() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class TBalloon;
+
+    void PointerOver(QWidget& widget, QPoint local, QPoint global);
+    void Schedule(int pause);
+    void ShowBalloon();
+    void HideBalloon();
+    void CancelHint();
+
+    std::unique_ptr<TBalloon> m_balloon;
+    // The control under the pointer, whether or not its hint shows.
+    QPointer<QWidget> m_control;
+    QPoint m_pointer;
+    QTimer m_pauseTimer;
+    QTimer m_hideTimer;
 };
+
+// The entry point still installs the balloons under this name.
+using HintGate = TAppHintN;
 
 }  // namespace kavro
