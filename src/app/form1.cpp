@@ -10,6 +10,7 @@
 #include "settings/program_settings.h"
 #include "ui/bgr_color.h"
 #include "ui/cute_button.h"
+#include "ui/press_feedback.h"
 #include "ui/strip_label.h"
 
 namespace kavro {
@@ -99,6 +100,7 @@ void TForm1::BindHandlers() {
     bindButton(m_strip.CuteButton3, &TForm1::CuteButton3Click);
     bindButton(m_strip.CuteButton4, &TForm1::CuteButton4Click);
 
+    BindPressFeedback(m_strip);
     m_strip.Label1->onClick = m_errors.Guarded([this] { sec1Click(); });
     m_strip.Label3->onClick = m_errors.Guarded([this] { sec1Click(); });
 }

@@ -56,8 +56,7 @@ int Run(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kavro"));
     QApplication::setWindowIcon(kavro::KavroIcon());
 
-    kavro::HintGate hintGate;
-    application.installEventFilter(&hintGate);
+    kavro::TAppHintN AppHintN1(application);
 
     kavro::BoottimeTick tick;
     kavro::LocalWallClock clock;

@@ -72,7 +72,4 @@ private:
     QTimer m_hideTimer;
 };
 
-// The entry point still installs the balloons under this name.
-using HintGate = TAppHintN;
-
 }  // namespace kavro
