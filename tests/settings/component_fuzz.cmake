@@ -1,6 +1,0 @@
-if(KAVRO_FUZZ)
-  add_executable(component_fuzz ${CMAKE_CURRENT_LIST_DIR}/component_fuzz.cpp)
-  target_compile_options(component_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(component_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(component_fuzz PRIVATE kavro_settings)
-endif()

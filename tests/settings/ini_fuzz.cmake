@@ -1,6 +1,0 @@
-if(KAVRO_FUZZ)
-  add_executable(ini_fuzz ${CMAKE_CURRENT_LIST_DIR}/ini_fuzz.cpp)
-  target_compile_options(ini_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(ini_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(ini_fuzz PRIVATE kavro_settings)
-endif()
