@@ -17,7 +17,7 @@ class ClipboardViewerChain;
 // word modes on the menu's check marks and the two indicator squares, and
 // the bindings of the menu entries and squares to the modes' handlers.
 class ClipboardSignalling final {
-public:
+  public:
     struct Services {
         ClipboardViewerChain& viewerChain;
         Clipboard& clipboard;
@@ -29,7 +29,7 @@ public:
     WordModes& Modes() { return m_modes; }
     TOvClipDetector& Detector() { return OvClipDetector1; }
 
-private:
+  private:
     ActionCheckMark m_clipboardMark;
     ActionCheckMark m_subwordMark;
     ActionCheckMark m_clipHintMark;

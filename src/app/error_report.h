@@ -14,7 +14,7 @@ namespace kavro {
 // handler runs through it, so an error ends the handler and not the program;
 // nothing is thrown through the toolkit's frames.
 class ErrorReport final {
-public:
+  public:
     ErrorReport(MessageBox& messages, std::function<std::string()> applicationTitle)
         : m_messages(messages), m_applicationTitle(std::move(applicationTitle)) {}
 
@@ -42,7 +42,7 @@ public:
         return [this, handler]() { Run(handler); };
     }
 
-private:
+  private:
     void ReportText(const std::string& text) noexcept;
 
     MessageBox& m_messages;

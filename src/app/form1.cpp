@@ -21,9 +21,9 @@ constexpr QSize kClientSize{282, 26};
 
 // A fixed, always-on-top strip with a title bar that can minimise and close
 // but not maximise.
-constexpr Qt::WindowFlags kStripFlags =
-    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+constexpr Qt::WindowFlags kStripFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                        Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
 }  // namespace
 
@@ -91,9 +91,8 @@ void TForm1::BindHandlers() {
     bind(m_menu.Setup1, &TForm1::Setup1Click);
 
     const auto bindButton = [this](TCuteButton* button, void (TForm1::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, m_errors.Guarded([this, handler] {
-            (this->*handler)();
-        }));
+        connect(button, &QAbstractButton::clicked, this,
+                m_errors.Guarded([this, handler] { (this->*handler)(); }));
     };
     bindButton(m_strip.CuteButton1, &TForm1::CuteButton1Click);
     bindButton(m_strip.CuteButton2, &TForm1::CuteButton2Click);

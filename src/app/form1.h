@@ -45,7 +45,7 @@ struct FormServices {
 // owns the components and binds the controls to the handlers; the work of
 // each handler lives with the command, mode or display it belongs to.
 class TForm1 final : public QWidget {
-public:
+  public:
     explicit TForm1(const FormServices& services);
 
     // Commands, shared by the buttons, the menu, Key-mode letters and hotkeys.
@@ -78,12 +78,12 @@ public:
     const TComponentOwner& HotKeyHolders() const { return m_hotKeyHolders; }
     const FormDialogs& Dialogs() const { return m_dialogs; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void BindHandlers();
 

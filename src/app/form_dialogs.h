@@ -16,7 +16,7 @@ namespace kavro {
 // About window. Each is made hidden at start, destroyed when the user closes
 // it and made afresh on the next request; its reference is none in between.
 class FormDialogs final : public OptionDialogHost {
-public:
+  public:
     struct Parts {
         ClipboardWords& words;
         TComponentOwner& hotKeyHolders;
@@ -50,7 +50,7 @@ public:
     void SubWordOk() override { m_parts.wordModes.SubWordOk(); }
     void RunHandler(const std::function<void()>& handler) override { m_parts.errors.Run(handler); }
 
-private:
+  private:
     void CreateOptionDialog();
     void CreateHelpWindow();
 

@@ -4,9 +4,8 @@
 
 namespace kavro {
 
-FormHotKeys::FormHotKeys(std::unique_ptr<HotKeyRegistrar> registrar,
-                         const TComponentOwner& holders, HotKeyCommands commands,
-                         ErrorReport& errors)
+FormHotKeys::FormHotKeys(std::unique_ptr<HotKeyRegistrar> registrar, const TComponentOwner& holders,
+                         HotKeyCommands commands, ErrorReport& errors)
     : m_registrar(std::move(registrar)),
       m_holders(holders),
       m_commands(std::move(commands)),

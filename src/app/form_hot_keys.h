@@ -16,7 +16,7 @@ namespace kavro {
 // holders as the window is created, removed as it closes, each press turned
 // into one of the window's commands. A hotkey never brings the strip forward.
 class FormHotKeys final {
-public:
+  public:
     FormHotKeys(std::unique_ptr<HotKeyRegistrar> registrar, const TComponentOwner& holders,
                 HotKeyCommands commands, ErrorReport& errors);
 
@@ -29,7 +29,7 @@ public:
     // The shortcut word of HotKey1 ... HotKey8.
     TShortCut WordOf(int number) const;
 
-private:
+  private:
     void HookHotKey1HotKey(std::int32_t Index) const { DispatchHotKey(Index, m_commands); }
 
     std::unique_ptr<HotKeyRegistrar> m_registrar;

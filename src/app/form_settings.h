@@ -16,7 +16,7 @@ class THotKey;
 // The main window's settings: read once while the window is created and
 // written once while it closes, each value through its named item.
 class FormSettings final {
-public:
+  public:
     struct Parts {
         QWidget& window;
         TComponentOwner& hotKeyHolders;
@@ -40,7 +40,7 @@ public:
     void StoreCheckMarks();
     void StorePosition();
 
-private:
+  private:
     TRegManager& m_manager;
     Parts m_parts;
 };

@@ -9,12 +9,13 @@ namespace kavro {
 // Key mode puts letters on the buttons so that s, p, c and r work them while
 // the window is active. Its state is the check mark of its menu entry.
 class KeyMode final {
-public:
-    KeyMode(QAction& checkMark, const StripWidgets& strip) : m_checkMark(checkMark), m_strip(strip) {}
+  public:
+    KeyMode(QAction& checkMark, const StripWidgets& strip)
+        : m_checkMark(checkMark), m_strip(strip) {}
 
     void Toggle();
 
-private:
+  private:
     void TurnOn();
     void TurnOff();
 

@@ -63,13 +63,13 @@ int Run(int argc, char* argv[]) {
     kavro::QtMessageBox messages;
     kavro::InProcessViewerChain viewerChain;
     kavro::QtClipboard clipboard;
-    kavro::TForm1 form({tick, clock, messages, ChooseSettingsFile(), viewerChain, clipboard,
-                        [](QWidget& window) {
-                            std::unique_ptr<kavro::HotKeyRegistrar> registrar =
-                                kavro::MakeX11HotKeyRegistrar(window);
-                            if (!registrar) throw std::runtime_error("no X11 connection for hotkeys");
-                            return registrar;
-                        }});
+    kavro::TForm1 form(
+        {tick, clock, messages, ChooseSettingsFile(), viewerChain, clipboard, [](QWidget& window) {
+             std::unique_ptr<kavro::HotKeyRegistrar> registrar =
+                 kavro::MakeX11HotKeyRegistrar(window);
+             if (!registrar) throw std::runtime_error("no X11 connection for hotkeys");
+             return registrar;
+         }});
 
     // Every change of the desktop clipboard, this program's own included,
     // becomes one notice to the head of the viewer chain. Only the start of

@@ -9,7 +9,7 @@ namespace kavro {
 // always run and stand still together, and leaves the focus where the next
 // Enter does the natural next thing.
 class StopwatchCommands final {
-public:
+  public:
     StopwatchCommands(TStopWatch& watch, TStopWatchSE& secondsWatch, const StripWidgets& strip)
         : m_watch(watch), m_secondsWatch(secondsWatch), m_strip(strip) {}
 
@@ -18,7 +18,7 @@ public:
     void Restart();
     void Clear();
 
-private:
+  private:
     TStopWatch& m_watch;
     TStopWatchSE& m_secondsWatch;
     const StripWidgets& m_strip;

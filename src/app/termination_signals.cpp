@@ -41,7 +41,7 @@ TerminationSignals::TerminationSignals(std::function<void()> onTermination)
     m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &TerminationSignals::Drain);
 
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -49,7 +49,7 @@ TerminationSignals::TerminationSignals(std::function<void()> onTermination)
 }
 
 TerminationSignals::~TerminationSignals() {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     for (const int signal : kTerminationSignals) sigaction(signal, &action, nullptr);

@@ -12,11 +12,11 @@ namespace kavro {
 // The signal handler only writes a byte to a pipe; a socket notifier reads it
 // in the event loop, where it is safe to close windows.
 class TerminationSignals final : public QObject {
-public:
+  public:
     explicit TerminationSignals(std::function<void()> onTermination);
     ~TerminationSignals() override;
 
-private:
+  private:
     void Drain();
 
     std::function<void()> m_onTermination;

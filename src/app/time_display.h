@@ -17,7 +17,7 @@ namespace kavro {
 // 10 ms; in sec mode Timer2 writes the seconds time every 150 ms. Timer3
 // always writes the taskbar text.
 class TimeDisplay final {
-public:
+  public:
     struct Watches {
         StopWatchCore& milliseconds;
         StopWatchCore& seconds;
@@ -34,7 +34,7 @@ public:
     QTimer Timer2;
     QTimer Timer3;
 
-private:
+  private:
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();

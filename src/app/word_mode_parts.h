@@ -11,25 +11,26 @@ namespace kavro {
 
 // The word modes' view of a menu check mark.
 class ActionCheckMark final : public CheckMark {
-public:
+  public:
     explicit ActionCheckMark(QAction& action) : m_action(action) {}
     bool Checked() const override { return m_action.isChecked(); }
     void SetChecked(bool checked) override { m_action.setChecked(checked); }
 
-private:
+  private:
     QAction& m_action;
 };
 
 // The word modes' view of an indicator square of the strip.
 class LabelIndicator final : public Indicator {
-public:
+  public:
     explicit LabelIndicator(TStripLabel& label) : m_label(label) {}
     void SetColor(std::uint32_t bgr) override { m_label.SetFaceColor(BgrColor(bgr)); }
     void SetHint(const std::string& hint) override {
-        kavro::SetHint(m_label, QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
+        kavro::SetHint(m_label,
+                       QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
     }
 
-private:
+  private:
     TStripLabel& m_label;
 };
 

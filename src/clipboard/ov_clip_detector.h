@@ -8,7 +8,7 @@
 namespace kavro {
 
 class EOutOfResources : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -17,7 +17,7 @@ public:
 // assigned, passes every notice on to the next viewer and repairs the chain
 // when a viewer leaves.
 class TOvClipDetector {
-public:
+  public:
     using TNotifyEvent = std::function<void(TOvClipDetector& sender)>;
 
     explicit TOvClipDetector(ClipboardViewerChain& chain) : m_chain(chain) {}
@@ -41,7 +41,7 @@ public:
     HWND NextViewer() const { return m_nextViewer; }
     HWND WindowHandle() const { return m_windowHandle; }
 
-private:
+  private:
     void Leave();
 
     ClipboardViewerChain& m_chain;

@@ -12,7 +12,7 @@ class Clipboard;
 // A check mark of the main window's menu; the modes are these marks and
 // nothing else.
 class CheckMark {
-public:
+  public:
     virtual ~CheckMark() = default;
     virtual bool Checked() const = 0;
     virtual void SetChecked(bool checked) = 0;
@@ -20,7 +20,7 @@ public:
 
 // One of the two indicator squares, and the hint of the larger one.
 class Indicator {
-public:
+  public:
     virtual ~Indicator() = default;
     virtual void SetColor(std::uint32_t bgr) = 0;
     virtual void SetHint(const std::string& hint) = 0;
@@ -46,7 +46,7 @@ inline constexpr std::size_t kClipTextLimit = 100;
 //   SubPlaced   on         on       sub word         sub-word colour
 //   SubKept     off        on       sub word         sub-word colour
 class WordModes final {
-public:
+  public:
     struct Parts {
         const ClipboardWords& words;
         CheckMark& Clipboad1;
@@ -76,7 +76,7 @@ public:
     // At the end the clipboard keeps a single space, whatever the modes.
     void Close();
 
-private:
+  private:
     void PlaceMainWord();
     void PlaceSubWord();
 

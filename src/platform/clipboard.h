@@ -7,7 +7,7 @@ namespace kavro {
 
 // The desktop clipboard as plain text, in bytes (UTF-8 here).
 class Clipboard {
-public:
+  public:
     Clipboard() = default;
     Clipboard(const Clipboard&) = delete;
     Clipboard& operator=(const Clipboard&) = delete;

@@ -26,7 +26,7 @@ inline constexpr std::uint32_t WM_CHANGECBCHAIN = 0x030D;
 // The clipboard viewer chain: a list of windows that the system knows only
 // by its head, each window knowing the next. Joining makes a window the head.
 class ClipboardViewerChain {
-public:
+  public:
     using WindowProc = std::function<void(TMessage&)>;
 
     ClipboardViewerChain() = default;

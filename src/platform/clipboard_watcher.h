@@ -22,7 +22,7 @@ struct ClipboardSnapshot {
 // Follows the desktop clipboard and tells what it holds after each change,
 // without ever holding more of its text than a short prefix.
 class ClipboardWatcher {
-public:
+  public:
     ClipboardWatcher() = default;
     ClipboardWatcher(const ClipboardWatcher&) = delete;
     ClipboardWatcher& operator=(const ClipboardWatcher&) = delete;

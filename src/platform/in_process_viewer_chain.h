@@ -10,7 +10,7 @@ namespace kavro {
 // such chain, so the platform feeds it: ClipboardChanged sends the head one
 // WM_DRAWCLIPBOARD for every change of the clipboard's content.
 class InProcessViewerChain final : public ClipboardViewerChain {
-public:
+  public:
     HWND AllocateHWnd(WindowProc proc) override;
     void DeallocateHWnd(HWND window) override;
     HWND SetClipboardViewer(HWND window) override;
@@ -23,7 +23,7 @@ public:
     void ClipboardChanged();
     HWND Head() const { return m_head; }
 
-private:
+  private:
     std::map<HWND, WindowProc> m_windows;
     HWND m_lastWindow{0};
     HWND m_head{0};

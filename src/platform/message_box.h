@@ -8,7 +8,7 @@ enum class MessageIcon { Error, Warning, Information };
 
 // A modal message with one OK button.
 class MessageBox {
-public:
+  public:
     MessageBox() = default;
     MessageBox(const MessageBox&) = delete;
     MessageBox& operator=(const MessageBox&) = delete;

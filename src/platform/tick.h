@@ -6,7 +6,7 @@ namespace kavro {
 
 // A millisecond counter that counts up and wraps to 0 after 2^32 ms.
 class Tick {
-public:
+  public:
     Tick() = default;
     Tick(const Tick&) = delete;
     Tick& operator=(const Tick&) = delete;

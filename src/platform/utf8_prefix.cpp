@@ -22,7 +22,8 @@ std::string Utf8Prefix(std::string_view text, std::size_t limit) {
     // A character is at most 4 bytes, so its lead byte is at most 3 bytes
     // before the last one kept.
     std::size_t lead = limit;
-    while (lead > 0 && limit - lead < 3 && IsContinuation(static_cast<unsigned char>(text[lead - 1]))) {
+    while (lead > 0 && limit - lead < 3 &&
+           IsContinuation(static_cast<unsigned char>(text[lead - 1]))) {
         --lead;
     }
     if (lead == 0) return std::string(text.substr(0, limit));

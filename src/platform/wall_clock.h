@@ -6,7 +6,7 @@ namespace kavro {
 
 // The time of day and the weekday as the user's regional settings write them.
 class WallClock {
-public:
+  public:
     WallClock() = default;
     WallClock(const WallClock&) = delete;
     WallClock& operator=(const WallClock&) = delete;

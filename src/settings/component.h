@@ -64,7 +64,7 @@ struct ComponentClass {
 
 // A control that can be kept as a component stream.
 class TComponent {
-public:
+  public:
     virtual ~TComponent() = default;
 
     virtual const ComponentClass& ClassType() const = 0;
@@ -77,7 +77,7 @@ public:
 
     std::string Name;
 
-protected:
+  protected:
     TComponent() = default;
     TComponent(const TComponent&) = default;
     TComponent& operator=(const TComponent&) = default;

@@ -26,8 +26,9 @@ StreamOwner TComponentOwner::StreamOwnerWithout(const TComponent& leaving) const
 }
 
 void TComponentOwner::Replace(const TComponent& old, std::unique_ptr<TComponent> replacement) {
-    const auto place = std::find_if(m_components.begin(), m_components.end(),
-                                    [&old](const auto& component) { return component.get() == &old; });
+    const auto place =
+        std::find_if(m_components.begin(), m_components.end(),
+                     [&old](const auto& component) { return component.get() == &old; });
     if (place == m_components.end()) throw std::logic_error("the control is not this owner's");
     *place = std::move(replacement);
 }

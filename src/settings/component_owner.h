@@ -13,7 +13,7 @@ namespace kavro {
 // back from the settings replaces the one of the same name, so code keeps
 // reaching a control through its owner by name, never through an old pointer.
 class TComponentOwner {
-public:
+  public:
     explicit TComponentOwner(std::vector<const ComponentClass*> classes)
         : m_classes(std::move(classes)) {}
 
@@ -28,7 +28,7 @@ public:
     // Puts the replacement in the place of `old`, which is destroyed.
     void Replace(const TComponent& old, std::unique_ptr<TComponent> replacement);
 
-private:
+  private:
     std::vector<const ComponentClass*> m_classes;
     std::vector<std::unique_ptr<TComponent>> m_components;
 };

@@ -32,7 +32,7 @@ bool Contains(const std::vector<std::string>& names, std::string_view name) {
 
 // Reads the records of one stream on behalf of one owner.
 class StreamReader {
-public:
+  public:
     StreamReader(std::span<const std::uint8_t> bytes, const StreamOwner& owner)
         : In_(bytes), Owner_(owner) {}
 
@@ -47,7 +47,7 @@ public:
         return components;
     }
 
-private:
+  private:
     std::unique_ptr<TComponent> ReadRecord() {
         // Records of inherited forms start with a flags byte; no stored
         // control of this program is one.

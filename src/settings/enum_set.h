@@ -9,7 +9,7 @@ namespace kavro {
 // bit per ordinal: the form in which the component streams think of sets.
 template <typename E>
 class EnumSet {
-public:
+  public:
     constexpr EnumSet() = default;
     constexpr EnumSet(std::initializer_list<E> members) {
         for (E member : members) Include(member);
@@ -28,7 +28,7 @@ public:
 
     constexpr bool operator==(const EnumSet&) const = default;
 
-private:
+  private:
     static constexpr std::uint32_t Bit(E member) {
         return std::uint32_t{1} << static_cast<unsigned>(member);
     }

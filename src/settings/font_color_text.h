@@ -9,7 +9,7 @@ namespace kavro {
 
 // A stored text that should have been a number and is not.
 class EConvertError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

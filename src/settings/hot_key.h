@@ -64,7 +64,7 @@ struct TSizeConstraints {
 // a shortcut, so that the shortcut can be stored and read back with the
 // window's other values. The fields are its published properties.
 class THotKey final : public TComponent {
-public:
+  public:
     static const ComponentClass& StaticClass();
     const ComponentClass& ClassType() const override { return StaticClass(); }
 
@@ -109,7 +109,7 @@ public:
 
     bool operator==(const THotKey&) const = default;
 
-private:
+  private:
     std::uint16_t KeyCode_{0};
 };
 

@@ -28,7 +28,7 @@ using TStrings = std::vector<std::string>;
 // An operation on a filer aimed at no item, or given no object, does nothing;
 // reads then give an empty text, 0 or false.
 class TRegFiler {
-public:
+  public:
     explicit TRegFiler(TRegManager& manager) : Manager(manager) {}
     virtual ~TRegFiler();
 
@@ -72,7 +72,7 @@ public:
     std::unique_ptr<RegistryBackEnd> CreateRegIniFile();
     std::unique_ptr<IniBackEnd> CreateIniFile();
 
-private:
+  private:
     std::unique_ptr<SettingsBackEnd> OpenBackEnd();
     std::int32_t ReadCount(const std::string& ident);
     std::vector<std::string> ReadPresentEntries(const std::string& prefix, std::int32_t count);

@@ -18,7 +18,7 @@ struct TRegItem {
 
 // The ordered table of items of one settings manager.
 class TRegItems {
-public:
+  public:
     TRegItem& Add(TRegItem item = {});
     std::size_t Count() const { return m_items.size(); }
 
@@ -30,7 +30,7 @@ public:
     // The first item whose name matches without regard to letter case, or null.
     TRegItem* FindItem(std::string_view name);
 
-private:
+  private:
     // Items keep their address while the table grows: a filer points at one.
     std::vector<std::unique_ptr<TRegItem>> m_items;
 };

@@ -22,7 +22,7 @@ enum class TRegType { rtReg, rtIni };
 // Nothing is opened here: each access of the filer opens its store itself,
 // so a change of IniFileName, RegDir or RegType counts from the next access.
 class TRegManager {
-public:
+  public:
     // Messages of the settings code go through `messages`, captioned with
     // what `caption` gives at that moment.
     TRegManager(MessageBox& messages, std::function<std::string()> caption);
@@ -46,11 +46,11 @@ public:
     // Shows a settings message with one OK button and waits for the user.
     void ShowMessage(const std::string& text) const;
 
-protected:
+  protected:
     // A derived manager may hand out a filer class of its own.
     virtual std::unique_ptr<TRegFiler> CreateFiler();
 
-private:
+  private:
     MessageBox& m_messages;
     std::function<std::string()> m_caption;
     std::unique_ptr<TRegFiler> Filer;

@@ -7,7 +7,7 @@ namespace kavro {
 // One store opened for one elementary access of the settings filer: a read,
 // a write or a delete of one text under a section and a key.
 class SettingsBackEnd {
-public:
+  public:
     SettingsBackEnd() = default;
     SettingsBackEnd(const SettingsBackEnd&) = delete;
     SettingsBackEnd& operator=(const SettingsBackEnd&) = delete;

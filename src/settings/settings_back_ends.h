@@ -14,7 +14,7 @@ namespace kavro {
 
 // The INI file back end: sections and keys of a private-profile file.
 class IniBackEnd final : public SettingsBackEnd {
-public:
+  public:
     explicit IniBackEnd(std::filesystem::path file) : m_store(std::move(file)) {}
 
     std::string Read(const std::string& section, const std::string& ident,
@@ -23,14 +23,14 @@ public:
                const std::string& value) override;
     void Delete(const std::string& section, const std::string& ident) override;
 
-private:
+  private:
     IniStore m_store;
 };
 
 // The registry back end: sections are key paths below a base key, idents are
 // value names.
 class RegistryBackEnd final : public SettingsBackEnd {
-public:
+  public:
     // Opens the base key below HKEY_CURRENT_USER, creating it when missing.
     // When it can be neither opened nor created, the accesses go to keys
     // directly below HKEY_CURRENT_USER.
@@ -47,7 +47,7 @@ public:
     void WriteBinary(const std::string& section, const std::string& ident,
                      std::span<const std::uint8_t> bytes);
 
-private:
+  private:
     std::string KeyPath(const std::string& section) const;
 
     RegistryStore m_store;

@@ -13,7 +13,7 @@ namespace kavro {
 // A component stream that cannot be read: malformed, cut short, or naming
 // something its reader does not know.
 class EReadError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -21,7 +21,7 @@ public:
 // every read is checked against the bytes that are left, and a length is
 // checked before anything is made of that size.
 class ValueReader {
-public:
+  public:
     explicit ValueReader(std::span<const std::uint8_t> bytes) : Bytes_(bytes) {}
 
     std::size_t Position() const { return Position_; }
@@ -41,7 +41,7 @@ public:
     // Throws EReadError saying what is wrong and where.
     [[noreturn]] void Fail(const std::string& what) const;
 
-private:
+  private:
     std::span<const std::uint8_t> Take(std::size_t count);
     std::uint32_t ReadLittleEndian(std::size_t byteCount);
     std::string ReadText(std::size_t length);

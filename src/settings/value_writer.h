@@ -11,7 +11,7 @@ namespace kavro {
 // Writes the values of a component stream: each is a tag byte and what the
 // tag says follows. Numbers are little-endian.
 class ValueWriter {
-public:
+  public:
     void WriteSignature();
     // The 00 that ends a list, a record's properties or its children.
     void WriteEnd();
@@ -31,7 +31,7 @@ public:
     const std::vector<std::uint8_t>& Bytes() const { return Bytes_; }
     std::vector<std::uint8_t> TakeBytes() { return std::move(Bytes_); }
 
-private:
+  private:
     void WriteByte(std::uint8_t value) { Bytes_.push_back(value); }
     void WriteLittleEndian(std::uint32_t value, int byteCount);
     void WriteBytes(std::string_view text);

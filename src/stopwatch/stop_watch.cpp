@@ -19,8 +19,7 @@ struct TimeParts {
 TimeParts SplitElapsed(std::int32_t elapsed) {
     const auto total = static_cast<std::uint32_t>(elapsed);
     const std::uint32_t wholeSeconds = total / 1000u;
-    return {wholeSeconds / 60u / 60u, wholeSeconds / 60u % 60u, wholeSeconds % 60u,
-            total % 1000u};
+    return {wholeSeconds / 60u / 60u, wholeSeconds / 60u % 60u, wholeSeconds % 60u, total % 1000u};
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace kavro {
 
 // Everything the two watches share: they differ only in the text they write.
 class StopWatchCore {
-public:
+  public:
     using TextFormat = std::string (*)(std::int32_t elapsed);
 
     void Start();
@@ -28,10 +28,10 @@ public:
     // When the label goes away before the watch, the watch forgets it.
     void Notification(const TextLabel* component, TOperation operation);
 
-protected:
+  protected:
     StopWatchCore(const Tick& tick, TextFormat format) : Tick_(tick), Format_(format) {}
 
-private:
+  private:
     const Tick& Tick_;
     TextFormat Format_;
 
@@ -43,14 +43,14 @@ private:
 
 // Hours, minutes, seconds and milliseconds: "00:00:00:000".
 class TStopWatch final : public StopWatchCore {
-public:
+  public:
     explicit TStopWatch(const Tick& tick) : StopWatchCore(tick, &FormatElapsed) {}
     static std::string FormatElapsed(std::int32_t elapsed);
 };
 
 // Hours, minutes and seconds: "00:00:00".
 class TStopWatchSE final : public StopWatchCore {
-public:
+  public:
     explicit TStopWatchSE(const Tick& tick) : StopWatchCore(tick, &FormatElapsed) {}
     static std::string FormatElapsed(std::int32_t elapsed);
 };

@@ -6,7 +6,7 @@ namespace kavro {
 
 // The one thing a stopwatch needs of the label it writes into.
 class TextLabel {
-public:
+  public:
     TextLabel() = default;
     TextLabel(const TextLabel&) = delete;
     TextLabel& operator=(const TextLabel&) = delete;

@@ -32,7 +32,7 @@ struct TRect {
 // operation paints whole pixels, so what a handler draws is exact to the
 // pixel whatever the toolkit's antialiasing settings.
 class TCanvas final {
-public:
+  public:
     explicit TCanvas(QPainter& painter) : m_painter(painter) {}
 
     QColor BrushColor{Qt::white};
@@ -55,7 +55,7 @@ public:
     // underlines the character after it; "&&" draws a single "&".
     void TextRect(const TRect& rect, const QString& text);
 
-private:
+  private:
     void Plot(int x, int y);
 
     QPainter& m_painter;

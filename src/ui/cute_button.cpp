@@ -6,7 +6,8 @@
 
 namespace kavro {
 
-TCuteButton::TCuteButton(QWidget& parent, const Look& look) : QAbstractButton(&parent), m_look(look) {
+TCuteButton::TCuteButton(QWidget& parent, const Look& look)
+    : QAbstractButton(&parent), m_look(look) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -60,10 +61,10 @@ void TCuteButton::paintEvent(QPaintEvent*) {
     if (held) captionBox.translate(1, 1);
     painter.setFont(font());
     painter.setPen(m_look.caption);
-    painter.drawText(captionBox,
-                     static_cast<int>(m_look.captionAlignment) | Qt::TextSingleLine |
-                         Qt::TextShowMnemonic,
-                     text());
+    painter.drawText(
+        captionBox,
+        static_cast<int>(m_look.captionAlignment) | Qt::TextSingleLine | Qt::TextShowMnemonic,
+        text());
 }
 
 void TCuteButton::keyPressEvent(QKeyEvent* event) {

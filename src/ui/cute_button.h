@@ -21,7 +21,7 @@ namespace kavro {
 // the two. Releases of the other buttons go on to the window, which opens
 // its menu on the right button.
 class TCuteButton final : public QAbstractButton {
-public:
+  public:
     struct Look {
         QColor face;
         QColor caption;
@@ -47,14 +47,14 @@ public:
     std::function<void(Qt::MouseButton)> OnMouseDown;
     std::function<void(Qt::MouseButton)> OnMouseUp;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     // Whether a button other than the left one is what holds it down; the
     // toolkit tracks the left button itself.
     bool HeldByOtherButton() const { return (m_held & ~Qt::LeftButton) != 0; }

@@ -31,9 +31,8 @@ constexpr QSize kClientSize{379, 516};
 // A fixed dialog frame: a title bar with the close button only. It is an
 // ordinary window, not a dialog type, so that the window manager neither
 // keeps it above the strip's group nor leaves it off the taskbar.
-constexpr Qt::WindowFlags kHelpFlags = Qt::Window | Qt::CustomizeWindowHint |
-                                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                       Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kHelpFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 constexpr QColor kBackground = BgrColor(0xE4EDEF);
 constexpr QColor kVersionColor = BgrColor(0x334AA8);
@@ -230,8 +229,7 @@ void TForm3::showEvent(QShowEvent* event) {
         const QScreen* target = QGuiApplication::primaryScreen();
         if (target != nullptr) {
             const QMargins frame = FrameOfAFramedWindow(*this);
-            const QPoint frameCorner =
-                CentredOnScreen(target->geometry(), size().grownBy(frame));
+            const QPoint frameCorner = CentredOnScreen(target->geometry(), size().grownBy(frame));
             setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
         }
     }

@@ -18,7 +18,7 @@ class TShineSpeedButton;
 // own line separator, a carriage return; every line starts a new line on the
 // screen, and "&" is an ordinary character.
 class THelpLabel final : public QLabel {
-public:
+  public:
     explicit THelpLabel(QWidget& parent);
 
     QString Text() const { return m_text; }
@@ -28,11 +28,11 @@ public:
     // a link.
     std::function<void()> OnClick;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QString m_text;
     bool m_pressed{false};
 };
@@ -68,7 +68,7 @@ private:
 // the closing one. It does not keep the program running: closing the main
 // window ends the program even while this window is open.
 class TForm3 final : public QWidget {
-public:
+  public:
     TForm3();
 
     // Shows the window and brings it to the front. On its first showing it is
@@ -87,19 +87,19 @@ public:
     static QUrl HomePage();
     static QUrl SupportMail();
 
-    THelpLabel* const Label1;  // version and credits
-    THelpLabel* const Label2;  // hotkeys
-    THelpLabel* const Label3;  // keys
-    THelpLabel* const Label4;  // mouse clicks
-    THelpLabel* const Label5;  // home-page link
+    THelpLabel* const Label1;                    // version and credits
+    THelpLabel* const Label2;                    // hotkeys
+    THelpLabel* const Label3;                    // keys
+    THelpLabel* const Label4;                    // mouse clicks
+    THelpLabel* const Label5;                    // home-page link
     TShineSpeedButton* const ShineSpeedButton1;  // Exit
-    THelpLabel* const Label7;  // mail link
+    THelpLabel* const Label7;                    // mail link
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void FormClose();
 

@@ -57,7 +57,7 @@ QString GetShortHint(const QString& hint) {
 // up at the pointer. The window takes the balloon's own shape and lets the
 // pointer through to what lies beneath.
 class TAppHintN::TBalloon final : public QWidget {
-public:
+  public:
     // Where the tail's tip lies in the window, and how far below the
     // pointer's hot spot it sits, clear of the pointer's own picture.
     static constexpr QPoint kTip{10, 0};
@@ -101,13 +101,13 @@ public:
         return place;
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.drawImage(0, 0, m_picture);
     }
 
-private:
+  private:
     static constexpr int kTailHeight = 8;
     static constexpr int kTailHalfBase = 6;
     static constexpr int kPaddingX = 4;

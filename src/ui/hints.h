@@ -37,7 +37,7 @@ QString GetShortHint(const QString& hint);
 // other's after HintShortPause. The control is the widget under the pointer,
 // or the nearest one holding it that has a hint.
 class TAppHintN final : public QObject {
-public:
+  public:
     // Watches nothing until installed as the application's event filter.
     TAppHintN();
     // Installs itself as the application's event filter.
@@ -52,10 +52,10 @@ public:
     const QWidget* Balloon() const;
     QString BalloonText() const;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     class TBalloon;
 
     void PointerOver(QWidget& widget, QPoint local, QPoint global);

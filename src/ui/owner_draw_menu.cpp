@@ -12,7 +12,7 @@ namespace kavro {
 // frame around them at one pixel with no margins, so that the entries' own
 // geometry is the menu's whatever the desktop style.
 class TOwnerDrawMenu::Style final : public QProxyStyle {
-public:
+  public:
     explicit Style(const TOwnerDrawMenu& menu) : m_menu(menu) {}
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
@@ -65,7 +65,7 @@ public:
         painter->restore();
     }
 
-private:
+  private:
     // The menu marks each entry's option with the entry itself.
     const Handlers* Find(const QStyleOption* option, QAction*& entry) const {
         if (qstyleoption_cast<const QStyleOptionMenuItem*>(option) == nullptr) return nullptr;

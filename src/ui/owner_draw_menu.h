@@ -25,7 +25,7 @@ using TMenuDrawItemEvent =
 // the menu-text colour, or the highlight-text colour for the highlighted
 // entry, and a black pen.
 class TOwnerDrawMenu final : public QMenu {
-public:
+  public:
     // What the menu adds to the width an entry asks for, as room for a mark
     // at its left.
     static constexpr int kWidthMargin = 12;
@@ -38,10 +38,10 @@ public:
     void SetItemHandlers(const QAction& entry, TMenuMeasureItemEvent OnMeasureItem,
                          TMenuDrawItemEvent OnDrawItem);
 
-protected:
+  protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 
-private:
+  private:
     class Style;
     struct Handlers {
         TMenuMeasureItemEvent OnMeasureItem;

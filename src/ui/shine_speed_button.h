@@ -18,12 +18,14 @@ namespace kavro {
 // over it. OnClick runs when the left button is released over the button
 // after a press on it; it may close or destroy the button's window.
 class TShineSpeedButton final : public QWidget {
-public:
+  public:
     struct Look {
-        QColor color;          // Colors.Color
-        QColor pressedColor;   // PressedColors.Color
-        QFont font;            QColor fontColor;        // Font
-        QFont activeFont;      QColor activeFontColor;  // ActiveFont, while the mouse is over it
+        QColor color;         // Colors.Color
+        QColor pressedColor;  // PressedColors.Color
+        QFont font;
+        QColor fontColor;  // Font
+        QFont activeFont;
+        QColor activeFontColor;  // ActiveFont, while the mouse is over it
     };
 
     TShineSpeedButton(QWidget& parent, const QString& caption, const Look& look);
@@ -34,7 +36,7 @@ public:
 
     QSize sizeHint() const override { return size(); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -43,7 +45,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void SetHot(bool hot);
 
     QString m_caption;

@@ -8,7 +8,7 @@ namespace kavro {
 namespace {
 // An empty self-sizing label still covers a sliver of the strip.
 constexpr int kEmptyWidth = 3;
-}
+}  // namespace
 
 TStripLabel::TStripLabel(QWidget& parent, const Look& look) : QWidget(&parent), m_look(look) {}
 

@@ -12,7 +12,7 @@ namespace kavro {
 // A static text on a filled face. With AutoWidth it keeps its left edge and
 // is always exactly as wide as its text, so the text grows to the right.
 class TStripLabel final : public QWidget, public TextLabel {
-public:
+  public:
     enum class Sizing { Fixed, AutoWidth };
 
     struct Look {
@@ -34,12 +34,12 @@ public:
     std::function<void()> onClick;
     std::function<void()> onDoubleClick;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void FitWidthToText();
 
     Look m_look;

@@ -12,7 +12,7 @@ namespace kavro {
 // window's modes in their check marks. Every entry measures and draws itself
 // (see strip_menu_items.h).
 class TStripMenu final {
-public:
+  public:
     explicit TStripMenu(QWidget& window);
 
     TOwnerDrawMenu PopupMenu1;

@@ -72,10 +72,10 @@ StripWidgets BuildStrip(QWidget& window) {
                                   QStringLiteral("restart"), true);
 
     // Created in paint order: where labels overlap, the later one is on top.
-    strip.Label1 = AddLabel(window, {88, 6, 0, 19},
-                            {kBlack, BgrColor(0xEFF9EA), TStripLabel::Sizing::AutoWidth,
-                             Qt::AlignCenter},
-                            StripFont("Times New Roman", 17, true));
+    strip.Label1 =
+        AddLabel(window, {88, 6, 0, 19},
+                 {kBlack, BgrColor(0xEFF9EA), TStripLabel::Sizing::AutoWidth, Qt::AlignCenter},
+                 StripFont("Times New Roman", 17, true));
     SetHint(*strip.Label1, QStringLiteral("Click (R) Option (L) sec on/off"));
     SetHintShown(*strip.Label1, true);
     strip.Label2 = AddLabel(window, {72, 8, 3, 10},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QPointer>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <algorithm>
 #include <map>
@@ -17,15 +17,15 @@
 #include "support/temp_folder.h"
 #include "ui/bgr_color.h"
 #include "ui/cute_button.h"
-#include "ui/hot_key_field.h"
 #include "ui/hints.h"
+#include "ui/hot_key_field.h"
 #include "ui/strip_label.h"
 
 namespace kavro {
 namespace {
 
 class Form1Test : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         form.show();
         QApplication::setActiveWindow(&form);
@@ -52,12 +52,12 @@ protected:
     InProcessViewerChain viewerChain;
     FakeClipboard clipboard;
     FakeRegistrar* registrar{nullptr};  // owned by the window
-    TForm1 form{{tick, clock, messages, folder / "kavro.ini", viewerChain, clipboard,
-                 [this](QWidget&) {
-                     auto made = std::make_unique<FakeRegistrar>();
-                     registrar = made.get();
-                     return made;
-                 }}};
+    TForm1 form{
+        {tick, clock, messages, folder / "kavro.ini", viewerChain, clipboard, [this](QWidget&) {
+             auto made = std::make_unique<FakeRegistrar>();
+             registrar = made.get();
+             return made;
+         }}};
 };
 
 TEST_F(Form1Test, StartsAsAStoppedStripWithTheClockInTheCaption) {
@@ -74,8 +74,8 @@ TEST_F(Form1Test, StartsAsAStoppedStripWithTheClockInTheCaption) {
     EXPECT_FALSE(form.Display().Timer2.isActive());
     EXPECT_TRUE(form.Display().Timer3.isActive());
     EXPECT_TRUE(WaitForCaption("00:00:00:000/13:04:05"));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return form.windowIconText() == "00:00:00:000 :: 13:04:05"; }, 1000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form.windowIconText() == "00:00:00:000 :: 13:04:05"; }, 1000));
 }
 
 TEST_F(Form1Test, CommandsRunBothWatchesAndMoveTheFocus) {
@@ -168,12 +168,12 @@ TEST_F(Form1Test, KeyModePutsLettersOnTheButtons) {
         const char* displayAfter;
     };
     const LetterCase letters[] = {
-        {Qt::Key_S, Qt::NoModifier, "00:00:00"},     // s starts
-        {Qt::Key_P, Qt::NoModifier, "00:00:01"},     // p stops
+        {Qt::Key_S, Qt::NoModifier, "00:00:00"},      // s starts
+        {Qt::Key_P, Qt::NoModifier, "00:00:01"},      // p stops
         {Qt::Key_C, Qt::NoModifier, "00:00:00:000"},  // c clears
-        {Qt::Key_S, Qt::ShiftModifier, "00:00:00"},  // S starts
-        {Qt::Key_P, Qt::AltModifier, "00:00:01"},    // Alt+P stops
-        {Qt::Key_S, Qt::AltModifier, "00:00:00"},    // Alt+S starts
+        {Qt::Key_S, Qt::ShiftModifier, "00:00:00"},   // S starts
+        {Qt::Key_P, Qt::AltModifier, "00:00:01"},     // Alt+P stops
+        {Qt::Key_S, Qt::AltModifier, "00:00:00"},     // Alt+S starts
     };
     for (const LetterCase& letter : letters) {
         TypeKey(letter.key, letter.modifiers);
@@ -214,13 +214,11 @@ TEST_F(Form1Test, LettersDoNothingOutsideKeyMode) {
 
 TEST_F(Form1Test, MenuHoldsSixteenEntriesInOrder) {
     const QList<QAction*> entries = form.Menu().PopupMenu1.actions();
-    const QStringList captions = {"&Key",     "&Help",  "",         "S&ec",     "",
-                                  "&Start",   "Sto&p",  "&Clear",   "&Restart", "",
-                                  "ClipHint", "",       "Clipboard", "Subword", "",
-                                  "Option"};
-    const std::vector<bool> checkable = {true,  false, false, true,  false, false,
-                                         false, false, false, false, true,  false,
-                                         true,  true,  false, false};
+    const QStringList captions = {"&Key",      "&Help",   "",         "S&ec",  "",         "&Start",
+                                  "Sto&p",     "&Clear",  "&Restart", "",      "ClipHint", "",
+                                  "Clipboard", "Subword", "",         "Option"};
+    const std::vector<bool> checkable = {true,  false, false, true,  false, false, false, false,
+                                         false, false, true,  false, true,  true,  false, false};
     ASSERT_EQ(entries.size(), 16);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i]->text(), captions[i]) << i;
@@ -249,8 +247,8 @@ TEST_F(Form1Test, MenuEntriesRunTheCommandsAndShowTheModes) {
 }
 
 TEST_F(Form1Test, RightButtonReleaseOpensTheMenuAtThePointer) {
-    for (QWidget* place : std::initializer_list<QWidget*>{strip().CuteButton1, strip().Label1,
-                                                          &form}) {
+    for (QWidget* place :
+         std::initializer_list<QWidget*>{strip().CuteButton1, strip().Label1, &form}) {
         const QPoint local(5, 5);
         QTest::mousePress(place, Qt::RightButton, {}, local);
         EXPECT_FALSE(form.Menu().PopupMenu1.isVisible());
@@ -346,7 +344,7 @@ TEST_F(Form1Test, OneHelpWindowAndAFreshOptionDialogAfterEachClose) {
     QPointer<TForm3> help = form.Dialogs().HelpWindow();
     ASSERT_TRUE(help);
     EXPECT_FALSE(help->isVisible());  // made hidden at start
-    registrar->Press(2);  // the hotkey shows it
+    registrar->Press(2);              // the hotkey shows it
     EXPECT_TRUE(help->isVisible());
     form.Help1Click();
     EXPECT_EQ(form.Dialogs().HelpWindow(), help.data());  // one window, brought to the front

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "app/form1.h"
+#include "platform/in_process_viewer_chain.h"
 #include "settings/hot_key.h"
 #include "settings/main_form_hot_keys.h"
-#include "platform/in_process_viewer_chain.h"
 #include "support/fake_registrar.h"
 #include "support/fake_services.h"
 #include "support/fake_tick.h"
@@ -29,17 +29,17 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // The window is made after the test has laid out the settings file.
 class FormSettingsTest : public testing::Test {
-protected:
+  protected:
     std::filesystem::path File() const { return folder / "kavro.ini"; }
 
     TForm1& Start(const std::optional<std::string>& settings = std::nullopt) {
         if (settings) WriteFileBytes(File(), *settings);
-        form.emplace(FormServices{tick, clock, messages, File(), viewerChain, clipboard,
-                                  [this](QWidget&) {
-                                      auto made = std::make_unique<FakeRegistrar>();
-                                      registrar = made.get();
-                                      return made;
-                                  }});
+        form.emplace(
+            FormServices{tick, clock, messages, File(), viewerChain, clipboard, [this](QWidget&) {
+                             auto made = std::make_unique<FakeRegistrar>();
+                             registrar = made.get();
+                             return made;
+                         }});
         return *form;
     }
 
@@ -77,8 +77,7 @@ struct StartCase {
     const char* mainWord;
 };
 
-class StartSettingsTest : public FormSettingsTest,
-                          public testing::WithParamInterface<StartCase> {};
+class StartSettingsTest : public FormSettingsTest, public testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartSettingsTest, TheWindowStartsAsTheFileSays) {
     const StartCase& c = GetParam();
@@ -98,30 +97,53 @@ TEST_P(StartSettingsTest, TheWindowStartsAsTheFileSays) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StartSettingsTest,
     testing::Values(
-        StartCase{"PositionOnly", "[Form\\Form1]\r\nTop=10\r\nLeft=20\r\n", {20, 10}, false,
-                  false, false, "Kavro"},
-        StartCase{"NamesIgnoreCase", "[FORM\\FORM1]\nTOP=10\n", {250, 10}, false, false, false,
+        StartCase{"PositionOnly",
+                  "[Form\\Form1]\r\nTop=10\r\nLeft=20\r\n",
+                  {20, 10},
+                  false,
+                  false,
+                  false,
                   "Kavro"},
-        StartCase{"SecModeOn", "[Form\\sec1]\r\nChecked=1\r\n", {250, 250}, true, false, false,
+        StartCase{
+            "NamesIgnoreCase", "[FORM\\FORM1]\nTOP=10\n", {250, 10}, false, false, false, "Kavro"},
+        StartCase{
+            "SecModeOn", "[Form\\sec1]\r\nChecked=1\r\n", {250, 250}, true, false, false, "Kavro"},
+        StartCase{"TrueIsNoInteger",
+                  "[Form\\sec1]\r\nChecked=True\r\n",
+                  {250, 250},
+                  false,
+                  false,
+                  false,
                   "Kavro"},
-        StartCase{"TrueIsNoInteger", "[Form\\sec1]\r\nChecked=True\r\n", {250, 250}, false,
-                  false, false, "Kavro"},
         StartCase{"WordModes",
                   "[Form\\Clipboad1]\r\nChecked=1\r\n[Form\\ClipHint1]\r\nChecked=-1\r\n",
-                  {250, 250}, false, true, true, "Kavro"},
-        StartCase{"MissingWordKeepsTheDefault", "[pword]\r\n", {250, 250}, false, false, false,
+                  {250, 250},
+                  false,
+                  true,
+                  true,
                   "Kavro"},
-        StartCase{"EmptyWordIsEmpty", "[pword]\r\nAsString=\r\n", {250, 250}, false, false,
-                  false, ""},
-        StartCase{"EmptyPositionIsZero", "[Form\\Form1]\r\nTop=\r\nLeft=x\r\n", {0, 0}, false,
-                  false, false, "Kavro"},
+        StartCase{
+            "MissingWordKeepsTheDefault", "[pword]\r\n", {250, 250}, false, false, false, "Kavro"},
+        StartCase{
+            "EmptyWordIsEmpty", "[pword]\r\nAsString=\r\n", {250, 250}, false, false, false, ""},
+        StartCase{"EmptyPositionIsZero",
+                  "[Form\\Form1]\r\nTop=\r\nLeft=x\r\n",
+                  {0, 0},
+                  false,
+                  false,
+                  false,
+                  "Kavro"},
         StartCase{"CutHolderStreamIsIgnored",
                   "[Form\\HotKey5]\r\nprop_c=3\r\n"
                   "prop_d0=545046300754486F744B657907486F744B657935044C656674022803546F7002\r\n"
                   "prop_d1=00055769647468027906486569676874021506486F744B65790378400B496E76\r\n"
                   "prop_d2=616C69644B6579730B0668634E6F6E6507686353686966740668634374726C05\r\n"
                   "prop_d3=6863416C740B686353686966744374726C0A68635368696674416C7409686343\r\n",
-                  {250, 250}, false, false, false, "Kavro"},
+                  {250, 250},
+                  false,
+                  false,
+                  false,
+                  "Kavro"},
         StartCase{"HolderOfAnotherName",
                   "[Form\\HotKey5]\r\nprop_c=6\r\n"
                   "prop_d0=545046300754486F744B657907486F744B657936044C656674023003546F7002\r\n"
@@ -130,7 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "prop_d3=6863416C740B686353686966744374726C0A68635368696674416C7409686343\r\n"
                   "prop_d4=74726C416C740E686353686966744374726C416C7400094D6F64696669657273\r\n"
                   "prop_d5=0B06686B4374726C00085461624F7264657202090756697369626C6508000000\r\n",
-                  {250, 250}, false, false, false, "Kavro"}),
+                  {250, 250},
+                  false,
+                  false,
+                  false,
+                  "Kavro"}),
     [](const testing::TestParamInfo<StartCase>& param) { return param.param.name; });
 
 TEST_F(FormSettingsTest, AStoredHotKeyIsRestoredAndWrittenBackInPlace) {

@@ -147,7 +147,7 @@ TEST(OvClipDetectorTest, AnErrorInTheHandlerStopsThePassingOn) {
 }
 
 class NoWindowsChain final : public ClipboardViewerChain {
-public:
+  public:
     HWND AllocateHWnd(WindowProc) override { return 0; }
     void DeallocateHWnd(HWND) override {}
     HWND SetClipboardViewer(HWND) override { return 0; }

@@ -37,7 +37,7 @@ struct FakeClipboard final : Clipboard {
 enum class State { WordOff, MainPlaced, SubPlaced, SubKept };
 
 class WordModesFixture {
-public:
+  public:
     explicit WordModesFixture(State state) {
         Clipboad1.checked = state == State::MainPlaced || state == State::SubPlaced;
         sub1.checked = state == State::SubPlaced || state == State::SubKept;
@@ -53,7 +53,14 @@ public:
     WordModes modes{{words, Clipboad1, sub1, ClipHint1, Label4, Label5, clipboard}};
 };
 
-enum class Op { Clipboad1Click, sub1Click, MainWordOk, SubWordOk, Label4DoubleClick, Label5DoubleClick };
+enum class Op {
+    Clipboad1Click,
+    sub1Click,
+    MainWordOk,
+    SubWordOk,
+    Label4DoubleClick,
+    Label5DoubleClick
+};
 
 struct TransitionCase {
     State from;
@@ -70,15 +77,25 @@ TEST_P(TransitionTest, LeavesTheMarksTheClipboardAndTheSquare) {
     const TransitionCase& c = GetParam();
     WordModesFixture f(c.from);
     switch (c.op) {
-        case Op::Clipboad1Click: f.modes.Clipboad1Click(); break;
-        case Op::sub1Click: f.modes.sub1Click(); break;
-        case Op::MainWordOk: f.modes.MainWordOk(); break;
-        case Op::SubWordOk: f.modes.SubWordOk(); break;
+        case Op::Clipboad1Click:
+            f.modes.Clipboad1Click();
+            break;
+        case Op::sub1Click:
+            f.modes.sub1Click();
+            break;
+        case Op::MainWordOk:
+            f.modes.MainWordOk();
+            break;
+        case Op::SubWordOk:
+            f.modes.SubWordOk();
+            break;
         case Op::Label4DoubleClick:  // a double click arrives as a click, then a double click
             f.modes.Label4Click();
             f.modes.Label4DblClick();
             break;
-        case Op::Label5DoubleClick: f.modes.Label4DblClick(); break;  // Label5 has no click
+        case Op::Label5DoubleClick:
+            f.modes.Label4DblClick();
+            break;  // Label5 has no click
     }
     EXPECT_EQ(f.Clipboad1.checked, c.clipboard);
     EXPECT_EQ(f.sub1.checked, c.subword);

@@ -1,6 +1,5 @@
-#include "platform/x11/x11_clipboard_watcher.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,14 +8,11 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -33,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/x11/x11_clipboard_watcher.h"
 #include "support/temp_folder.h"
 
 // The watcher against real clipboard owners: xclip in processes of their own,
@@ -57,7 +54,7 @@ constexpr std::size_t kLimit = 100;
 
 // One process started for a test, ended with it.
 class Child {
-public:
+  public:
     // argv[0] is looked up in PATH; stdin and stdout are files, stderr is
     // this one's unless quiet.
     explicit Child(const std::vector<std::string>& argv, const std::string& out = "/dev/null",
@@ -101,7 +98,7 @@ public:
         return -1;
     }
 
-private:
+  private:
     pid_t m_pid{-1};
 };
 
@@ -146,7 +143,7 @@ enum class Behaviour {
 };
 
 class ScriptedOwner {
-public:
+  public:
     ScriptedOwner(Behaviour behaviour, std::string text)
         : m_behaviour(behaviour), m_text(std::move(text)) {
         m_connection = xcb_connect(nullptr, nullptr);
@@ -174,7 +171,7 @@ public:
 
     int Requests() const { return m_requests; }
 
-private:
+  private:
     xcb_atom_t Intern(const char* name) {
         auto* reply = xcb_intern_atom_reply(
             m_connection,
@@ -288,7 +285,7 @@ private:
 };
 
 class ClipboardWatcherTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Watch(); }
 
     void Watch() {
@@ -328,7 +325,7 @@ protected:
     std::unique_ptr<ClipboardWatcher> watcher;
     std::vector<ClipboardSnapshot> reports;
 
-private:
+  private:
     QEventLoop* m_loop{};
     std::size_t m_awaited{};
 };
@@ -540,7 +537,7 @@ TEST(ClipboardWatcherDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
 // A private X server for the whole run. -displayfd lets Xvfb pick a free
 // display and say which once it accepts connections.
 class PrivateDisplay {
-public:
+  public:
     PrivateDisplay() {
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("pipe");
@@ -581,7 +578,7 @@ public:
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
-private:
+  private:
     pid_t m_pid{-1};
 };
 

@@ -30,8 +30,7 @@ TEST_P(Utf8PrefixTest, CutsBeforeASplitCharacterOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Utf8PrefixTest,
     testing::Values(
-        PrefixCase{"empty", "", 100, ""},
-        PrefixCase{"zero limit", "abc", 0, ""},
+        PrefixCase{"empty", "", 100, ""}, PrefixCase{"zero limit", "abc", 0, ""},
         PrefixCase{"shorter than the limit", "Kavro", 100, "Kavro"},
         PrefixCase{"exactly the limit", A(100), 100, A(100)},
         PrefixCase{"ascii longer than the limit", A(150), 100, A(100)},
@@ -48,12 +47,22 @@ INSTANTIATE_TEST_SUITE_P(
         PrefixCase{"character larger than the limit", "😀", 3, ""},
         // Bytes that are no character are kept as they are.
         PrefixCase{"stray continuation bytes", A(98) + "\x80\x80\x80", 100, A(98) + "\x80\x80"},
-        PrefixCase{"lead byte not followed by its continuation", A(99) + "\xC3" "b", 100, A(99) + "\xC3"},
+        PrefixCase{"lead byte not followed by its continuation",
+                   A(99) + "\xC3"
+                           "b",
+                   100, A(99) + "\xC3"},
         PrefixCase{"lead byte at the very end", A(99) + "\xE2\x82", 100, A(99) + "\xE2"},
-        PrefixCase{"lead byte after a complete character", A(97) + "é\xC3" "b", 100, A(97) + "é\xC3"},
+        PrefixCase{"lead byte after a complete character",
+                   A(97) + "é\xC3"
+                           "b",
+                   100, A(97) + "é\xC3"},
         PrefixCase{"invalid byte 0xFF", A(99) + "\xFF\x80", 100, A(99) + "\xFF"},
-        PrefixCase{"five continuation bytes in a row", "\x80\x80\x80\x80\x80", 4, "\x80\x80\x80\x80"},
-        PrefixCase{"character after a stray continuation", "\x80" "é", 2, "\x80"}));
+        PrefixCase{"five continuation bytes in a row", "\x80\x80\x80\x80\x80", 4,
+                   "\x80\x80\x80\x80"},
+        PrefixCase{"character after a stray continuation",
+                   "\x80"
+                   "é",
+                   2, "\x80"}));
 
 struct Latin1Case {
     const char* name;
@@ -73,13 +82,15 @@ TEST_P(Latin1ToUtf8PrefixTest, WritesWholeCharactersWithinTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Latin1ToUtf8PrefixTest,
-    testing::Values(Latin1Case{"empty", "", 100, ""},
-                    Latin1Case{"ascii", "Kavro", 100, "Kavro"},
+    testing::Values(Latin1Case{"empty", "", 100, ""}, Latin1Case{"ascii", "Kavro", 100, "Kavro"},
                     Latin1Case{"upper half", "caf\xE9 \xA0\xFF", 100, "café \u00A0ÿ"},
                     Latin1Case{"ascii cut", A(150), 100, A(100)},
-                    Latin1Case{"two-byte character would pass the limit", A(99) + "\xE9", 100, A(99)},
-                    Latin1Case{"two-byte character ends at the limit", A(98) + "\xE9" "b", 100,
-                               A(98) + "é"}));
+                    Latin1Case{"two-byte character would pass the limit", A(99) + "\xE9", 100,
+                               A(99)},
+                    Latin1Case{"two-byte character ends at the limit",
+                               A(98) + "\xE9"
+                                       "b",
+                               100, A(98) + "é"}));
 
 }  // namespace
 }  // namespace kavro

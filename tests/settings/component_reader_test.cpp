@@ -286,7 +286,7 @@ TEST(ComponentStreamRead, EveryCutOfTheStoredRecordFails) {
 std::vector<std::string> probeLog;
 
 class TProbe final : public TComponent {
-public:
+  public:
     static const ComponentClass& StaticClass() {
         static constexpr PropertyInfo kProperties[] = {
             {.Name = "Value",

@@ -6,12 +6,12 @@
 
 #include "settings/component_owner.h"
 #include "settings/font_color_text.h"
-#include "settings/hot_key.h"
-#include "settings/main_form_hot_keys.h"
-#include "settings/registry_store.h"
 #include "settings/hex_lines.h"
+#include "settings/hot_key.h"
 #include "settings/integer_text.h"
+#include "settings/main_form_hot_keys.h"
 #include "settings/reg_manager.h"
+#include "settings/registry_store.h"
 #include "support/fake_services.h"
 #include "support/temp_folder.h"
 
@@ -19,7 +19,7 @@ namespace kavro {
 namespace {
 
 class FilerTest : public testing::Test {
-protected:
+  protected:
     FilerTest() {
         manager.RegType = TRegType::rtIni;
         manager.IniFileName = (folder / "kavro.ini").string();
@@ -87,13 +87,28 @@ struct IntegerCase {
 
 TEST(IntegerTextTest, WholeTextMustBeOneInteger) {
     const IntegerCase cases[] = {
-        {"0x1F", 31},   {"$FF", 255},          {"-12", -12},        {"12abc", std::nullopt},
-        {"4294967296", std::nullopt},          {"$FFFFFFFF", -1},   {" 7", 7},
-        {"", std::nullopt},                    {"+5", 5},           {"2147483647", 2147483647},
-        {"2147483648", std::nullopt},          {"-2147483648", INT32_MIN},
-        {"$100000000", std::nullopt},          {"$0000000001", 1},  {"x1f", 31},
-        {"X1F", 31},    {"0X10", 16},          {"$", std::nullopt}, {"-$1", std::nullopt},
-        {"- 1", std::nullopt},                 {"1 ", std::nullopt}, {"\t1", std::nullopt},
+        {"0x1F", 31},
+        {"$FF", 255},
+        {"-12", -12},
+        {"12abc", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"$FFFFFFFF", -1},
+        {" 7", 7},
+        {"", std::nullopt},
+        {"+5", 5},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"-2147483648", INT32_MIN},
+        {"$100000000", std::nullopt},
+        {"$0000000001", 1},
+        {"x1f", 31},
+        {"X1F", 31},
+        {"0X10", 16},
+        {"$", std::nullopt},
+        {"-$1", std::nullopt},
+        {"- 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"\t1", std::nullopt},
     };
     for (const IntegerCase& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;
 }
@@ -101,8 +116,8 @@ TEST(IntegerTextTest, WholeTextMustBeOneInteger) {
 TEST_F(FilerTest, BooleansCountOnlyTheLowestByteOfAnInteger) {
     manager.RegItems.Add({"Flag", "Form\\sec1", "Checked", "False"});
     const std::pair<const char*, bool> stored[] = {
-        {"1", true},     {"True", false}, {"yes", false}, {"2", true},  {"-1", true},
-        {"256", false},  {" 1", true},    {"", false},    {"0", false}, {"$101", true},
+        {"1", true},    {"True", false}, {"yes", false}, {"2", true},  {"-1", true},
+        {"256", false}, {" 1", true},    {"", false},    {"0", false}, {"$101", true},
     };
     for (const auto& [text, expected] : stored) {
         Store(std::string("[Form\\sec1]\r\nChecked=") + text + "\r\n");
@@ -112,8 +127,8 @@ TEST_F(FilerTest, BooleansCountOnlyTheLowestByteOfAnInteger) {
 
 TEST_F(FilerTest, AbsentBooleansFollowTheDefaultRule) {
     const std::pair<const char*, bool> defaults[] = {
-        {"false", false}, {"", false}, {"no", false}, {"2", false},
-        {"True", true},   {"yes", true}, {"1", true}, {"tRuE", true},
+        {"false", false}, {"", false},   {"no", false}, {"2", false},
+        {"True", true},   {"yes", true}, {"1", true},   {"tRuE", true},
     };
     manager.RegItems.Add({});
     for (const auto& [text, expected] : defaults) {
@@ -272,7 +287,7 @@ TEST_F(FilerTest, AnUnusableBackEndIsReportedOncePerAccess) {
 }
 
 class ComponentFilerTest : public FilerTest {
-protected:
+  protected:
     ComponentFilerTest() {
         manager.RegItems.Add({"HotKey5Component", "Form\\HotKey5", "prop", ""});
         for (int number = 1; number <= kMainFormHotKeyCount; ++number)
@@ -318,7 +333,7 @@ TEST_F(ComponentFilerTest, NothingUsableStoredLeavesTheHolder) {
 
 // The same kinds work on the registry store below the manager's key.
 class RegistryFilerTest : public FilerTest {
-protected:
+  protected:
     RegistryFilerTest() {
         manager.RegType = TRegType::rtReg;
         manager.RegDir = "Software\\Kavro";

@@ -12,7 +12,7 @@ namespace kavro {
 namespace {
 
 class RecordingLabel final : public TextLabel {
-public:
+  public:
     void SetText(const std::string& text) override { writes.push_back(text); }
     std::vector<std::string> writes;
 };
@@ -78,10 +78,18 @@ TEST_P(SequenceTest, ElapsedTimeFollowsTheOperations) {
     TStopWatch watch(tick);
     for (const Step& step : GetParam().steps) {
         switch (step.op) {
-            case Op::Start: watch.Start(); break;
-            case Op::Stop: watch.Stop(); break;
-            case Op::Restart: watch.Restart(); break;
-            case Op::Wait: tick.Advance(step.waitMs); break;
+            case Op::Start:
+                watch.Start();
+                break;
+            case Op::Stop:
+                watch.Stop();
+                break;
+            case Op::Restart:
+                watch.Restart();
+                break;
+            case Op::Wait:
+                tick.Advance(step.waitMs);
+                break;
         }
     }
     EXPECT_EQ(watch.Elapsed(), GetParam().expectedElapsed);
@@ -98,18 +106,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SequenceCase{"StartRuns", {kStart, Wait(1500)}, 1500, true},
         SequenceCase{"StopFreezes", {kStart, Wait(5000), kStop, Wait(9000)}, 5000, false},
-        SequenceCase{"StopTwiceKeepsValue", {kStart, Wait(700), kStop, Wait(50), kStop}, 700,
-                     false},
+        SequenceCase{
+            "StopTwiceKeepsValue", {kStart, Wait(700), kStop, Wait(50), kStop}, 700, false},
         SequenceCase{"RestartAfterStopRunsOn",
-                     {kStart, Wait(5000), kStop, Wait(4000), kRestart, Wait(2000)}, 7000, true},
-        SequenceCase{"RestartWhileRunningDropsTheRun", {kStart, Wait(5000), kRestart, Wait(2000)},
-                     2000, true},
+                     {kStart, Wait(5000), kStop, Wait(4000), kRestart, Wait(2000)},
+                     7000,
+                     true},
+        SequenceCase{"RestartWhileRunningDropsTheRun",
+                     {kStart, Wait(5000), kRestart, Wait(2000)},
+                     2000,
+                     true},
         SequenceCase{"SecondRestartFallsBackToTheStop",
                      {kStart, Wait(5000), kStop, kRestart, Wait(3000), kRestart, Wait(1000)},
-                     6000, true},
+                     6000,
+                     true},
         SequenceCase{"StartAtOnceStoppedIsZero", {kStart, kStop, Wait(800)}, 0, false},
-        SequenceCase{"StartBeginsAgainFromZero",
-                     {kStart, Wait(5000), kStop, kStart, Wait(10)}, 10, true},
+        SequenceCase{
+            "StartBeginsAgainFromZero", {kStart, Wait(5000), kStop, kStart, Wait(10)}, 10, true},
         SequenceCase{"RestartOnNewWatchRunsFromZero", {kRestart, Wait(40)}, 40, true}),
     [](const testing::TestParamInfo<SequenceCase>& param) { return param.param.name; });
 
@@ -138,8 +151,8 @@ TEST(StopWatch, OnlyStopAndRefreshWriteTheLabel) {
     watch.Refresh();
     watch.Stop();
     watch.Stop();
-    EXPECT_EQ(label.writes, (std::vector<std::string>{"00:00:00:001", "00:00:00:001",
-                                                      "00:00:00:001"}));
+    EXPECT_EQ(label.writes,
+              (std::vector<std::string>{"00:00:00:001", "00:00:00:001", "00:00:00:001"}));
 }
 
 TEST(StopWatch, SecondsWatchWritesItsOwnText) {

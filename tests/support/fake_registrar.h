@@ -24,7 +24,7 @@ inline void PrintTo(const Combination& c, std::ostream* out) {
 // Holds combinations per index as a registrar does, refuses those that other
 // programs hold, and logs what it is asked to do.
 class FakeRegistrar final : public HotKeyRegistrar {
-public:
+  public:
     bool RegisterHotKey(int index, unsigned modifiers, unsigned virtualKey) override {
         log.push_back("register " + std::to_string(index));
         last = {modifiers, virtualKey};

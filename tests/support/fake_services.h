@@ -11,14 +11,14 @@
 namespace kavro {
 
 class FixedWallClock final : public WallClock {
-public:
+  public:
     std::string TimeText() const override { return "13:04:05"; }
     std::string WeekdayText() const override { return " Mon "; }
 };
 
 // Records the messages instead of showing them.
 class RecordingMessageBox final : public MessageBox {
-public:
+  public:
     struct Message {
         std::string caption;
         std::string text;
@@ -32,7 +32,7 @@ public:
 
 // The clipboard of a test: what was written, and what it holds now.
 class FakeClipboard final : public Clipboard {
-public:
+  public:
     void SetText(const std::string& text) override {
         writes.push_back(text);
         held = text;

@@ -8,12 +8,12 @@ namespace kavro {
 
 // A tick that moves only when the test says so.
 class FakeTick final : public Tick {
-public:
+  public:
     explicit FakeTick(std::uint32_t start = 0) : m_now(start) {}
     std::uint32_t Milliseconds() const override { return m_now; }
     void Advance(std::uint32_t milliseconds) { m_now += milliseconds; }
 
-private:
+  private:
     std::uint32_t m_now;
 };
 

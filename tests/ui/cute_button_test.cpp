@@ -30,17 +30,17 @@ std::string NameOf(Qt::MouseButton button) {
 
 // A window that notes the mouse releases its controls pass on to it.
 class Window final : public QWidget {
-public:
+  public:
     std::vector<std::string>* log{nullptr};
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (log != nullptr) log->push_back("window release " + NameOf(event->button()));
     }
 };
 
 class CuteButtonTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window.log = &log;
         window.resize(200, 60);
@@ -100,7 +100,7 @@ TEST_F(CuteButtonTest, KeysClickWithoutMouseReports) {
 }
 
 class PressFeedbackTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window.resize(282, 26);
         BindPressFeedback(strip);

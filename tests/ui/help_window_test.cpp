@@ -19,10 +19,10 @@
 class OpenedTargets final : public QObject {
     Q_OBJECT
 
-public:
+  public:
     std::vector<QUrl> opened;
 
-public slots:
+  public slots:
     void Open(const QUrl& target) { opened.push_back(target); }
 };
 
@@ -43,7 +43,7 @@ bool ShowsColour(const QImage& image, const QRect& area, const QColor& colour) {
 }
 
 class HelpWindowTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const QString& scheme : {QUrl(kHomePage).scheme(), QStringLiteral("mailto")})
             QDesktopServices::setUrlHandler(scheme, &targets, "Open");
@@ -73,8 +73,8 @@ protected:
 
     static QPoint ScreenCentreFor(QSize size) {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        return screen.topLeft() + QPoint((screen.width() - size.width()) / 2,
-                                         (screen.height() - size.height()) / 2);
+        return screen.topLeft() +
+               QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
     }
 
     OpenedTargets targets;
@@ -232,18 +232,17 @@ TEST_F(HelpWindowTest, ShowsCentredFirstAndThenStaysWhereItIsPut) {
 TEST_F(HelpWindowTest, ClosingByAnyMeansDestroysItAndANewOneIsCentredAgain) {
     const std::pair<const char*, std::function<void(TForm3&)>> ways[] = {
         {"Exit button",
-         [](TForm3& window) {
-             QTest::mouseClick(window.ShineSpeedButton1, Qt::LeftButton);
-         }},
-        {"close request of the window system", [](TForm3& window) { window.windowHandle()->close(); }},
+         [](TForm3& window) { QTest::mouseClick(window.ShineSpeedButton1, Qt::LeftButton); }},
+        {"close request of the window system",
+         [](TForm3& window) { window.windowHandle()->close(); }},
         {"close", [](TForm3& window) { window.close(); }},
     };
     for (const auto& [name, closeIt] : ways) {
         SCOPED_TRACE(name);
         closings = 0;
         ShowIt();
-        const QString texts = form->Label1->Text() + form->Label2->Text() +
-                              form->Label3->Text() + form->Label4->Text();
+        const QString texts = form->Label1->Text() + form->Label2->Text() + form->Label3->Text() +
+                              form->Label4->Text();
         form->move(5, 5);
         closeIt(*form);
         // The reference goes at once, the window itself once the event is handled.

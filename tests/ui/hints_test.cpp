@@ -42,7 +42,7 @@ TEST(HintSettingsTest, HintsAreOnUnlessSwitchedOffAndKeepTheirText) {
 }
 
 class AppHintTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window.setGeometry(100, 100, 400, 80);
         const auto add = [this](int left, const char* hint, bool shown) {

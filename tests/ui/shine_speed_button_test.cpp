@@ -19,10 +19,12 @@ QFont PixelFont(const char* family, int pixelHeight, bool bold) {
 }
 
 // Colours far apart, so every glyph pixel is told from the face.
-const TShineSpeedButton::Look kLook{
-    QColor(225, 200, 174), QColor(255, 255, 255),
-    PixelFont("Liberation Serif", 12, true), QColor(0, 0, 160),
-    PixelFont("Liberation Sans", 22, false), QColor(160, 0, 0)};
+const TShineSpeedButton::Look kLook{QColor(225, 200, 174),
+                                    QColor(255, 255, 255),
+                                    PixelFont("Liberation Serif", 12, true),
+                                    QColor(0, 0, 160),
+                                    PixelFont("Liberation Sans", 22, false),
+                                    QColor(160, 0, 0)};
 
 // Where the caption left its ink: everything that is not the face colour.
 struct Ink {
@@ -45,7 +47,7 @@ Ink InkOf(const QImage& image, const QColor& face) {
 }
 
 class ShineSpeedButtonTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window.resize(300, 120);
         edit->setGeometry(10, 80, 100, 25);

@@ -100,7 +100,7 @@ void ExpectEntryPixels(const QImage& image, const TRect& entry, Kind kind, bool 
 }
 
 class StripMenuTest : public testing::Test {
-protected:
+  protected:
     QAction& EntryOf(const EntryCase& entry) { return *(menu.*entry.entry); }
 
     // Draws one entry with its handler on a fresh surface, the way the menu
@@ -198,7 +198,7 @@ TEST_F(StripMenuTest, SelectedChangesNothingTheHandlersDraw) {
 }
 
 class ShownStripMenuTest : public StripMenuTest {
-protected:
+  protected:
     void SetUp() override {
         window.resize(200, 40);
         window.show();

@@ -7,7 +7,7 @@ namespace kavro {
 // Milliseconds of CLOCK_BOOTTIME, which keeps counting while the machine is
 // suspended, so a watch left running across a sleep shows the real time.
 class BoottimeTick final : public Tick {
-public:
+  public:
     std::uint32_t Milliseconds() const override;
 };
 

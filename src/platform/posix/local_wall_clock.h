@@ -6,7 +6,7 @@ namespace kavro {
 
 // Local time written by strftime under the LC_TIME locale.
 class LocalWallClock final : public WallClock {
-public:
+  public:
     std::string TimeText() const override;
     std::string WeekdayText() const override;
 };

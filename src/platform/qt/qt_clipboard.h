@@ -11,13 +11,13 @@ namespace kavro {
 // other programs and hands it to a clipboard manager at exit. What the
 // clipboard holds is learnt from the clipboard watcher after each change.
 class QtClipboard final : public Clipboard {
-public:
+  public:
     void SetText(const std::string& text) override;
     std::optional<std::string> Text() const override { return m_heldText; }
 
     void SetHeldText(std::optional<std::string> text) { m_heldText = std::move(text); }
 
-private:
+  private:
     std::optional<std::string> m_heldText;
 };
 

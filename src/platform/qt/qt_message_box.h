@@ -5,7 +5,7 @@
 namespace kavro {
 
 class QtMessageBox final : public MessageBox {
-public:
+  public:
     void Show(const std::string& caption, const std::string& text, MessageIcon icon) override;
 };
 

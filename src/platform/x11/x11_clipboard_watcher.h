@@ -20,7 +20,7 @@ namespace kavro {
 // handed to the thread the watcher was made on, whose Qt event loop calls the
 // callback.
 class X11ClipboardWatcher final : public ClipboardWatcher {
-public:
+  public:
     // display names the X display, such as ":1"; empty means $DISPLAY.
     // Throws std::runtime_error when it cannot be opened or lacks XFIXES.
     X11ClipboardWatcher(std::size_t prefixLimit, const std::string& display);
@@ -31,7 +31,7 @@ public:
 
     void SetOnChange(std::function<void(const ClipboardSnapshot&)> onChange) override;
 
-private:
+  private:
     class Session;
 
     // On the watcher's thread.
