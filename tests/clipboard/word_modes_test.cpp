@@ -6,33 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
+#include "support/fake_services.h"
+#include "support/fake_word_mode_parts.h"
 
 namespace kavro {
 namespace {
-
-struct FakeCheckMark final : CheckMark {
-    bool Checked() const override { return checked; }
-    void SetChecked(bool value) override { checked = value; }
-    bool checked{false};
-};
-
-struct FakeIndicator final : Indicator {
-    void SetColor(std::uint32_t bgr) override { color = bgr; }
-    void SetHint(const std::string& text) override { hint = text; }
-    std::uint32_t color{kNoWordColor};
-    std::string hint{"Main/SubWord"};
-};
-
-struct FakeClipboard final : Clipboard {
-    void SetText(const std::string& text) override {
-        writes.push_back(text);
-        held = text;
-    }
-    std::optional<std::string> Text() const override { return held; }
-    std::vector<std::string> writes;
-    std::optional<std::string> held;
-};
 
 enum class State { WordOff, MainPlaced, SubPlaced, SubKept };
 

@@ -18,6 +18,7 @@
 
 #include "clipboard/word_modes.h"
 #include "platform/clipboard.h"
+#include "support/fake_word_mode_parts.h"
 #include "ui/bgr_color.h"
 #include "ui/hints.h"
 #include "ui/hot_key_field.h"
@@ -200,18 +201,6 @@ TEST(HotKeyFieldTest, AnyModifiersTypedBecomeCtrl) {
 }
 
 // --- The dialog -------------------------------------------------------
-
-struct FakeCheckMark final : CheckMark {
-    bool Checked() const override { return checked; }
-    void SetChecked(bool value) override { checked = value; }
-    bool checked{false};
-};
-
-struct FakeIndicator final : Indicator {
-    void SetColor(std::uint32_t bgr) override { color = bgr; }
-    void SetHint(const std::string&) override {}
-    std::uint32_t color{kNoWordColor};
-};
 
 struct FakeClipboard final : Clipboard {
     void SetText(const std::string& text) override {
