@@ -10,11 +10,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/in_process_viewer_chain.h"
-#include "support/fake_registrar.h"
-#include "support/fake_services.h"
-#include "support/fake_tick.h"
-#include "support/temp_folder.h"
+#include "support/form_test_services.h"
 #include "ui/bgr_color.h"
 #include "ui/cute_button.h"
 #include "ui/hints.h"
@@ -45,19 +41,13 @@ class Form1Test : public testing::Test {
         QTest::keyClick(target != nullptr ? target : &form, key, modifiers);
     }
 
-    FakeTick tick{1000};
-    FixedWallClock clock;
-    RecordingMessageBox messages;
-    TempFolder folder;
-    InProcessViewerChain viewerChain;
-    FakeClipboard clipboard;
-    FakeRegistrar* registrar{nullptr};  // owned by the window
-    TForm1 form{
-        {tick, clock, messages, folder / "kavro.ini", viewerChain, clipboard, [this](QWidget&) {
-             auto made = std::make_unique<FakeRegistrar>();
-             registrar = made.get();
-             return made;
-         }}};
+    FormTestServices system;
+    FakeTick& tick{system.tick};
+    RecordingMessageBox& messages{system.messages};
+    InProcessViewerChain& viewerChain{system.viewerChain};
+    FakeClipboard& clipboard{system.clipboard};
+    TForm1 form{system.Services()};
+    FakeRegistrar* const registrar{system.registrar};
 };
 
 TEST_F(Form1Test, StartsAsAStoppedStripWithTheClockInTheCaption) {

@@ -6,13 +6,9 @@
 #include <optional>
 
 #include "app/form1.h"
-#include "platform/in_process_viewer_chain.h"
 #include "settings/hot_key.h"
 #include "settings/main_form_hot_keys.h"
-#include "support/fake_registrar.h"
-#include "support/fake_services.h"
-#include "support/fake_tick.h"
-#include "support/temp_folder.h"
+#include "support/form_test_services.h"
 #include "ui/strip_label.h"
 
 namespace kavro {
@@ -30,16 +26,11 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // The window is made after the test has laid out the settings file.
 class FormSettingsTest : public testing::Test {
   protected:
-    std::filesystem::path File() const { return folder / "kavro.ini"; }
+    std::filesystem::path File() const { return system.SettingsFile(); }
 
     TForm1& Start(const std::optional<std::string>& settings = std::nullopt) {
         if (settings) WriteFileBytes(File(), *settings);
-        form.emplace(
-            FormServices{tick, clock, messages, File(), viewerChain, clipboard, [this](QWidget&) {
-                             auto made = std::make_unique<FakeRegistrar>();
-                             registrar = made.get();
-                             return made;
-                         }});
+        form.emplace(system.Services());
         return *form;
     }
 
@@ -47,13 +38,9 @@ class FormSettingsTest : public testing::Test {
         return MainFormHotKeyHolder(form->HotKeyHolders(), number).HotKey();
     }
 
-    FakeTick tick;
-    FixedWallClock clock;
-    RecordingMessageBox messages;
-    TempFolder folder;
-    InProcessViewerChain viewerChain;
-    FakeClipboard clipboard;
-    FakeRegistrar* registrar{nullptr};  // owned by the window
+    FormTestServices system;
+    RecordingMessageBox& messages{system.messages};
+    FakeRegistrar*& registrar{system.registrar};
     std::optional<TForm1> form;
 };
 
