@@ -85,7 +85,9 @@ class Screenshot:
         return tuple(self._data[start:start + 3])
 
     def save_png(self, path):
-        subprocess.run(["convert", "ppm:-", path], input=self._ppm, check=True, timeout=TIMEOUT)
+        # ImageMagick's own convert: another tool of that name may come first on PATH.
+        convert = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
+        subprocess.run([convert, "ppm:-", path], input=self._ppm, check=True, timeout=TIMEOUT)
 
 
 class Program:
