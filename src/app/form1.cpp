@@ -29,11 +29,11 @@ constexpr Qt::WindowFlags kStripFlags = Qt::Window | Qt::CustomizeWindowHint | Q
 
 TForm1::TForm1(const FormServices& services)
     : QWidget(nullptr, kStripFlags),
-      m_errors(services.messages, [this] { return windowIconText().toStdString(); }),
+      m_errors(services.messages, [this] { return ApplicationTitle(); }),
       m_strip(BuildStrip(*this)),
       m_menu(*this),
       m_settingsFile(services.settingsFile),
-      RegManager1(services.messages, [this] { return windowIconText().toStdString(); }),
+      RegManager1(services.messages, [this] { return ApplicationTitle(); }),
       m_hotKeyHolders({&THotKey::StaticClass()}),
       m_settings(RegManager1, {*this, m_hotKeyHolders, m_words, *m_menu.sec1, *m_menu.Clipboad1,
                                *m_menu.ClipHint1}),
@@ -76,6 +76,9 @@ TForm1::TForm1(const FormServices& services)
     // A failing step ends the create sequence, not the program.
     m_errors.Run([this] { FormCreate(); });
 }
+
+// The taskbar text, which captions the program's message boxes.
+std::string TForm1::ApplicationTitle() const { return windowIconText().toStdString(); }
 
 void TForm1::BindHandlers() {
     const auto bind = [this](QAction* entry, void (TForm1::*handler)()) {

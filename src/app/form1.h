@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/clipboard_signalling.h"
 #include "app/error_report.h"
@@ -86,6 +87,7 @@ class TForm1 final : public QWidget {
   private:
     void FormCreate();
     void BindHandlers();
+    std::string ApplicationTitle() const;
 
     ErrorReport m_errors;
     StripWidgets m_strip;
