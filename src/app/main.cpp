@@ -63,6 +63,11 @@ int Run(int argc, char* argv[]) {
     kavro::QtMessageBox messages;
     kavro::InProcessViewerChain viewerChain;
     kavro::QtClipboard clipboard;
+    // Follows the desktop clipboard from before the window is made, so that
+    // the window's own first write at start is seen too. Only the start of
+    // the text is ever read, off the user-interface thread.
+    const std::unique_ptr<kavro::ClipboardWatcher> watcher =
+        kavro::CreateX11ClipboardWatcher(kavro::kClipTextLimit);
     kavro::TForm1 form(
         {tick, clock, messages, ChooseSettingsFile(), viewerChain, clipboard, [](QWidget& window) {
              std::unique_ptr<kavro::HotKeyRegistrar> registrar =
@@ -72,10 +77,8 @@ int Run(int argc, char* argv[]) {
          }});
 
     // Every change of the desktop clipboard, this program's own included,
-    // becomes one notice to the head of the viewer chain. Only the start of
-    // the text is ever read, off the user-interface thread.
-    const std::unique_ptr<kavro::ClipboardWatcher> watcher =
-        kavro::CreateX11ClipboardWatcher(kavro::kClipTextLimit);
+    // becomes one notice to the head of the viewer chain. Reports reach here
+    // from the event loop only, so none is lost before this is set.
     watcher->SetOnChange([&](const kavro::ClipboardSnapshot& snapshot) {
         clipboard.SetHeldText(snapshot.hasText ? std::optional<std::string>(snapshot.textPrefix)
                                                : std::nullopt);
@@ -98,7 +101,10 @@ int Run(int argc, char* argv[]) {
 
     form.CreateDialogs();
     form.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The watcher outlives the window; nothing may reach the window from it now.
+    watcher->SetOnChange(nullptr);
+    return status;
 }
 
 }  // namespace
