@@ -15,12 +15,16 @@ void FormDialogs::CreateHidden() {
     CreateHelpWindow();
 }
 
-void FormDialogs::CreateOptionDialog() { Form2 = new TForm2(*this); }
+// Each reference is cleared as soon as its window closes, so that a request
+// between the close and the deferred deletion makes a new window instead of
+// showing the closing one.
+void FormDialogs::CreateOptionDialog() {
+    Form2 = new TForm2(*this);
+    Form2->OnClosed = [this] { Form2.clear(); };
+}
 
 void FormDialogs::CreateHelpWindow() {
     Form3 = new TForm3;
-    // Cleared at once, so that a request between the close and the deferred
-    // deletion makes a new window instead of showing the closing one.
     Form3->OnClosed = [this] { Form3.clear(); };
 }
 

@@ -225,6 +225,7 @@ void TForm2::FormClose() {
     // window's values, and the main window's reference reads none once this
     // one is destroyed.
     setAttribute(Qt::WA_DeleteOnClose, true);
+    if (OnClosed) OnClosed();
 }
 
 void TForm2::Edit1Change() {

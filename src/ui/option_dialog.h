@@ -64,6 +64,10 @@ class TForm2 final : public QWidget {
     // Created hidden, without a parent, with FormCreate already run.
     explicit TForm2(OptionDialogHost& host);
 
+    // Runs in FormClose, once the dialog has accepted closing, before its
+    // deferred deletion.
+    std::function<void()> OnClosed;
+
     // Handlers, bound to the controls.
     void FormCreate();
     void FormClose();

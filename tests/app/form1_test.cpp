@@ -351,7 +351,8 @@ TEST_F(Form1Test, OneHelpWindowAndAFreshOptionDialogAfterEachClose) {
     dialog->ShineSpeedButton1Click();    // Set
     EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{MOD_CONTROL, 0x78}}));
     dialog->close();
-    QTRY_VERIFY(dialog.isNull());  // destroyed on close
+    EXPECT_EQ(form.Dialogs().OptionDialog(), nullptr);  // gone at once for the next Option
+    QTRY_VERIFY(dialog.isNull());                       // and destroyed
     form.Setup1Click();
     ASSERT_NE(form.Dialogs().OptionDialog(), nullptr);
     EXPECT_EQ(form.Dialogs().OptionDialog()->HotKey5->HotKey(), 0x4078);  // filled afresh
