@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "ui/bgr_color.h"
+#include "ui/pixel_font.h"
 #include "ui/shine_speed_button.h"
 
 #ifndef KAVRO_HOME_PAGE
@@ -41,14 +42,6 @@ constexpr QColor kKeyColor = BgrColor(0x8596DA);
 constexpr QColor kLinkColor = BgrColor(0xD5B4AA);
 constexpr QColor kExitFace = BgrColor(0xAEC8E1);
 constexpr QColor kExitCaption = BgrColor(0x547CB8);
-
-// Window fonts give the character height in pixels.
-QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
-    QFont font(family);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
 
 QFont LabelFont(bool underlined = false) {
     QFont font = PixelFont(QStringLiteral("Times New Roman"), 17, true);

@@ -14,6 +14,7 @@
 #include "ui/bgr_color.h"
 #include "ui/hints.h"
 #include "ui/hot_key_field.h"
+#include "ui/pixel_font.h"
 #include "ui/shine_speed_button.h"
 #include "ui/strip_label.h"
 
@@ -37,16 +38,8 @@ constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                          Qt::WindowCloseButtonHint;
 
-// Window fonts give the character height in pixels.
-QFont DialogFont(const char* family, int pixelHeight, bool bold = false) {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
-
 QFont TextFont(int pixelHeight, bool bold = false) {
-    return DialogFont("Times New Roman", pixelHeight, bold);
+    return PixelFont(QStringLiteral("Times New Roman"), pixelHeight, bold);
 }
 
 TStripLabel* AddLabel(QWidget& parent, QRect place, const QString& caption, const QFont& font,
@@ -112,7 +105,7 @@ TShineSpeedButton* AddButton(QWidget& parent, QRect place, const QString& captio
         system.color(QPalette::Light),  // the desktop's button highlight
         text.font,
         text.color,
-        DialogFont("Arial", text.activePixelHeight),
+        PixelFont(QStringLiteral("Arial"), text.activePixelHeight),
         // The desktop's accent, which is what colours an active title bar.
         system.color(QPalette::Active, QPalette::Highlight),
     };

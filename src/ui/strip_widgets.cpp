@@ -8,6 +8,7 @@
 #include "ui/bgr_color.h"
 #include "ui/cute_button.h"
 #include "ui/hints.h"
+#include "ui/pixel_font.h"
 #include "ui/strip_label.h"
 
 namespace kavro {
@@ -19,14 +20,6 @@ constexpr QColor kBigButtonFace = BgrColor(0xA6B9B7);
 constexpr QColor kBigButtonCaption = BgrColor(0xCFEDC7);
 constexpr QColor kBigButtonShadow = BgrColor(0x008080);  // olive
 constexpr QColor kSmallButtonFace = BgrColor(0x66997E);
-
-// Window fonts give the character height in pixels.
-QFont StripFont(const char* family, int pixelHeight, bool bold = false) {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
 
 TCuteButton* AddButton(QWidget& window, QRect place, const TCuteButton::Look& look,
                        const QFont& font, const QString& caption, const QString& hint,
@@ -55,8 +48,8 @@ StripWidgets BuildStrip(QWidget& window) {
     const TCuteButton::Look bigButton{kBigButtonFace, kBigButtonCaption, kBigButtonShadow,
                                       Qt::AlignTop | Qt::AlignHCenter};
     const TCuteButton::Look smallButton{kSmallButtonFace, kSmallButtonFace, systemShadow};
-    const QFont bigCaption = StripFont("Times New Roman", 22);
-    const QFont smallCaption = StripFont("Arial", 15);
+    const QFont bigCaption = PixelFont(QStringLiteral("Times New Roman"), 22);
+    const QFont smallCaption = PixelFont(QStringLiteral("Arial"), 15);
 
     StripWidgets strip{};
     // Created in focus order: the toolkit's Tab chain follows creation.
@@ -75,14 +68,14 @@ StripWidgets BuildStrip(QWidget& window) {
     strip.Label1 =
         AddLabel(window, {88, 6, 0, 19},
                  {kBlack, BgrColor(0xEFF9EA), TStripLabel::Sizing::AutoWidth, Qt::AlignCenter},
-                 StripFont("Times New Roman", 17, true));
+                 PixelFont(QStringLiteral("Times New Roman"), 17, true));
     SetHint(*strip.Label1, QStringLiteral("Click (R) Option (L) sec on/off"));
     SetHintShown(*strip.Label1, true);
     strip.Label2 = AddLabel(window, {72, 8, 3, 10},
                             {kBlack, BgrColor(0xEBF9A8), TStripLabel::Sizing::AutoWidth},
-                            StripFont("Times New Roman", 10));
+                            PixelFont(QStringLiteral("Times New Roman"), 10));
     strip.Label3 = AddLabel(window, {159, 5, 34, 19}, {kBlack, BgrColor(0x8792B8)},
-                            StripFont("Times New Roman", 17, true));
+                            PixelFont(QStringLiteral("Times New Roman"), 17, true));
     strip.Label3->hide();
     strip.Label4 = AddLabel(window, {196, 8, 11, 11}, {kBlack, kBlack}, window.font());
     SetHint(*strip.Label4, QStringLiteral("Main/SubWord"));
