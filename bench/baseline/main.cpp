@@ -14,7 +14,7 @@
 
 namespace {
 
-QString ElapsedText(qint64 elapsedMs) {
+QString elapsedText(qint64 elapsedMs) {
     const qint64 seconds = elapsedMs / 1000;
     return QStringLiteral("%1:%2:%3:%4")
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     window.resize(282, 26);
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(ElapsedText(0), &window);
+    auto* label = new QLabel(elapsedText(0), &window);
     layout->addWidget(label);
 
     QElapsedTimer elapsed;
@@ -42,13 +42,13 @@ int main(int argc, char* argv[]) {
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, &window, [&] {
-        const QString text = ElapsedText(elapsed.elapsed());
+        const QString text = elapsedText(elapsed.elapsed());
         label->setText(text);
         window.setWindowTitle(text + u'/' + QTime::currentTime().toString(Qt::TextDate));
     });
     timer.start();
 
-    window.setWindowTitle(ElapsedText(0));
+    window.setWindowTitle(elapsedText(0));
     window.show();
     return QApplication::exec();
 }

@@ -24,19 +24,19 @@ class ClipboardSignalling final {
     };
 
     ClipboardSignalling(const Services& services, const ClipboardWords& words,
-                        const TStripMenu& menu, const StripWidgets& strip, ErrorReport& errors);
+                        const StripMenu& menu, const StripWidgets& strip, ErrorReport& errors);
 
-    WordModes& Modes() { return m_modes; }
-    TOvClipDetector& Detector() { return OvClipDetector1; }
+    WordModes& modes() { return m_modes; }
+    ClipboardChangeDetector& detector() { return m_detector; }
 
   private:
     ActionCheckMark m_clipboardMark;
     ActionCheckMark m_subwordMark;
     ActionCheckMark m_clipHintMark;
     LabelIndicator m_wordSquare;
-    LabelIndicator m_matchBar;
+    LabelIndicator m_clipHintBar;
     WordModes m_modes;
-    TOvClipDetector OvClipDetector1;
+    ClipboardChangeDetector m_detector;
 };
 
 }  // namespace kavro

@@ -18,32 +18,32 @@ class ErrorReport final {
     ErrorReport(MessageBox& messages, std::function<std::string()> applicationTitle)
         : m_messages(messages), m_applicationTitle(std::move(applicationTitle)) {}
 
-    void Report(const std::exception& error);
+    void report(const std::exception& error);
 
     // Unattended, errors go to standard error instead of a message box that
     // nobody may be there to close.
-    void SetUnattended(bool unattended) { m_unattended = unattended; }
+    void setUnattended(bool unattended) { m_unattended = unattended; }
 
     // Runs a handler, reporting whatever escapes it.
     template <typename Handler>
-    void Run(Handler&& handler) noexcept {
+    void run(Handler&& handler) noexcept {
         try {
             handler();
         } catch (const std::exception& error) {
-            Report(error);
+            report(error);
         } catch (...) {
-            ReportText("Unknown error.");
+            reportText("Unknown error.");
         }
     }
 
     // A handler that runs through the report, for binding to toolkit signals.
     template <typename Handler>
-    auto Guarded(Handler handler) {
-        return [this, handler]() { Run(handler); };
+    auto guarded(Handler handler) {
+        return [this, handler]() { run(handler); };
     }
 
   private:
-    void ReportText(const std::string& text) noexcept;
+    void reportText(const std::string& text) noexcept;
 
     MessageBox& m_messages;
     std::function<std::string()> m_applicationTitle;

@@ -27,33 +27,33 @@ constexpr Qt::WindowFlags kStripFlags = Qt::Window | Qt::CustomizeWindowHint | Q
 
 }  // namespace
 
-TForm1::TForm1(const FormServices& services)
+MainWindow::MainWindow(const MainWindowServices& services)
     : QWidget(nullptr, kStripFlags),
-      m_errors(services.messages, [this] { return ApplicationTitle(); }),
-      m_strip(BuildStrip(*this)),
+      m_errors(services.messages, [this] { return applicationTitle(); }),
+      m_strip(buildStrip(*this)),
       m_menu(*this),
       m_settingsFile(services.settingsFile),
-      RegManager1(services.messages, [this] { return ApplicationTitle(); }),
-      m_hotKeyHolders({&THotKey::StaticClass()}),
-      m_settings(RegManager1, {*this, m_hotKeyHolders, m_words, *m_menu.sec1, *m_menu.Clipboad1,
-                               *m_menu.ClipHint1}),
+      m_settingsManager(services.messages, [this] { return applicationTitle(); }),
+      m_hotKeyHolders({&HotKeyHolder::staticClass()}),
+      m_settings(m_settingsManager, {*this, m_hotKeyHolders, m_words, *m_menu.secModeEntry,
+                                     *m_menu.clipboardEntry, *m_menu.clipHintEntry}),
       m_clipboard({services.viewerChain, services.clipboard}, m_words, m_menu, m_strip, m_errors),
       m_hotKeys(services.makeHotKeyRegistrar(*this), m_hotKeyHolders,
-                {.toggleKeyMode = [this] { Key1Click(); },
-                 .help = [this] { Help1Click(); },
-                 .toggleSubwordMode = [this] { sub1Click(); },
-                 .toggleSecMode = [this] { sec1Click(); },
-                 .start = [this] { CuteButton1Click(); },
-                 .stop = [this] { CuteButton2Click(); },
-                 .restart = [this] { CuteButton4Click(); },
-                 .clear = [this] { CuteButton3Click(); }},
+                {.toggleKeyMode = [this] { toggleKeyMode(); },
+                 .help = [this] { showHelp(); },
+                 .toggleSubwordMode = [this] { toggleSubwordMode(); },
+                 .toggleSecMode = [this] { toggleSecMode(); },
+                 .start = [this] { start(); },
+                 .stop = [this] { stop(); },
+                 .restart = [this] { restart(); },
+                 .clear = [this] { clear(); }},
                 m_errors),
-      m_dialogs({m_words, m_hotKeyHolders, m_hotKeys, m_clipboard.Modes(), m_errors}),
-      StopWatch1(services.tick),
-      StopWatchSE1(services.tick),
-      m_commands(StopWatch1, StopWatchSE1, m_strip),
-      m_keyMode(*m_menu.Key1, m_strip),
-      m_display(*this, m_strip, *m_menu.sec1, {StopWatch1, StopWatchSE1}, services.clock,
+      m_dialogs({m_words, m_hotKeyHolders, m_hotKeys, m_clipboard.modes(), m_errors}),
+      m_watch(services.tick),
+      m_secondsWatch(services.tick),
+      m_commands(m_watch, m_secondsWatch, m_strip),
+      m_keyMode(*m_menu.keyModeEntry, m_strip),
+      m_display(*this, m_strip, *m_menu.secModeEntry, {m_watch, m_secondsWatch}, services.clock,
                 m_errors) {
     setWindowTitle(QStringLiteral("Kavro"));
     // The application title is the taskbar text, which X11 taskbars take from
@@ -61,98 +61,98 @@ TForm1::TForm1(const FormServices& services)
     setWindowIconText(QStringLiteral("Kavro"));
     setFixedSize(kClientSize);
     QPalette background = palette();
-    background.setColor(QPalette::Window, BgrColor(0x000000));
+    background.setColor(QPalette::Window, bgrColor(0x000000));
     setPalette(background);
     setAutoFillBackground(true);
 
-    RegManager1.RegType = TRegType::rtIni;
-    AddProgramItems(RegManager1.RegItems);
-    for (int number = 1; number <= kMainFormHotKeyCount; ++number)
-        m_hotKeyHolders.Add(std::make_unique<THotKey>(MainFormHotKey(number)));
+    m_settingsManager.storeKind = SettingsStoreKind::Ini;
+    addProgramItems(m_settingsManager.items);
+    for (int number = 1; number <= kMainWindowHotKeyCount; ++number)
+        m_hotKeyHolders.add(std::make_unique<HotKeyHolder>(mainWindowHotKey(number)));
 
-    StopWatch1.DisplayLabel = m_strip.Label1;
-    StopWatchSE1.DisplayLabel = m_strip.Label1;
-    BindHandlers();
+    m_watch.displayLabel = m_strip.timeLabel;
+    m_secondsWatch.displayLabel = m_strip.timeLabel;
+    bindHandlers();
     // A failing step ends the create sequence, not the program.
-    m_errors.Run([this] { FormCreate(); });
+    m_errors.run([this] { startUp(); });
 }
 
 // The taskbar text, which captions the program's message boxes.
-std::string TForm1::ApplicationTitle() const { return windowIconText().toStdString(); }
+std::string MainWindow::applicationTitle() const { return windowIconText().toStdString(); }
 
-void TForm1::BindHandlers() {
-    const auto bind = [this](QAction* entry, void (TForm1::*handler)()) {
-        BindMenuEntry(entry, m_errors.Guarded([this, handler] { (this->*handler)(); }));
+void MainWindow::bindHandlers() {
+    const auto bind = [this](QAction* entry, void (MainWindow::*handler)()) {
+        bindMenuEntry(entry, m_errors.guarded([this, handler] { (this->*handler)(); }));
     };
-    bind(m_menu.Key1, &TForm1::Key1Click);
-    bind(m_menu.Help1, &TForm1::Help1Click);
-    bind(m_menu.sec1, &TForm1::sec1Click);
-    bind(m_menu.Start, &TForm1::CuteButton1Click);
-    bind(m_menu.Stop1, &TForm1::CuteButton2Click);
-    bind(m_menu.Clear1, &TForm1::CuteButton3Click);
-    bind(m_menu.Restart1, &TForm1::CuteButton4Click);
-    bind(m_menu.Setup1, &TForm1::Setup1Click);
+    bind(m_menu.keyModeEntry, &MainWindow::toggleKeyMode);
+    bind(m_menu.helpEntry, &MainWindow::showHelp);
+    bind(m_menu.secModeEntry, &MainWindow::toggleSecMode);
+    bind(m_menu.startEntry, &MainWindow::start);
+    bind(m_menu.stopEntry, &MainWindow::stop);
+    bind(m_menu.clearEntry, &MainWindow::clear);
+    bind(m_menu.restartEntry, &MainWindow::restart);
+    bind(m_menu.optionEntry, &MainWindow::showOptions);
 
-    const auto bindButton = [this](TCuteButton* button, void (TForm1::*handler)()) {
+    const auto bindButton = [this](BevelButton* button, void (MainWindow::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
-                m_errors.Guarded([this, handler] { (this->*handler)(); }));
+                m_errors.guarded([this, handler] { (this->*handler)(); }));
     };
-    bindButton(m_strip.CuteButton1, &TForm1::CuteButton1Click);
-    bindButton(m_strip.CuteButton2, &TForm1::CuteButton2Click);
-    bindButton(m_strip.CuteButton3, &TForm1::CuteButton3Click);
-    bindButton(m_strip.CuteButton4, &TForm1::CuteButton4Click);
+    bindButton(m_strip.startButton, &MainWindow::start);
+    bindButton(m_strip.stopButton, &MainWindow::stop);
+    bindButton(m_strip.clearButton, &MainWindow::clear);
+    bindButton(m_strip.restartButton, &MainWindow::restart);
 
-    BindPressFeedback(m_strip);
-    m_strip.Label1->onClick = m_errors.Guarded([this] { sec1Click(); });
-    m_strip.Label3->onClick = m_errors.Guarded([this] { sec1Click(); });
+    bindPressFeedback(m_strip);
+    m_strip.timeLabel->onClick = m_errors.guarded([this] { toggleSecMode(); });
+    m_strip.secModeMark->onClick = m_errors.guarded([this] { toggleSecMode(); });
 }
 
-void TForm1::FormCreate() {
-    m_strip.Label1->SetText(kZeroTime);
-    m_settings.SetFile(m_settingsFile);
-    m_settings.RestorePosition();
-    m_settings.RestoreHotKeyHolders();
-    m_hotKeys.RegisterAll();
-    m_settings.RestoreWords();
-    m_settings.RestoreCheckMarks();
-    m_clipboard.Modes().StartUp();
-    m_display.ApplySecMode();
+void MainWindow::startUp() {
+    m_strip.timeLabel->setText(kZeroTime);
+    m_settings.setFile(m_settingsFile);
+    m_settings.restorePosition();
+    m_settings.restoreHotKeyHolders();
+    m_hotKeys.registerAll();
+    m_settings.restoreWords();
+    m_settings.restoreCheckMarks();
+    m_clipboard.modes().placeWordAtStart();
+    m_display.applySecMode();
 }
 
-void TForm1::FormCloseQuery() {
+void MainWindow::prepareToClose() {
     // A settings file that cannot be written is reported once, and the close
     // goes on: a read-only file must not keep the program from ending, nor
     // keep its hotkeys from other programs.
-    m_errors.Run([this] {
-        m_settings.StoreHotKeyHolders();
-        m_settings.StoreWords();
-        m_settings.StoreCheckMarks();
-        m_settings.StorePosition();
+    m_errors.run([this] {
+        m_settings.storeHotKeyHolders();
+        m_settings.storeWords();
+        m_settings.storeCheckMarks();
+        m_settings.storePosition();
     });
-    m_hotKeys.RemoveAll();
-    m_errors.Run([this] { m_clipboard.Modes().Close(); });
+    m_hotKeys.removeAll();
+    m_errors.run([this] { m_clipboard.modes().blankClipboard(); });
 }
 
-void TForm1::CloseUnattended() {
-    m_errors.SetUnattended(true);
+void MainWindow::closeUnattended() {
+    m_errors.setUnattended(true);
     close();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-    FormCloseQuery();
+void MainWindow::closeEvent(QCloseEvent* event) {
+    prepareToClose();
     event->accept();
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
-    if (isActiveWindow() && ClickMnemonicButton(*this, *event)) return;
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (isActiveWindow() && clickMnemonicButton(*this, *event)) return;
     QWidget::keyPressEvent(event);
 }
 
-void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     // The menu opens on the release of the right button anywhere over the
     // strip, on a control or on the bare background.
     if (event->button() == Qt::RightButton && rect().contains(event->position().toPoint())) {
-        m_menu.PopupMenu1.popup(event->globalPosition().toPoint());
+        m_menu.popup.popup(event->globalPosition().toPoint());
         return;
     }
     QWidget::mouseReleaseEvent(event);

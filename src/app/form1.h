@@ -31,7 +31,7 @@ class Tick;
 class WallClock;
 
 // What the main window needs of the system.
-struct FormServices {
+struct MainWindowServices {
     const Tick& tick;
     const WallClock& clock;
     MessageBox& messages;
@@ -45,39 +45,39 @@ struct FormServices {
 // The main window: the always-on-top strip where every command meets. It
 // owns the components and binds the controls to the handlers; the work of
 // each handler lives with the command, mode or display it belongs to.
-class TForm1 final : public QWidget {
+class MainWindow final : public QWidget {
   public:
-    explicit TForm1(const FormServices& services);
+    explicit MainWindow(const MainWindowServices& services);
 
     // Commands, shared by the buttons, the menu, Key-mode letters and hotkeys.
-    void CuteButton1Click() { m_commands.Start(); }
-    void CuteButton2Click() { m_commands.Stop(); }
-    void CuteButton3Click() { m_commands.Clear(); }
-    void CuteButton4Click() { m_commands.Restart(); }
-    void Key1Click() { m_keyMode.Toggle(); }
-    void sec1Click() { m_display.ToggleSecMode(); }
-    void sub1Click() { m_clipboard.Modes().sub1Click(); }
-    void Help1Click() { m_dialogs.Help1Click(); }
-    void Setup1Click() { m_dialogs.Setup1Click(); }
+    void start() { m_commands.start(); }
+    void stop() { m_commands.stop(); }
+    void clear() { m_commands.clear(); }
+    void restart() { m_commands.restart(); }
+    void toggleKeyMode() { m_keyMode.toggle(); }
+    void toggleSecMode() { m_display.toggleSecMode(); }
+    void toggleSubwordMode() { m_clipboard.modes().toggleSubwordMode(); }
+    void showHelp() { m_dialogs.showHelp(); }
+    void showOptions() { m_dialogs.showOptions(); }
 
     // The Option dialog and the Help and About window, made hidden once the
     // window is complete.
-    void CreateDialogs() { m_dialogs.CreateHidden(); }
+    void createDialogs() { m_dialogs.createHidden(); }
 
     // Runs before the window closes, for whatever reason it closes. It never
     // keeps the window open.
-    void FormCloseQuery();
+    void prepareToClose();
     // Closes on a request from outside (a signal, the end of the session),
     // when nobody may be there to answer a message box.
-    void CloseUnattended();
+    void closeUnattended();
 
-    const StripWidgets& Strip() const { return m_strip; }
-    TStripMenu& Menu() { return m_menu; }
-    const TimeDisplay& Display() const { return m_display; }
-    ErrorReport& Errors() { return m_errors; }
-    const ClipboardWords& Words() const { return m_words; }
-    const TComponentOwner& HotKeyHolders() const { return m_hotKeyHolders; }
-    const FormDialogs& Dialogs() const { return m_dialogs; }
+    const StripWidgets& strip() const { return m_strip; }
+    StripMenu& stripMenu() { return m_menu; }
+    const TimeDisplay& timeDisplay() const { return m_display; }
+    ErrorReport& errorReport() { return m_errors; }
+    const ClipboardWords& words() const { return m_words; }
+    const ComponentOwner& hotKeyHolders() const { return m_hotKeyHolders; }
+    const MainWindowDialogs& dialogs() const { return m_dialogs; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,23 +85,23 @@ class TForm1 final : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void FormCreate();
-    void BindHandlers();
-    std::string ApplicationTitle() const;
+    void startUp();
+    void bindHandlers();
+    std::string applicationTitle() const;
 
     ErrorReport m_errors;
     StripWidgets m_strip;
-    TStripMenu m_menu;
+    StripMenu m_menu;
     std::filesystem::path m_settingsFile;
-    TRegManager RegManager1;
-    TComponentOwner m_hotKeyHolders;
+    SettingsManager m_settingsManager;
+    ComponentOwner m_hotKeyHolders;
     ClipboardWords m_words;
-    FormSettings m_settings;
+    MainWindowSettings m_settings;
     ClipboardSignalling m_clipboard;
-    FormHotKeys m_hotKeys;
-    FormDialogs m_dialogs;
-    TStopWatch StopWatch1;
-    TStopWatchSE StopWatchSE1;
+    MainWindowHotKeys m_hotKeys;
+    MainWindowDialogs m_dialogs;
+    StopWatch m_watch;
+    SecondsStopWatch m_secondsWatch;
     StopwatchCommands m_commands;
     KeyMode m_keyMode;
     TimeDisplay m_display;

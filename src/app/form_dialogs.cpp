@@ -4,52 +4,52 @@
 
 namespace kavro {
 
-FormDialogs::~FormDialogs() {
+MainWindowDialogs::~MainWindowDialogs() {
     // The windows have no parent; one still open ends with the program.
-    delete Form2.data();
-    delete Form3.data();
+    delete m_optionDialog.data();
+    delete m_helpWindow.data();
 }
 
-void FormDialogs::CreateHidden() {
-    CreateOptionDialog();
-    CreateHelpWindow();
+void MainWindowDialogs::createHidden() {
+    createOptionDialog();
+    createHelpWindow();
 }
 
 // Each reference is cleared as soon as its window closes, so that a request
 // between the close and the deferred deletion makes a new window instead of
 // showing the closing one.
-void FormDialogs::CreateOptionDialog() {
-    Form2 = new TForm2(*this);
-    Form2->OnClosed = [this] { Form2.clear(); };
+void MainWindowDialogs::createOptionDialog() {
+    m_optionDialog = new OptionDialog(*this);
+    m_optionDialog->onClosed = [this] { m_optionDialog.clear(); };
 }
 
-void FormDialogs::CreateHelpWindow() {
-    Form3 = new TForm3;
-    Form3->OnClosed = [this] { Form3.clear(); };
+void MainWindowDialogs::createHelpWindow() {
+    m_helpWindow = new HelpWindow;
+    m_helpWindow->onClosed = [this] { m_helpWindow.clear(); };
 }
 
-void FormDialogs::Help1Click() {
-    if (!Form3) CreateHelpWindow();
-    Form3->ShowInFront();
+void MainWindowDialogs::showHelp() {
+    if (!m_helpWindow) createHelpWindow();
+    m_helpWindow->showInFront();
 }
 
-void FormDialogs::Setup1Click() {
-    if (!Form2) CreateOptionDialog();
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+void MainWindowDialogs::showOptions() {
+    if (!m_optionDialog) createOptionDialog();
+    m_optionDialog->show();
+    m_optionDialog->raise();
+    m_optionDialog->activateWindow();
 }
 
-TShortCut FormDialogs::HotKeyOf(int index) const {
-    return MainFormHotKeyHolder(m_parts.hotKeyHolders, index).HotKey();
+ShortCut MainWindowDialogs::hotKeyOf(int index) const {
+    return mainWindowHotKeyHolder(m_parts.hotKeyHolders, index).hotKey();
 }
 
-void FormDialogs::SetHotKeyOf(int index, TShortCut word) {
-    MainFormHotKeyHolder(m_parts.hotKeyHolders, index).SetHotKey(word);
+void MainWindowDialogs::setHotKeyOf(int index, ShortCut word) {
+    mainWindowHotKeyHolder(m_parts.hotKeyHolders, index).setHotKey(word);
 }
 
-void FormDialogs::ReplaceHotKey(int index, TShortCut word) {
-    m_parts.hotKeys.ReplaceHotKey(index, word);
+void MainWindowDialogs::replaceHotKey(int index, ShortCut word) {
+    m_parts.hotKeys.replaceHotKey(index, word);
 }
 
 }  // namespace kavro

@@ -15,48 +15,48 @@ namespace kavro {
 // The main window's two other windows, the Option dialog and the Help and
 // About window. Each is made hidden at start, destroyed when the user closes
 // it and made afresh on the next request; its reference is none in between.
-class FormDialogs final : public OptionDialogHost {
+class MainWindowDialogs final : public OptionDialogHost {
   public:
     struct Parts {
         ClipboardWords& words;
-        TComponentOwner& hotKeyHolders;
-        FormHotKeys& hotKeys;
+        ComponentOwner& hotKeyHolders;
+        MainWindowHotKeys& hotKeys;
         WordModes& wordModes;
         ErrorReport& errors;
     };
 
-    explicit FormDialogs(const Parts& parts) : m_parts(parts) {}
-    ~FormDialogs() override;
+    explicit MainWindowDialogs(const Parts& parts) : m_parts(parts) {}
+    ~MainWindowDialogs() override;
 
-    FormDialogs(const FormDialogs&) = delete;
-    FormDialogs& operator=(const FormDialogs&) = delete;
+    MainWindowDialogs(const MainWindowDialogs&) = delete;
+    MainWindowDialogs& operator=(const MainWindowDialogs&) = delete;
 
     // At program start, once the main window is complete: the dialog copies
     // the words and hotkeys from it.
-    void CreateHidden();
+    void createHidden();
 
-    void Help1Click();
-    void Setup1Click();
+    void showHelp();
+    void showOptions();
 
-    TForm2* OptionDialog() const { return Form2; }
-    TForm3* HelpWindow() const { return Form3; }
+    OptionDialog* optionDialog() const { return m_optionDialog; }
+    HelpWindow* helpWindow() const { return m_helpWindow; }
 
     // What the Option dialog needs of the main window.
-    ClipboardWords& Words() override { return m_parts.words; }
-    TShortCut HotKeyOf(int index) const override;
-    void SetHotKeyOf(int index, TShortCut word) override;
-    void ReplaceHotKey(int index, TShortCut word) override;
-    void MainWordOk() override { m_parts.wordModes.MainWordOk(); }
-    void SubWordOk() override { m_parts.wordModes.SubWordOk(); }
-    void RunHandler(const std::function<void()>& handler) override { m_parts.errors.Run(handler); }
+    ClipboardWords& words() override { return m_parts.words; }
+    ShortCut hotKeyOf(int index) const override;
+    void setHotKeyOf(int index, ShortCut word) override;
+    void replaceHotKey(int index, ShortCut word) override;
+    void mainWordOk() override { m_parts.wordModes.acceptMainWord(); }
+    void subWordOk() override { m_parts.wordModes.acceptSubWord(); }
+    void runHandler(const std::function<void()>& handler) override { m_parts.errors.run(handler); }
 
   private:
-    void CreateOptionDialog();
-    void CreateHelpWindow();
+    void createOptionDialog();
+    void createHelpWindow();
 
     Parts m_parts;
-    QPointer<TForm2> Form2;
-    QPointer<TForm3> Form3;
+    QPointer<OptionDialog> m_optionDialog;
+    QPointer<HelpWindow> m_helpWindow;
 };
 
 }  // namespace kavro

@@ -4,27 +4,28 @@
 
 namespace kavro {
 
-FormHotKeys::FormHotKeys(std::unique_ptr<HotKeyRegistrar> registrar, const TComponentOwner& holders,
-                         HotKeyCommands commands, ErrorReport& errors)
+MainWindowHotKeys::MainWindowHotKeys(std::unique_ptr<HotKeyRegistrar> registrar,
+                                     const ComponentOwner& holders, HotKeyCommands commands,
+                                     ErrorReport& errors)
     : m_registrar(std::move(registrar)),
       m_holders(holders),
       m_commands(std::move(commands)),
-      HookHotKey1(*m_registrar, [&errors](const std::exception& error) { errors.Report(error); }) {
-    HookHotKey1.Activate = false;
-    HookHotKey1.OnHotKey = [this](THookHotKey&, std::int32_t Index) { HookHotKey1HotKey(Index); };
+      m_service(*m_registrar, [&errors](const std::exception& error) { errors.report(error); }) {
+    m_service.activatesWindow = false;
+    m_service.onHotKey = [this](HotKeyService&, std::int32_t index) { onHotKeyPressed(index); };
 }
 
-TShortCut FormHotKeys::WordOf(int number) const {
-    return MainFormHotKeyHolder(m_holders, number).HotKey();
+ShortCut MainWindowHotKeys::wordOf(int number) const {
+    return mainWindowHotKeyHolder(m_holders, number).hotKey();
 }
 
-void FormHotKeys::RegisterAll() {
-    for (int number = 1; number <= kMainFormHotKeyCount; ++number)
-        HookHotKey1.AddHotKey(number, WordOf(number));
+void MainWindowHotKeys::registerAll() {
+    for (int number = 1; number <= kMainWindowHotKeyCount; ++number)
+        m_service.addHotKey(number, wordOf(number));
 }
 
-void FormHotKeys::RemoveAll() {
-    for (int number = 1; number <= kMainFormHotKeyCount; ++number) HookHotKey1.RemoveHotKey(number);
+void MainWindowHotKeys::removeAll() {
+    for (int number = 1; number <= kMainWindowHotKeyCount; ++number) m_service.removeHotKey(number);
 }
 
 }  // namespace kavro

@@ -15,27 +15,27 @@ namespace kavro {
 // The main window's eight system-wide hotkeys: registered from the hotkey
 // holders as the window is created, removed as it closes, each press turned
 // into one of the window's commands. A hotkey never brings the strip forward.
-class FormHotKeys final {
+class MainWindowHotKeys final {
   public:
-    FormHotKeys(std::unique_ptr<HotKeyRegistrar> registrar, const TComponentOwner& holders,
-                HotKeyCommands commands, ErrorReport& errors);
+    MainWindowHotKeys(std::unique_ptr<HotKeyRegistrar> registrar, const ComponentOwner& holders,
+                      HotKeyCommands commands, ErrorReport& errors);
 
-    void RegisterAll();
-    void RemoveAll();
+    void registerAll();
+    void removeAll();
     // The Option dialog gives an index a new combination; a refused one
     // leaves the index without a hotkey.
-    void ReplaceHotKey(int index, TShortCut word) { HookHotKey1.ReplaceHotKey(index, word); }
+    void replaceHotKey(int index, ShortCut word) { m_service.replaceHotKey(index, word); }
 
     // The shortcut word of HotKey1 ... HotKey8.
-    TShortCut WordOf(int number) const;
+    ShortCut wordOf(int number) const;
 
   private:
-    void HookHotKey1HotKey(std::int32_t Index) const { DispatchHotKey(Index, m_commands); }
+    void onHotKeyPressed(std::int32_t index) const { dispatchHotKey(index, m_commands); }
 
     std::unique_ptr<HotKeyRegistrar> m_registrar;
-    const TComponentOwner& m_holders;
+    const ComponentOwner& m_holders;
     HotKeyCommands m_commands;
-    THookHotKey HookHotKey1;
+    HotKeyService m_service;
 };
 
 }  // namespace kavro

@@ -15,62 +15,63 @@ namespace {
 constexpr int kFirstStoredHolder = 5;
 constexpr int kLastStoredHolder = 8;
 
-std::string HolderItem(int number) { return MainFormHotKeyName(number) + "Component"; }
+std::string holderItemName(int number) { return mainWindowHotKeyName(number) + "Component"; }
 
 }  // namespace
 
-FormSettings::FormSettings(TRegManager& manager, const Parts& parts)
+MainWindowSettings::MainWindowSettings(SettingsManager& manager, const Parts& parts)
     : m_manager(manager), m_parts(parts) {}
 
-void FormSettings::SetFile(const std::filesystem::path& file) {
-    m_manager.IniFileName = file.string();
+void MainWindowSettings::setFile(const std::filesystem::path& file) {
+    m_manager.iniFileName = file.string();
 }
 
-void FormSettings::RestorePosition() {
+void MainWindowSettings::restorePosition() {
     QWidget& window = m_parts.window;
-    window.move(window.x(), m_manager.FilerByName("Form1Top").ReadInteger());
-    window.move(m_manager.FilerByName("Form1Left").ReadInteger(), window.y());
+    window.move(window.x(), m_manager.filerByName("Form1Top").readInteger());
+    window.move(m_manager.filerByName("Form1Left").readInteger(), window.y());
 }
 
-void FormSettings::RestoreHotKeyHolders() {
+void MainWindowSettings::restoreHotKeyHolders() {
     for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
-        THotKey& holder = MainFormHotKeyHolder(m_parts.hotKeyHolders, number);
-        m_manager.FilerByName(HolderItem(number)).ReadComponent(&m_parts.hotKeyHolders, &holder);
+        HotKeyHolder& holder = mainWindowHotKeyHolder(m_parts.hotKeyHolders, number);
+        m_manager.filerByName(holderItemName(number))
+            .readComponent(&m_parts.hotKeyHolders, &holder);
     }
 }
 
-void FormSettings::RestoreWords() {
-    m_parts.words.MainWord = m_manager.FilerByName("pword").ReadString();
-    m_parts.words.SubWord = m_manager.FilerByName("subwd").ReadString();
+void MainWindowSettings::restoreWords() {
+    m_parts.words.mainWord = m_manager.filerByName("pword").readString();
+    m_parts.words.subWord = m_manager.filerByName("subwd").readString();
 }
 
-void FormSettings::RestoreCheckMarks() {
-    m_parts.sec1.setChecked(m_manager.FilerByName("sec1Checked").ReadBool());
-    m_parts.Clipboad1.setChecked(m_manager.FilerByName("Clipboad1Checked").ReadBool());
-    m_parts.ClipHint1.setChecked(m_manager.FilerByName("ClipHint1Checked").ReadBool());
+void MainWindowSettings::restoreCheckMarks() {
+    m_parts.secModeEntry.setChecked(m_manager.filerByName("sec1Checked").readBool());
+    m_parts.clipboardEntry.setChecked(m_manager.filerByName("Clipboad1Checked").readBool());
+    m_parts.clipHintEntry.setChecked(m_manager.filerByName("ClipHint1Checked").readBool());
 }
 
-void FormSettings::StoreHotKeyHolders() {
+void MainWindowSettings::storeHotKeyHolders() {
     for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
-        const THotKey& holder = MainFormHotKeyHolder(m_parts.hotKeyHolders, number);
-        m_manager.FilerByName(HolderItem(number)).WriteComponent(&holder);
+        const HotKeyHolder& holder = mainWindowHotKeyHolder(m_parts.hotKeyHolders, number);
+        m_manager.filerByName(holderItemName(number)).writeComponent(&holder);
     }
 }
 
-void FormSettings::StoreWords() {
-    m_manager.FilerByName("pword").WriteString(m_parts.words.MainWord);
-    m_manager.FilerByName("subwd").WriteString(m_parts.words.SubWord);
+void MainWindowSettings::storeWords() {
+    m_manager.filerByName("pword").writeString(m_parts.words.mainWord);
+    m_manager.filerByName("subwd").writeString(m_parts.words.subWord);
 }
 
-void FormSettings::StoreCheckMarks() {
-    m_manager.FilerByName("Clipboad1Checked").WriteBool(m_parts.Clipboad1.isChecked());
-    m_manager.FilerByName("sec1Checked").WriteBool(m_parts.sec1.isChecked());
-    m_manager.FilerByName("ClipHint1Checked").WriteBool(m_parts.ClipHint1.isChecked());
+void MainWindowSettings::storeCheckMarks() {
+    m_manager.filerByName("Clipboad1Checked").writeBool(m_parts.clipboardEntry.isChecked());
+    m_manager.filerByName("sec1Checked").writeBool(m_parts.secModeEntry.isChecked());
+    m_manager.filerByName("ClipHint1Checked").writeBool(m_parts.clipHintEntry.isChecked());
 }
 
-void FormSettings::StorePosition() {
-    m_manager.FilerByName("Form1Top").WriteInteger(m_parts.window.y());
-    m_manager.FilerByName("Form1Left").WriteInteger(m_parts.window.x());
+void MainWindowSettings::storePosition() {
+    m_manager.filerByName("Form1Top").writeInteger(m_parts.window.y());
+    m_manager.filerByName("Form1Left").writeInteger(m_parts.window.x());
 }
 
 }  // namespace kavro

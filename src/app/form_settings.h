@@ -11,37 +11,37 @@ class QWidget;
 
 namespace kavro {
 
-class THotKey;
+class HotKeyHolder;
 
 // The main window's settings: read once while the window is created and
 // written once while it closes, each value through its named item.
-class FormSettings final {
+class MainWindowSettings final {
   public:
     struct Parts {
         QWidget& window;
-        TComponentOwner& hotKeyHolders;
+        ComponentOwner& hotKeyHolders;
         ClipboardWords& words;
-        QAction& sec1;
-        QAction& Clipboad1;
-        QAction& ClipHint1;
+        QAction& secModeEntry;
+        QAction& clipboardEntry;
+        QAction& clipHintEntry;
     };
 
-    FormSettings(TRegManager& manager, const Parts& parts);
+    MainWindowSettings(SettingsManager& manager, const Parts& parts);
 
-    void SetFile(const std::filesystem::path& file);
+    void setFile(const std::filesystem::path& file);
 
-    void RestorePosition();
-    void RestoreHotKeyHolders();
-    void RestoreWords();
-    void RestoreCheckMarks();
+    void restorePosition();
+    void restoreHotKeyHolders();
+    void restoreWords();
+    void restoreCheckMarks();
 
-    void StoreHotKeyHolders();
-    void StoreWords();
-    void StoreCheckMarks();
-    void StorePosition();
+    void storeHotKeyHolders();
+    void storeWords();
+    void storeCheckMarks();
+    void storePosition();
 
   private:
-    TRegManager& m_manager;
+    SettingsManager& m_manager;
     Parts m_parts;
 };
 

@@ -9,46 +9,46 @@
 
 namespace kavro {
 
-void KeyMode::Toggle() {
+void KeyMode::toggle() {
     if (m_checkMark.isChecked())
-        TurnOff();
+        turnOff();
     else
-        TurnOn();
+        turnOn();
 }
 
-void KeyMode::TurnOff() {
+void KeyMode::turnOff() {
     m_checkMark.setChecked(false);
-    m_strip.CuteButton1->SetCaption(QStringLiteral("start"));
-    m_strip.CuteButton2->SetCaption(QStringLiteral("stop"));
-    m_strip.CuteButton3->SetCaption(QString());
-    m_strip.CuteButton4->SetCaption(QString());
-    m_strip.Label2->SetText(QString());
-    SetHintShown(*m_strip.CuteButton1, false);
-    SetHintShown(*m_strip.CuteButton2, false);
+    m_strip.startButton->setCaption(QStringLiteral("start"));
+    m_strip.stopButton->setCaption(QStringLiteral("stop"));
+    m_strip.clearButton->setCaption(QString());
+    m_strip.restartButton->setCaption(QString());
+    m_strip.keyModeMark->setText(QString());
+    setHintShown(*m_strip.startButton, false);
+    setHintShown(*m_strip.stopButton, false);
     // The tab stops that Key mode turned off stay off.
-    m_strip.CuteButton1->setFocus();
+    m_strip.startButton->setFocus();
 }
 
-void KeyMode::TurnOn() {
+void KeyMode::turnOn() {
     m_checkMark.setChecked(true);
-    m_strip.CuteButton1->SetCaption(QStringLiteral("&start"));
-    m_strip.CuteButton2->SetCaption(QStringLiteral("sto&p"));
-    m_strip.CuteButton3->SetCaption(QStringLiteral("&c"));
-    m_strip.CuteButton4->SetCaption(QStringLiteral("&R"));
-    m_strip.Label2->SetText(kKeyMark);
-    SetHintShown(*m_strip.CuteButton1, true);
-    SetHintShown(*m_strip.CuteButton2, true);
-    for (TCuteButton* button : m_strip.Buttons()) button->SetTabStop(false);
+    m_strip.startButton->setCaption(QStringLiteral("&start"));
+    m_strip.stopButton->setCaption(QStringLiteral("sto&p"));
+    m_strip.clearButton->setCaption(QStringLiteral("&c"));
+    m_strip.restartButton->setCaption(QStringLiteral("&R"));
+    m_strip.keyModeMark->setText(kKeyMark);
+    setHintShown(*m_strip.startButton, true);
+    setHintShown(*m_strip.stopButton, true);
+    for (BevelButton* button : m_strip.buttons()) button->setTabStop(false);
     // Hiding the focused button takes the focus from it and showing the
     // buttons again gives it to none, so the letters reach the window itself.
     // With every tab stop off the toolkit finds no successor and would leave
     // the focus on the hidden button, so it is cleared outright.
-    for (TCuteButton* button : m_strip.Buttons()) {
+    for (BevelButton* button : m_strip.buttons()) {
         const bool focused = button->hasFocus();
         button->hide();
         if (focused) button->clearFocus();
     }
-    for (TCuteButton* button : m_strip.Buttons()) button->show();
+    for (BevelButton* button : m_strip.buttons()) button->show();
 }
 
 }  // namespace kavro

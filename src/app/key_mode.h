@@ -13,11 +13,11 @@ class KeyMode final {
     KeyMode(QAction& checkMark, const StripWidgets& strip)
         : m_checkMark(checkMark), m_strip(strip) {}
 
-    void Toggle();
+    void toggle();
 
   private:
-    void TurnOn();
-    void TurnOff();
+    void turnOn();
+    void turnOff();
 
     QAction& m_checkMark;
     const StripWidgets& m_strip;

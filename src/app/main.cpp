@@ -28,35 +28,35 @@ namespace {
 // Global key grabs and the always-on-top request exist only on X11, so the
 // program asks for X11 (XWayland on a Wayland desktop) and says so plainly
 // when there is none.
-bool HaveXDisplay() {
+bool haveXDisplay() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) return true;
     std::fputs("kavro: no X display (DISPLAY is not set); Kavro runs on X11 or XWayland.\n",
                stderr);
     return false;
 }
 
-bool FolderWritable(const std::filesystem::path& folder) {
+bool isFolderWritable(const std::filesystem::path& folder) {
     return access(folder.c_str(), W_OK) == 0;
 }
 
 // Next to the program, or in the per-user folder for an installed program.
-std::filesystem::path ChooseSettingsFile() {
+std::filesystem::path chooseSettingsFile() {
     const std::filesystem::path executable = QCoreApplication::applicationFilePath().toStdString();
     std::filesystem::path file =
-        kavro::SettingsFileFor(executable, kavro::ConfigHome(), FolderWritable);
+        kavro::settingsFileFor(executable, kavro::configHome(), isFolderWritable);
     std::error_code ignored;  // a folder that cannot be made shows as a write error at close
     std::filesystem::create_directories(file.parent_path(), ignored);
     return file;
 }
 
-int Run(int argc, char* argv[]) {
+int run(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavro"));
     QGuiApplication::setDesktopFileName(QStringLiteral("kavro"));
-    QApplication::setWindowIcon(kavro::KavroIcon());
+    QApplication::setWindowIcon(kavro::kavroIcon());
 
-    kavro::TAppHintN AppHintN1(application);
+    kavro::BalloonHints balloonHints(application);
 
     kavro::BoottimeTick tick;
     kavro::LocalWallClock clock;
@@ -67,11 +67,11 @@ int Run(int argc, char* argv[]) {
     // the window's own first write at start is seen too. Only the start of
     // the text is ever read, off the user-interface thread.
     const std::unique_ptr<kavro::ClipboardWatcher> watcher =
-        kavro::CreateX11ClipboardWatcher(kavro::kClipTextLimit);
-    kavro::TForm1 form(
-        {tick, clock, messages, ChooseSettingsFile(), viewerChain, clipboard, [](QWidget& window) {
+        kavro::createX11ClipboardWatcher(kavro::kClipTextLimit);
+    kavro::MainWindow form(
+        {tick, clock, messages, chooseSettingsFile(), viewerChain, clipboard, [](QWidget& window) {
              std::unique_ptr<kavro::HotKeyRegistrar> registrar =
-                 kavro::MakeX11HotKeyRegistrar(window);
+                 kavro::createX11HotKeyRegistrar(window);
              if (!registrar) throw std::runtime_error("no X11 connection for hotkeys");
              return registrar;
          }});
@@ -79,40 +79,40 @@ int Run(int argc, char* argv[]) {
     // Every change of the desktop clipboard, this program's own included,
     // becomes one notice to the head of the viewer chain. Reports reach here
     // from the event loop only, so none is lost before this is set.
-    watcher->SetOnChange([&](const kavro::ClipboardSnapshot& snapshot) {
-        clipboard.SetHeldText(snapshot.hasText ? std::optional<std::string>(snapshot.textPrefix)
+    watcher->setOnChange([&](const kavro::ClipboardSnapshot& snapshot) {
+        clipboard.setHeldText(snapshot.hasText ? std::optional<std::string>(snapshot.textPrefix)
                                                : std::nullopt);
-        form.Errors().Run([&] { viewerChain.ClipboardChanged(); });
+        form.errorReport().run([&] { viewerChain.notifyClipboardChanged(); });
     });
 
     // A kill or a log-off ends the program as cleanly as the close box.
     kavro::TerminationSignals terminationSignals([&form] {
-        form.CloseUnattended();
+        form.closeUnattended();
         QCoreApplication::exit(0);
     });
     // The session may still be called off after this, and then the program
     // runs on with its settings written.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager&) {
-                         form.Errors().SetUnattended(true);
-                         form.FormCloseQuery();
-                         form.Errors().SetUnattended(false);
+                         form.errorReport().setUnattended(true);
+                         form.prepareToClose();
+                         form.errorReport().setUnattended(false);
                      });
 
-    form.CreateDialogs();
+    form.createDialogs();
     form.show();
     const int status = QApplication::exec();
     // The watcher outlives the window; nothing may reach the window from it now.
-    watcher->SetOnChange(nullptr);
+    watcher->setOnChange(nullptr);
     return status;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (!HaveXDisplay()) return 1;
+    if (!haveXDisplay()) return 1;
     try {
-        return Run(argc, argv);
+        return run(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "kavro: %s\n", error.what());
         return 1;

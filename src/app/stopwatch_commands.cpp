@@ -6,34 +6,34 @@
 
 namespace kavro {
 
-void StopwatchCommands::Start() {
-    m_watch.Start();
-    m_watch.Refresh();
-    m_secondsWatch.Start();
-    m_secondsWatch.Refresh();
-    m_strip.CuteButton2->setFocus();
+void StopwatchCommands::start() {
+    m_watch.start();
+    m_watch.refresh();
+    m_secondsWatch.start();
+    m_secondsWatch.refresh();
+    m_strip.stopButton->setFocus();
 }
 
-void StopwatchCommands::Stop() {
-    m_watch.Stop();
-    m_secondsWatch.Stop();
-    m_strip.CuteButton1->setFocus();
+void StopwatchCommands::stop() {
+    m_watch.stop();
+    m_secondsWatch.stop();
+    m_strip.startButton->setFocus();
 }
 
-void StopwatchCommands::Restart() {
-    m_watch.Restart();
-    m_secondsWatch.Restart();
-    m_strip.CuteButton2->setFocus();
+void StopwatchCommands::restart() {
+    m_watch.restart();
+    m_secondsWatch.restart();
+    m_strip.stopButton->setFocus();
 }
 
-void StopwatchCommands::Clear() {
+void StopwatchCommands::clear() {
     // A start at once followed by a stop leaves both watches standing at zero.
-    m_watch.Start();
-    m_watch.Stop();
-    m_secondsWatch.Start();
-    m_secondsWatch.Stop();
-    m_strip.Label1->SetText(kZeroTime);
-    m_strip.CuteButton1->setFocus();
+    m_watch.start();
+    m_watch.stop();
+    m_secondsWatch.start();
+    m_secondsWatch.stop();
+    m_strip.timeLabel->setText(kZeroTime);
+    m_strip.startButton->setFocus();
 }
 
 }  // namespace kavro

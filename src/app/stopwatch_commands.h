@@ -10,17 +10,17 @@ namespace kavro {
 // Enter does the natural next thing.
 class StopwatchCommands final {
   public:
-    StopwatchCommands(TStopWatch& watch, TStopWatchSE& secondsWatch, const StripWidgets& strip)
+    StopwatchCommands(StopWatch& watch, SecondsStopWatch& secondsWatch, const StripWidgets& strip)
         : m_watch(watch), m_secondsWatch(secondsWatch), m_strip(strip) {}
 
-    void Start();
-    void Stop();
-    void Restart();
-    void Clear();
+    void start();
+    void stop();
+    void restart();
+    void clear();
 
   private:
-    TStopWatch& m_watch;
-    TStopWatchSE& m_secondsWatch;
+    StopWatch& m_watch;
+    SecondsStopWatch& m_secondsWatch;
     const StripWidgets& m_strip;
 };
 

@@ -20,7 +20,7 @@ int g_signalPipe[2] = {-1, -1};
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-void OnSignal(int) {
+void onSignal(int) {
     const int savedErrno = errno;
     const char byte = 1;
     // A full pipe already holds a pending request; nothing is lost.
@@ -28,7 +28,7 @@ void OnSignal(int) {
     errno = savedErrno;
 }
 
-[[noreturn]] void ThrowSystemError(const char* what) {
+[[noreturn]] void throwSystemError(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
@@ -37,12 +37,12 @@ void OnSignal(int) {
 TerminationSignals::TerminationSignals(std::function<void()> onTermination)
     : m_onTermination(std::move(onTermination)) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
-        ThrowSystemError("cannot create the signal pipe");
+        throwSystemError("cannot create the signal pipe");
     m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &TerminationSignals::Drain);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &TerminationSignals::drain);
 
     struct sigaction action {};
-    action.sa_handler = OnSignal;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : kTerminationSignals) sigaction(signal, &action, nullptr);
@@ -59,7 +59,7 @@ TerminationSignals::~TerminationSignals() {
     g_signalPipe[0] = g_signalPipe[1] = -1;
 }
 
-void TerminationSignals::Drain() {
+void TerminationSignals::drain() {
     char bytes[64];
     while (read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
     }

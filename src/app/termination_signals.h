@@ -17,7 +17,7 @@ class TerminationSignals final : public QObject {
     ~TerminationSignals() override;
 
   private:
-    void Drain();
+    void drain();
 
     std::function<void()> m_onTermination;
     std::unique_ptr<QSocketNotifier> m_notifier;

@@ -10,7 +10,7 @@ namespace kavro {
 
 namespace {
 
-void SetUpTimer(QTimer& timer, int intervalMs) {
+void setUpTimer(QTimer& timer, int intervalMs) {
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(intervalMs);
 }
@@ -20,57 +20,59 @@ void SetUpTimer(QTimer& timer, int intervalMs) {
 TimeDisplay::TimeDisplay(QWidget& window, const StripWidgets& strip, QAction& secMark,
                          Watches watches, const WallClock& clock, ErrorReport& errors)
     : m_window(window), m_strip(strip), m_secMark(secMark), m_watches(watches), m_clock(clock) {
-    SetUpTimer(Timer1, 10);
-    SetUpTimer(Timer2, 150);
-    SetUpTimer(Timer3, 150);
-    QObject::connect(&Timer1, &QTimer::timeout, errors.Guarded([this] { Timer1Timer(); }));
-    QObject::connect(&Timer2, &QTimer::timeout, errors.Guarded([this] { Timer2Timer(); }));
-    QObject::connect(&Timer3, &QTimer::timeout, errors.Guarded([this] { Timer3Timer(); }));
-    Timer1.start();
-    Timer3.start();
+    setUpTimer(millisecondTimer, 10);
+    setUpTimer(secondTimer, 150);
+    setUpTimer(taskbarTimer, 150);
+    QObject::connect(&millisecondTimer, &QTimer::timeout,
+                     errors.guarded([this] { onMillisecondTimeout(); }));
+    QObject::connect(&secondTimer, &QTimer::timeout, errors.guarded([this] { onSecondTimeout(); }));
+    QObject::connect(&taskbarTimer, &QTimer::timeout,
+                     errors.guarded([this] { onTaskbarTimeout(); }));
+    millisecondTimer.start();
+    taskbarTimer.start();
 }
 
-void TimeDisplay::ApplySecMode() {
+void TimeDisplay::applySecMode() {
     if (m_secMark.isChecked())
-        ShowSeconds();
+        showSeconds();
     else
-        ShowMilliseconds();
+        showMilliseconds();
 }
 
-void TimeDisplay::ToggleSecMode() {
+void TimeDisplay::toggleSecMode() {
     m_secMark.setChecked(!m_secMark.isChecked());
-    ApplySecMode();
+    applySecMode();
 }
 
-void TimeDisplay::ShowMilliseconds() {
-    Timer2.stop();
-    Timer1.start();
-    m_strip.Label3->hide();
+void TimeDisplay::showMilliseconds() {
+    secondTimer.stop();
+    millisecondTimer.start();
+    m_strip.secModeMark->hide();
 }
 
-void TimeDisplay::ShowSeconds() {
-    Timer1.stop();
-    Timer2.start();
-    m_strip.Label3->show();
-    m_strip.Label3->SetText(kSecMark);
+void TimeDisplay::showSeconds() {
+    millisecondTimer.stop();
+    secondTimer.start();
+    m_strip.secModeMark->show();
+    m_strip.secModeMark->setText(kSecMark);
 }
 
-void TimeDisplay::Timer1Timer() {
-    m_watches.milliseconds.Refresh();
-    m_window.setWindowTitle(m_strip.Label1->Text() + u'/' +
-                            QString::fromLocal8Bit(m_clock.TimeText()));
+void TimeDisplay::onMillisecondTimeout() {
+    m_watches.milliseconds.refresh();
+    m_window.setWindowTitle(m_strip.timeLabel->text() + u'/' +
+                            QString::fromLocal8Bit(m_clock.timeText()));
 }
 
-void TimeDisplay::Timer2Timer() {
-    m_watches.seconds.Refresh();
-    m_window.setWindowTitle(m_strip.Label1->Text() + u'/' +
-                            QString::fromLocal8Bit(m_clock.TimeText()) +
-                            QString::fromLocal8Bit(m_clock.WeekdayText()));
+void TimeDisplay::onSecondTimeout() {
+    m_watches.seconds.refresh();
+    m_window.setWindowTitle(m_strip.timeLabel->text() + u'/' +
+                            QString::fromLocal8Bit(m_clock.timeText()) +
+                            QString::fromLocal8Bit(m_clock.weekdayText()));
 }
 
-void TimeDisplay::Timer3Timer() {
-    m_window.setWindowIconText(m_strip.Label1->Text() + QStringLiteral(" :: ") +
-                               QString::fromLocal8Bit(m_clock.TimeText()));
+void TimeDisplay::onTaskbarTimeout() {
+    m_window.setWindowIconText(m_strip.timeLabel->text() + QStringLiteral(" :: ") +
+                               QString::fromLocal8Bit(m_clock.timeText()));
 }
 
 }  // namespace kavro

@@ -27,19 +27,19 @@ class TimeDisplay final {
                 const WallClock& clock, ErrorReport& errors);
 
     // Puts the display in the mode the check mark says.
-    void ApplySecMode();
-    void ToggleSecMode();
+    void applySecMode();
+    void toggleSecMode();
 
-    QTimer Timer1;
-    QTimer Timer2;
-    QTimer Timer3;
+    QTimer millisecondTimer;
+    QTimer secondTimer;
+    QTimer taskbarTimer;
 
   private:
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
-    void ShowMilliseconds();
-    void ShowSeconds();
+    void onMillisecondTimeout();
+    void onSecondTimeout();
+    void onTaskbarTimeout();
+    void showMilliseconds();
+    void showSeconds();
 
     QWidget& m_window;
     const StripWidgets& m_strip;

@@ -13,8 +13,8 @@ namespace kavro {
 class ActionCheckMark final : public CheckMark {
   public:
     explicit ActionCheckMark(QAction& action) : m_action(action) {}
-    bool Checked() const override { return m_action.isChecked(); }
-    void SetChecked(bool checked) override { m_action.setChecked(checked); }
+    bool isChecked() const override { return m_action.isChecked(); }
+    void setChecked(bool checked) override { m_action.setChecked(checked); }
 
   private:
     QAction& m_action;
@@ -23,15 +23,15 @@ class ActionCheckMark final : public CheckMark {
 // The word modes' view of an indicator square of the strip.
 class LabelIndicator final : public Indicator {
   public:
-    explicit LabelIndicator(TStripLabel& label) : m_label(label) {}
-    void SetColor(std::uint32_t bgr) override { m_label.SetFaceColor(BgrColor(bgr)); }
-    void SetHint(const std::string& hint) override {
-        kavro::SetHint(m_label,
+    explicit LabelIndicator(StripLabel& label) : m_label(label) {}
+    void setColor(std::uint32_t bgr) override { m_label.setFaceColor(bgrColor(bgr)); }
+    void setHint(const std::string& hint) override {
+        kavro::setHint(m_label,
                        QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
     }
 
   private:
-    TStripLabel& m_label;
+    StripLabel& m_label;
 };
 
 }  // namespace kavro

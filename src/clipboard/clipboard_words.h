@@ -6,8 +6,8 @@ namespace kavro {
 
 // The two words the program places on the clipboard, as bytes (UTF-8 here).
 struct ClipboardWords {
-    std::string MainWord{"Kavro"};
-    std::string SubWord;
+    std::string mainWord{"Kavro"};
+    std::string subWord;
 };
 
 }  // namespace kavro

@@ -2,64 +2,64 @@
 
 namespace kavro {
 
-TOvClipDetector::~TOvClipDetector() {
-    if (m_windowHandle != 0) {
-        m_chain.ChangeClipboardChain(m_windowHandle, m_nextViewer);
-        m_chain.DeallocateHWnd(m_windowHandle);
+ClipboardChangeDetector::~ClipboardChangeDetector() {
+    if (m_viewer != 0) {
+        m_chain.leaveChain(m_viewer, m_nextViewer);
+        m_chain.destroyViewer(m_viewer);
     }
 }
 
-void TOvClipDetector::SetOnClipChange(TNotifyEvent value) {
+void ClipboardChangeDetector::setOnChange(ChangeHandler value) {
     if (!value) {
-        if (m_windowHandle != 0) Leave();
+        if (m_viewer != 0) leaveChain();
         return;
     }
-    if (m_windowHandle != 0) {
-        m_onClipChange = std::move(value);
+    if (m_viewer != 0) {
+        m_onChange = std::move(value);
         return;
     }
-    m_windowHandle = m_chain.AllocateHWnd([this](TMessage& message) { WndProc(message); });
-    if (m_windowHandle == 0)
-        throw EOutOfResources("TOvClipDetector.SetOnClipChange: Cannot Allocate HWnd");
+    m_viewer = m_chain.createViewer([this](ViewerMessage& message) { handleMessage(message); });
+    if (m_viewer == 0)
+        throw OutOfResourcesError("TOvClipDetector.SetOnClipChange: Cannot Allocate HWnd");
     // Stored before joining, so that with IgnoreFirst off the notice of the
     // join itself reaches the new handler.
-    m_onClipChange = std::move(value);
+    m_onChange = std::move(value);
     m_joining = true;
-    m_nextViewer = m_chain.SetClipboardViewer(m_windowHandle);
+    m_nextViewer = m_chain.joinChain(m_viewer);
     m_joining = false;
 }
 
-void TOvClipDetector::Leave() {
-    m_chain.ChangeClipboardChain(m_windowHandle, m_nextViewer);
-    m_chain.DeallocateHWnd(m_windowHandle);
-    m_windowHandle = 0;
-    m_onClipChange = nullptr;
+void ClipboardChangeDetector::leaveChain() {
+    m_chain.leaveChain(m_viewer, m_nextViewer);
+    m_chain.destroyViewer(m_viewer);
+    m_viewer = 0;
+    m_onChange = nullptr;
     // A later join starts from the head of its own time, not from a window
     // that followed this one long ago.
     m_nextViewer = 0;
 }
 
-void TOvClipDetector::DoClipChange() {
-    if (m_onClipChange) m_onClipChange(*this);
+void ClipboardChangeDetector::notifyChange() {
+    if (m_onChange) m_onChange(*this);
 }
 
-void TOvClipDetector::WndProc(TMessage& message) {
-    switch (message.Msg) {
-        case WM_DRAWCLIPBOARD:
-            if (!(IgnoreFirst && m_joining)) DoClipChange();
-            m_chain.SendMessage(m_nextViewer, WM_DRAWCLIPBOARD, 0, 0);
+void ClipboardChangeDetector::handleMessage(ViewerMessage& message) {
+    switch (message.msg) {
+        case kClipboardChangedMessage:
+            if (!(ignoreJoinNotice && m_joining)) notifyChange();
+            m_chain.sendToViewer(m_nextViewer, kClipboardChangedMessage, 0, 0);
             return;
-        case WM_CHANGECBCHAIN:
-            if (message.WParam == m_nextViewer) {
-                m_nextViewer = static_cast<HWND>(message.LParam);
+        case kViewerLeftMessage:
+            if (message.wParam == m_nextViewer) {
+                m_nextViewer = static_cast<ViewerId>(message.lParam);
                 return;
             }
-            message.Result =
-                m_chain.SendMessage(m_nextViewer, WM_CHANGECBCHAIN, message.WParam, message.LParam);
+            message.result = m_chain.sendToViewer(m_nextViewer, kViewerLeftMessage, message.wParam,
+                                                  message.lParam);
             return;
         default:
-            message.Result =
-                m_chain.DefWindowProc(m_windowHandle, message.Msg, message.WParam, message.LParam);
+            message.result =
+                m_chain.handleByDefault(m_viewer, message.msg, message.wParam, message.lParam);
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace kavro {
 
-class EOutOfResources : public std::runtime_error {
+class OutOfResourcesError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
@@ -16,39 +16,39 @@ class EOutOfResources : public std::runtime_error {
 // clipboard viewer chain with a hidden window of its own while a handler is
 // assigned, passes every notice on to the next viewer and repairs the chain
 // when a viewer leaves.
-class TOvClipDetector {
+class ClipboardChangeDetector {
   public:
-    using TNotifyEvent = std::function<void(TOvClipDetector& sender)>;
+    using ChangeHandler = std::function<void(ClipboardChangeDetector& sender)>;
 
-    explicit TOvClipDetector(ClipboardViewerChain& chain) : m_chain(chain) {}
-    virtual ~TOvClipDetector();
+    explicit ClipboardChangeDetector(ClipboardViewerChain& chain) : m_chain(chain) {}
+    virtual ~ClipboardChangeDetector();
 
-    TOvClipDetector(const TOvClipDetector&) = delete;
-    TOvClipDetector& operator=(const TOvClipDetector&) = delete;
+    ClipboardChangeDetector(const ClipboardChangeDetector&) = delete;
+    ClipboardChangeDetector& operator=(const ClipboardChangeDetector&) = delete;
 
     // The notice that joining the chain causes raises no event while true.
-    bool IgnoreFirst{true};
+    bool ignoreJoinNotice{true};
 
-    const TNotifyEvent& OnClipChange() const { return m_onClipChange; }
+    const ChangeHandler& onChange() const { return m_onChange; }
     // A handler joins the chain, no handler leaves it.
-    void SetOnClipChange(TNotifyEvent value);
+    void setOnChange(ChangeHandler value);
 
     // Raises the event; a derived detector may react without one.
-    virtual void DoClipChange();
+    virtual void notifyChange();
 
-    void WndProc(TMessage& message);
+    void handleMessage(ViewerMessage& message);
 
-    HWND NextViewer() const { return m_nextViewer; }
-    HWND WindowHandle() const { return m_windowHandle; }
+    ViewerId nextViewer() const { return m_nextViewer; }
+    ViewerId viewer() const { return m_viewer; }
 
   private:
-    void Leave();
+    void leaveChain();
 
     ClipboardViewerChain& m_chain;
-    HWND m_nextViewer{0};
-    TNotifyEvent m_onClipChange;
+    ViewerId m_nextViewer{0};
+    ChangeHandler m_onChange;
     bool m_joining{false};
-    HWND m_windowHandle{0};
+    ViewerId m_viewer{0};
 };
 
 }  // namespace kavro

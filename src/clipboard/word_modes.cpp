@@ -7,79 +7,81 @@
 
 namespace kavro {
 
-void WordModes::PlaceMainWord() {
-    m_parts.clipboard.SetText(m_parts.words.MainWord);
-    m_parts.Label4.SetColor(kMainWordColor);
+void WordModes::placeMainWord() {
+    m_parts.clipboard.setText(m_parts.words.mainWord);
+    m_parts.wordSquare.setColor(kMainWordColor);
 }
 
-void WordModes::PlaceSubWord() {
-    m_parts.clipboard.SetText(m_parts.words.SubWord);
-    m_parts.Label4.SetColor(kSubWordColor);
+void WordModes::placeSubWord() {
+    m_parts.clipboard.setText(m_parts.words.subWord);
+    m_parts.wordSquare.setColor(kSubWordColor);
 }
 
-void WordModes::Clipboad1Click() {
-    if (!m_parts.Clipboad1.Checked()) {  // WordOff, SubKept
-        m_parts.Clipboad1.SetChecked(true);
-        PlaceMainWord();
-        if (m_parts.sub1.Checked()) m_parts.sub1.SetChecked(false);
-    } else if (!m_parts.sub1.Checked()) {  // MainPlaced
-        m_parts.Clipboad1.SetChecked(false);
-        m_parts.clipboard.SetText(" ");
-        m_parts.Label4.SetColor(kNoWordColor);
+void WordModes::toggleClipboardMode() {
+    if (!m_parts.clipboardMark.isChecked()) {  // WordOff, SubKept
+        m_parts.clipboardMark.setChecked(true);
+        placeMainWord();
+        if (m_parts.subwordMark.isChecked()) m_parts.subwordMark.setChecked(false);
+    } else if (!m_parts.subwordMark.isChecked()) {  // MainPlaced
+        m_parts.clipboardMark.setChecked(false);
+        m_parts.clipboard.setText(" ");
+        m_parts.wordSquare.setColor(kNoWordColor);
     } else {  // SubPlaced: the sub word stays where it is
-        m_parts.Clipboad1.SetChecked(false);
-        m_parts.Label4.SetColor(kSubWordColor);
+        m_parts.clipboardMark.setChecked(false);
+        m_parts.wordSquare.setColor(kSubWordColor);
     }
 }
 
-void WordModes::sub1Click() {
-    if (!m_parts.Clipboad1.Checked()) {  // WordOff, SubKept
-        Clipboad1Click();
-    } else if (!m_parts.sub1.Checked()) {  // MainPlaced
-        m_parts.sub1.SetChecked(true);
-        PlaceSubWord();
+void WordModes::toggleSubwordMode() {
+    if (!m_parts.clipboardMark.isChecked()) {  // WordOff, SubKept
+        toggleClipboardMode();
+    } else if (!m_parts.subwordMark.isChecked()) {  // MainPlaced
+        m_parts.subwordMark.setChecked(true);
+        placeSubWord();
     } else {  // SubPlaced
-        m_parts.sub1.SetChecked(false);
-        PlaceMainWord();
+        m_parts.subwordMark.setChecked(false);
+        placeMainWord();
     }
 }
 
-void WordModes::ClipHint1Click() { m_parts.ClipHint1.SetChecked(!m_parts.ClipHint1.Checked()); }
-
-void WordModes::MainWordOk() {
-    if (!m_parts.Clipboad1.Checked()) m_parts.Clipboad1.SetChecked(true);
-    PlaceMainWord();
-    m_parts.sub1.SetChecked(false);
+void WordModes::toggleClipHintMode() {
+    m_parts.clipHintMark.setChecked(!m_parts.clipHintMark.isChecked());
 }
 
-void WordModes::SubWordOk() {
-    if (!m_parts.sub1.Checked()) m_parts.sub1.SetChecked(true);
-    PlaceSubWord();
+void WordModes::acceptMainWord() {
+    if (!m_parts.clipboardMark.isChecked()) m_parts.clipboardMark.setChecked(true);
+    placeMainWord();
+    m_parts.subwordMark.setChecked(false);
 }
 
-void WordModes::OvClipDetector1ClipChange() {
-    if (!m_parts.ClipHint1.Checked()) {
-        m_parts.Label4.SetHint("Main/SubWord");
-        m_parts.Label5.SetColor(kNoWordColor);
-    } else if (const std::optional<std::string> text = m_parts.clipboard.Text()) {
-        const std::string shown = Utf8Prefix(*text, kClipTextLimit);
-        m_parts.Label4.SetHint(shown);
-        const bool holdsAWord = shown == m_parts.words.SubWord || shown == m_parts.words.MainWord;
-        m_parts.Label5.SetColor(holdsAWord ? kNoWordColor : kOtherTextColor);
+void WordModes::acceptSubWord() {
+    if (!m_parts.subwordMark.isChecked()) m_parts.subwordMark.setChecked(true);
+    placeSubWord();
+}
+
+void WordModes::onClipboardChanged() {
+    if (!m_parts.clipHintMark.isChecked()) {
+        m_parts.wordSquare.setHint("Main/SubWord");
+        m_parts.clipHintBar.setColor(kNoWordColor);
+    } else if (const std::optional<std::string> text = m_parts.clipboard.text()) {
+        const std::string shown = utf8Prefix(*text, kClipTextLimit);
+        m_parts.wordSquare.setHint(shown);
+        const bool holdsAWord = shown == m_parts.words.subWord || shown == m_parts.words.mainWord;
+        m_parts.clipHintBar.setColor(holdsAWord ? kNoWordColor : kOtherTextColor);
     } else {
-        m_parts.Label4.SetHint("different");
-        m_parts.Label5.SetColor(kNoTextColor);
+        m_parts.wordSquare.setHint("different");
+        m_parts.clipHintBar.setColor(kNoTextColor);
     }
-    if (!m_parts.Clipboad1.Checked() && !m_parts.ClipHint1.Checked()) {
-        m_parts.Label4.SetHint("Not Clip Check");
-        m_parts.Label5.SetColor(kNoWordColor);
+    if (!m_parts.clipboardMark.isChecked() && !m_parts.clipHintMark.isChecked()) {
+        m_parts.wordSquare.setHint("Not Clip Check");
+        m_parts.clipHintBar.setColor(kNoWordColor);
     }
 }
 
-void WordModes::StartUp() {
-    if (m_parts.Clipboad1.Checked()) PlaceMainWord();
+void WordModes::placeWordAtStart() {
+    if (m_parts.clipboardMark.isChecked()) placeMainWord();
 }
 
-void WordModes::Close() { m_parts.clipboard.SetText(" "); }
+void WordModes::blankClipboard() { m_parts.clipboard.setText(" "); }
 
 }  // namespace kavro

@@ -14,16 +14,16 @@ class Clipboard;
 class CheckMark {
   public:
     virtual ~CheckMark() = default;
-    virtual bool Checked() const = 0;
-    virtual void SetChecked(bool checked) = 0;
+    virtual bool isChecked() const = 0;
+    virtual void setChecked(bool checked) = 0;
 };
 
 // One of the two indicator squares, and the hint of the larger one.
 class Indicator {
   public:
     virtual ~Indicator() = default;
-    virtual void SetColor(std::uint32_t bgr) = 0;
-    virtual void SetHint(const std::string& hint) = 0;
+    virtual void setColor(std::uint32_t bgr) = 0;
+    virtual void setHint(const std::string& hint) = 0;
 };
 
 // Colours of the indicators, 0x00BBGGRR.
@@ -49,36 +49,36 @@ class WordModes final {
   public:
     struct Parts {
         const ClipboardWords& words;
-        CheckMark& Clipboad1;
-        CheckMark& sub1;
-        CheckMark& ClipHint1;
-        Indicator& Label4;  // which word was placed; its hint shows the clipboard
-        Indicator& Label5;  // whether the clipboard holds one of the words
+        CheckMark& clipboardMark;
+        CheckMark& subwordMark;
+        CheckMark& clipHintMark;
+        Indicator& wordSquare;   // which word was placed; its hint shows the clipboard
+        Indicator& clipHintBar;  // whether the clipboard holds one of the words
         Clipboard& clipboard;
     };
 
     explicit WordModes(const Parts& parts) : m_parts(parts) {}
 
-    void Clipboad1Click();
-    void sub1Click();
-    void ClipHint1Click();
-    void Label4Click() { sub1Click(); }
-    void Label4DblClick() { Clipboad1Click(); }
+    void toggleClipboardMode();
+    void toggleSubwordMode();
+    void toggleClipHintMode();
+    void onWordSquareClicked() { toggleSubwordMode(); }
+    void onIndicatorDoubleClicked() { toggleClipboardMode(); }
     // The two Ok buttons of the Option dialog.
-    void MainWordOk();
-    void SubWordOk();
+    void acceptMainWord();
+    void acceptSubWord();
 
     // Runs on every change of the clipboard, the program's own included.
-    void OvClipDetector1ClipChange();
+    void onClipboardChanged();
 
     // At start, Clipboard mode places the main word.
-    void StartUp();
+    void placeWordAtStart();
     // At the end the clipboard keeps a single space, whatever the modes.
-    void Close();
+    void blankClipboard();
 
   private:
-    void PlaceMainWord();
-    void PlaceSubWord();
+    void placeMainWord();
+    void placeSubWord();
 
     Parts m_parts;
 };

@@ -15,49 +15,49 @@ constexpr std::uint16_t kAltBit = 0x8000;
 
 }  // namespace
 
-THookHotKey::THookHotKey(HotKeyRegistrar& registrar, ErrorReporter reportError)
+HotKeyService::HotKeyService(HotKeyRegistrar& registrar, ErrorReporter reportError)
     : m_registrar(registrar), m_reportError(std::move(reportError)) {
-    m_registrar.SetOnHotKey([this](int index) { Receive(index); });
+    m_registrar.setOnHotKey([this](int index) { receive(index); });
 }
 
-THookHotKey::~THookHotKey() { m_registrar.SetOnHotKey(nullptr); }
+HotKeyService::~HotKeyService() { m_registrar.setOnHotKey(nullptr); }
 
-bool THookHotKey::AddHotKey(std::int32_t Index, std::uint16_t shortcutWord) {
+bool HotKeyService::addHotKey(std::int32_t index, std::uint16_t shortcutWord) {
     const unsigned key = shortcutWord & kKeyBits;
     unsigned modifiers = 0;
-    if (shortcutWord & kAltBit) modifiers += MOD_ALT;
-    if (shortcutWord & kShiftBit) modifiers += MOD_SHIFT;
-    if (shortcutWord & kCtrlBit) modifiers += MOD_CONTROL;
-    return m_registrar.RegisterHotKey(Index, modifiers, key);
+    if (shortcutWord & kAltBit) modifiers += HotKeyAlt;
+    if (shortcutWord & kShiftBit) modifiers += HotKeyShift;
+    if (shortcutWord & kCtrlBit) modifiers += HotKeyControl;
+    return m_registrar.registerHotKey(index, modifiers, key);
 }
 
-bool THookHotKey::RemoveHotKey(std::int32_t Index) { return m_registrar.UnregisterHotKey(Index); }
+bool HotKeyService::removeHotKey(std::int32_t index) { return m_registrar.unregisterHotKey(index); }
 
-bool THookHotKey::ReplaceHotKey(std::int32_t Index, std::uint16_t shortcutWord) {
-    const bool removed = RemoveHotKey(Index);
-    const bool added = AddHotKey(Index, shortcutWord);
+bool HotKeyService::replaceHotKey(std::int32_t index, std::uint16_t shortcutWord) {
+    const bool removed = removeHotKey(index);
+    const bool added = addHotKey(index, shortcutWord);
     return removed && added;
 }
 
-void THookHotKey::DoHotKey(std::int32_t Index) {
-    if (!OnHotKey) return;
-    if (Activate) m_registrar.SetForegroundWindow();
-    OnHotKey(*this, Index);
+void HotKeyService::notifyHotKey(std::int32_t index) {
+    if (!onHotKey) return;
+    if (activatesWindow) m_registrar.activateOwnerWindow();
+    onHotKey(*this, index);
 }
 
-void THookHotKey::Receive(int index) noexcept {
+void HotKeyService::receive(int index) noexcept {
     // The registrar calls from the toolkit's event handling, which nothing
     // may be thrown through.
     try {
-        DoHotKey(index);
+        notifyHotKey(index);
     } catch (const std::exception& error) {
-        Report(error);
+        report(error);
     } catch (...) {
-        Report(std::runtime_error("Unknown error."));
+        report(std::runtime_error("Unknown error."));
     }
 }
 
-void THookHotKey::Report(const std::exception& error) noexcept {
+void HotKeyService::report(const std::exception& error) noexcept {
     try {
         if (m_reportError) {
             m_reportError(error);

@@ -11,35 +11,35 @@ namespace kavro {
 // The hotkey service of a window: registers shortcut words as system-wide
 // hotkeys and reports their presses through OnHotKey. What is registered
 // stays with the registrar until it is removed.
-class THookHotKey {
+class HotKeyService {
   public:
     using ErrorReporter = std::function<void(const std::exception& error)>;
 
     // Whatever escapes a command goes to `reportError`, and the service goes
     // on serving the next press.
-    THookHotKey(HotKeyRegistrar& registrar, ErrorReporter reportError);
-    THookHotKey(const THookHotKey&) = delete;
-    THookHotKey& operator=(const THookHotKey&) = delete;
-    virtual ~THookHotKey();
+    HotKeyService(HotKeyRegistrar& registrar, ErrorReporter reportError);
+    HotKeyService(const HotKeyService&) = delete;
+    HotKeyService& operator=(const HotKeyService&) = delete;
+    virtual ~HotKeyService();
 
     // Registers the word's key (bits 0-12) with its Shift, Ctrl and Alt bits.
     // Any word goes to the registrar as it is, 0 too; the registrar decides.
-    bool AddHotKey(std::int32_t Index, std::uint16_t shortcutWord);
-    bool RemoveHotKey(std::int32_t Index);
+    bool addHotKey(std::int32_t index, std::uint16_t shortcutWord);
+    bool removeHotKey(std::int32_t index);
     // Removes the index's hotkey and adds the word, always both: true only
     // when both succeed, so a false may still leave the new one registered.
-    bool ReplaceHotKey(std::int32_t Index, std::uint16_t shortcutWord);
+    bool replaceHotKey(std::int32_t index, std::uint16_t shortcutWord);
 
     // A press: with Activate set, the window comes forward before OnHotKey
     // runs. Nothing happens while OnHotKey is unset.
-    virtual void DoHotKey(std::int32_t Index);
+    virtual void notifyHotKey(std::int32_t index);
 
-    bool Activate{true};
-    std::function<void(THookHotKey& sender, std::int32_t Index)> OnHotKey;
+    bool activatesWindow{true};
+    std::function<void(HotKeyService& sender, std::int32_t index)> onHotKey;
 
   private:
-    void Receive(int index) noexcept;
-    void Report(const std::exception& error) noexcept;
+    void receive(int index) noexcept;
+    void report(const std::exception& error) noexcept;
 
     HotKeyRegistrar& m_registrar;
     ErrorReporter m_reportError;

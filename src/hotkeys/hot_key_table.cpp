@@ -4,7 +4,7 @@
 
 namespace kavro {
 
-void DispatchHotKey(int index, const HotKeyCommands& commands) {
+void dispatchHotKey(int index, const HotKeyCommands& commands) {
     static constexpr std::function<void()> HotKeyCommands::*kByIndex[] = {
         &HotKeyCommands::toggleKeyMode, &HotKeyCommands::help,  &HotKeyCommands::toggleSubwordMode,
         &HotKeyCommands::toggleSecMode, &HotKeyCommands::start, &HotKeyCommands::stop,

@@ -18,6 +18,6 @@ struct HotKeyCommands {
 
 // Runs the command of the index. Other indexes, and commands left unset, do
 // nothing.
-void DispatchHotKey(int index, const HotKeyCommands& commands);
+void dispatchHotKey(int index, const HotKeyCommands& commands);
 
 }  // namespace kavro

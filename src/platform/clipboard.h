@@ -14,11 +14,11 @@ class Clipboard {
     virtual ~Clipboard() = default;
 
     // Replaces whatever the clipboard holds by this text alone.
-    virtual void SetText(const std::string& text) = 0;
+    virtual void setText(const std::string& text) = 0;
     // The start of the text the clipboard holds now (as much as the
     // implementation reads, at least 100 bytes when there are that many), or
     // none when it holds no text.
-    virtual std::optional<std::string> Text() const = 0;
+    virtual std::optional<std::string> text() const = 0;
 };
 
 }  // namespace kavro

@@ -6,28 +6,28 @@
 namespace kavro {
 
 // A window of the clipboard viewer chain; 0 is none.
-using HWND = std::uintptr_t;
+using ViewerId = std::uintptr_t;
 
 // One message to a window, answered through Result (0 on entry).
-struct TMessage {
-    std::uint32_t Msg;
-    std::uintptr_t WParam;
-    std::intptr_t LParam;
-    std::intptr_t Result;
+struct ViewerMessage {
+    std::uint32_t msg;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+    std::intptr_t result;
 };
 
 // Sent to the head viewer on every change of the clipboard's content; each
 // viewer passes it on to the next.
-inline constexpr std::uint32_t WM_DRAWCLIPBOARD = 0x0308;
+inline constexpr std::uint32_t kClipboardChangedMessage = 0x0308;
 // A viewer leaves the chain: WParam is the one leaving, LParam the one that
 // followed it. Each viewer repairs its link or passes it on.
-inline constexpr std::uint32_t WM_CHANGECBCHAIN = 0x030D;
+inline constexpr std::uint32_t kViewerLeftMessage = 0x030D;
 
 // The clipboard viewer chain: a list of windows that the system knows only
 // by its head, each window knowing the next. Joining makes a window the head.
 class ClipboardViewerChain {
   public:
-    using WindowProc = std::function<void(TMessage&)>;
+    using MessageHandler = std::function<void(ViewerMessage&)>;
 
     ClipboardViewerChain() = default;
     ClipboardViewerChain(const ClipboardViewerChain&) = delete;
@@ -35,20 +35,20 @@ class ClipboardViewerChain {
     virtual ~ClipboardViewerChain() = default;
 
     // A hidden window whose messages go to `proc`; 0 when none can be made.
-    virtual HWND AllocateHWnd(WindowProc proc) = 0;
-    virtual void DeallocateHWnd(HWND window) = 0;
+    virtual ViewerId createViewer(MessageHandler proc) = 0;
+    virtual void destroyViewer(ViewerId window) = 0;
     // Makes the window the head and returns the old head (its next viewer).
     // Before returning it sends the new head one WM_DRAWCLIPBOARD.
-    virtual HWND SetClipboardViewer(HWND window) = 0;
+    virtual ViewerId joinChain(ViewerId window) = 0;
     // Takes the window out, naming the one that followed it, and tells the
     // head with WM_CHANGECBCHAIN.
-    virtual bool ChangeClipboardChain(HWND leaving, HWND next) = 0;
+    virtual bool leaveChain(ViewerId leaving, ViewerId next) = 0;
     // Delivers at once and returns the answer; to window 0 it delivers
     // nothing and answers 0.
-    virtual std::intptr_t SendMessage(HWND window, std::uint32_t msg, std::uintptr_t wParam,
-                                      std::intptr_t lParam) = 0;
-    virtual std::intptr_t DefWindowProc(HWND window, std::uint32_t msg, std::uintptr_t wParam,
-                                        std::intptr_t lParam) = 0;
+    virtual std::intptr_t sendToViewer(ViewerId window, std::uint32_t msg, std::uintptr_t wParam,
+                                       std::intptr_t lParam) = 0;
+    virtual std::intptr_t handleByDefault(ViewerId window, std::uint32_t msg, std::uintptr_t wParam,
+                                          std::intptr_t lParam) = 0;
 };
 
 }  // namespace kavro

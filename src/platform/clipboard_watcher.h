@@ -34,13 +34,13 @@ class ClipboardWatcher {
     // still being read may be reported together, as one call with the newest
     // content. Changes before this is set are not reported. The callback
     // must not destroy the watcher.
-    virtual void SetOnChange(std::function<void(const ClipboardSnapshot&)> onChange) = 0;
+    virtual void setOnChange(std::function<void(const ClipboardSnapshot&)> onChange) = 0;
 };
 
 // The watcher of the X11 CLIPBOARD selection on $DISPLAY, keeping at most
 // prefixLimit bytes of text. Made and destroyed on the user-interface thread,
 // the one of the Qt application object, which must already exist. Throws
 // std::runtime_error when no X display can be opened.
-std::unique_ptr<ClipboardWatcher> CreateX11ClipboardWatcher(std::size_t prefixLimit);
+std::unique_ptr<ClipboardWatcher> createX11ClipboardWatcher(std::size_t prefixLimit);
 
 }  // namespace kavro

@@ -6,7 +6,7 @@ namespace kavro {
 
 // Modifier flags of a registered hotkey, the values the Windows hotkey calls
 // use, so a shortcut word converts to them without a table.
-enum HotKeyModifier : unsigned { MOD_ALT = 1, MOD_CONTROL = 2, MOD_SHIFT = 4 };
+enum HotKeyModifier : unsigned { HotKeyAlt = 1, HotKeyControl = 2, HotKeyShift = 4 };
 
 // System-wide hotkeys: key combinations that reach the program whichever
 // window has the keyboard. Keys are Windows virtual-key codes, the codes the
@@ -21,15 +21,15 @@ class HotKeyRegistrar {
     // False when the combination cannot be had: another program holds it,
     // this program holds it under any index, or the key is not on the
     // keyboard. A refusal leaves nothing registered for the combination.
-    virtual bool RegisterHotKey(int index, unsigned modifiers, unsigned virtualKey) = 0;
+    virtual bool registerHotKey(int index, unsigned modifiers, unsigned virtualKey) = 0;
     // Releases everything registered under the index; false when there was
     // nothing.
-    virtual bool UnregisterHotKey(int index) = 0;
+    virtual bool unregisterHotKey(int index) = 0;
     // Called with the index once per press of a registered combination; a key
     // held down and repeating by itself does not call it again.
-    virtual void SetOnHotKey(std::function<void(int index)> onHotKey) = 0;
+    virtual void setOnHotKey(std::function<void(int index)> onHotKey) = 0;
     // Raises and activates the window the hotkeys belong to.
-    virtual void SetForegroundWindow() = 0;
+    virtual void activateOwnerWindow() = 0;
 };
 
 }  // namespace kavro

@@ -2,44 +2,46 @@
 
 namespace kavro {
 
-HWND InProcessViewerChain::AllocateHWnd(WindowProc proc) {
-    const HWND window = ++m_lastWindow;
-    m_windows.emplace(window, std::move(proc));
+ViewerId InProcessViewerChain::createViewer(MessageHandler proc) {
+    const ViewerId window = ++m_lastViewer;
+    m_viewers.emplace(window, std::move(proc));
     return window;
 }
 
-void InProcessViewerChain::DeallocateHWnd(HWND window) { m_windows.erase(window); }
+void InProcessViewerChain::destroyViewer(ViewerId window) { m_viewers.erase(window); }
 
-HWND InProcessViewerChain::SetClipboardViewer(HWND window) {
-    const HWND previous = m_head;
+ViewerId InProcessViewerChain::joinChain(ViewerId window) {
+    const ViewerId previous = m_head;
     m_head = window;
-    SendMessage(window, WM_DRAWCLIPBOARD, 0, 0);
+    sendToViewer(window, kClipboardChangedMessage, 0, 0);
     return previous;
 }
 
-bool InProcessViewerChain::ChangeClipboardChain(HWND leaving, HWND next) {
+bool InProcessViewerChain::leaveChain(ViewerId leaving, ViewerId next) {
     if (leaving == 0) return false;
     if (leaving == m_head) m_head = next;
-    SendMessage(m_head, WM_CHANGECBCHAIN, leaving, static_cast<std::intptr_t>(next));
+    sendToViewer(m_head, kViewerLeftMessage, leaving, static_cast<std::intptr_t>(next));
     return true;
 }
 
-std::intptr_t InProcessViewerChain::SendMessage(HWND window, std::uint32_t msg,
-                                                std::uintptr_t wParam, std::intptr_t lParam) {
-    const auto found = m_windows.find(window);
-    if (found == m_windows.end()) return 0;
+std::intptr_t InProcessViewerChain::sendToViewer(ViewerId window, std::uint32_t msg,
+                                                 std::uintptr_t wParam, std::intptr_t lParam) {
+    const auto found = m_viewers.find(window);
+    if (found == m_viewers.end()) return 0;
     // A copy: the window may leave the chain while it handles the message.
-    const WindowProc proc = found->second;
-    TMessage message{msg, wParam, lParam, 0};
+    const MessageHandler proc = found->second;
+    ViewerMessage message{msg, wParam, lParam, 0};
     proc(message);
-    return message.Result;
+    return message.result;
 }
 
-std::intptr_t InProcessViewerChain::DefWindowProc(HWND, std::uint32_t, std::uintptr_t,
-                                                  std::intptr_t) {
+std::intptr_t InProcessViewerChain::handleByDefault(ViewerId, std::uint32_t, std::uintptr_t,
+                                                    std::intptr_t) {
     return 0;
 }
 
-void InProcessViewerChain::ClipboardChanged() { SendMessage(m_head, WM_DRAWCLIPBOARD, 0, 0); }
+void InProcessViewerChain::notifyClipboardChanged() {
+    sendToViewer(m_head, kClipboardChangedMessage, 0, 0);
+}
 
 }  // namespace kavro

@@ -11,22 +11,22 @@ namespace kavro {
 // WM_DRAWCLIPBOARD for every change of the clipboard's content.
 class InProcessViewerChain final : public ClipboardViewerChain {
   public:
-    HWND AllocateHWnd(WindowProc proc) override;
-    void DeallocateHWnd(HWND window) override;
-    HWND SetClipboardViewer(HWND window) override;
-    bool ChangeClipboardChain(HWND leaving, HWND next) override;
-    std::intptr_t SendMessage(HWND window, std::uint32_t msg, std::uintptr_t wParam,
-                              std::intptr_t lParam) override;
-    std::intptr_t DefWindowProc(HWND window, std::uint32_t msg, std::uintptr_t wParam,
-                                std::intptr_t lParam) override;
+    ViewerId createViewer(MessageHandler proc) override;
+    void destroyViewer(ViewerId window) override;
+    ViewerId joinChain(ViewerId window) override;
+    bool leaveChain(ViewerId leaving, ViewerId next) override;
+    std::intptr_t sendToViewer(ViewerId window, std::uint32_t msg, std::uintptr_t wParam,
+                               std::intptr_t lParam) override;
+    std::intptr_t handleByDefault(ViewerId window, std::uint32_t msg, std::uintptr_t wParam,
+                                  std::intptr_t lParam) override;
 
-    void ClipboardChanged();
-    HWND Head() const { return m_head; }
+    void notifyClipboardChanged();
+    ViewerId head() const { return m_head; }
 
   private:
-    std::map<HWND, WindowProc> m_windows;
-    HWND m_lastWindow{0};
-    HWND m_head{0};
+    std::map<ViewerId, MessageHandler> m_viewers;
+    ViewerId m_lastViewer{0};
+    ViewerId m_head{0};
 };
 
 }  // namespace kavro

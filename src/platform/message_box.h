@@ -14,7 +14,7 @@ class MessageBox {
     MessageBox& operator=(const MessageBox&) = delete;
     virtual ~MessageBox() = default;
 
-    virtual void Show(const std::string& caption, const std::string& text, MessageIcon icon) = 0;
+    virtual void show(const std::string& caption, const std::string& text, MessageIcon icon) = 0;
 };
 
 }  // namespace kavro

@@ -12,7 +12,7 @@ class Tick {
     Tick& operator=(const Tick&) = delete;
     virtual ~Tick() = default;
 
-    virtual std::uint32_t Milliseconds() const = 0;
+    virtual std::uint32_t milliseconds() const = 0;
 };
 
 }  // namespace kavro

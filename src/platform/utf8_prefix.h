@@ -11,10 +11,10 @@ namespace kavro {
 // it announces straddle the cut, the cut moves back before that lead byte.
 // Anything else is taken byte for byte, invalid sequences included, since a
 // clipboard owner may hand over any bytes and they are still worth showing.
-std::string Utf8Prefix(std::string_view text, std::size_t limit);
+std::string utf8Prefix(std::string_view text, std::size_t limit);
 
 // The first characters of a Latin-1 (ISO 8859-1) text written as UTF-8, at
 // most limit bytes of it; each byte is one character, so none is ever split.
-std::string Latin1ToUtf8Prefix(std::string_view latin1, std::size_t limit);
+std::string latin1ToUtf8Prefix(std::string_view latin1, std::size_t limit);
 
 }  // namespace kavro

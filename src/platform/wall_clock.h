@@ -13,9 +13,9 @@ class WallClock {
     virtual ~WallClock() = default;
 
     // The local time of day in the long time format, such as "13:04:05".
-    virtual std::string TimeText() const = 0;
+    virtual std::string timeText() const = 0;
     // The abbreviated weekday between two spaces, such as " Mon ".
-    virtual std::string WeekdayText() const = 0;
+    virtual std::string weekdayText() const = 0;
 };
 
 }  // namespace kavro

@@ -19,7 +19,7 @@ namespace kavro {
 // part of the path is a file). Throws when a file is there but cannot be read: no permission, a
 // folder (EISDIR), a FIFO or device ("not a regular file"), or more than maxBytes (EFBIG). A FIFO
 // does not stall the call.
-std::optional<std::string> ReadWholeFile(
+std::optional<std::string> readWholeFile(
     const std::filesystem::path& file,
     std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
@@ -35,7 +35,7 @@ struct ReplaceOptions {
 // Replaces the file's content at once: readers and crashes see either the old file or the new
 // one whole. A symbolic link stays and the file it points to is replaced, or created when it is
 // not there yet. On failure the old file is as it was and no temporary file is left.
-void ReplaceFileAtomically(const std::filesystem::path& file, std::string_view content,
+void replaceFileAtomically(const std::filesystem::path& file, std::string_view content,
                            const ReplaceOptions& options = {});
 
 }  // namespace kavro

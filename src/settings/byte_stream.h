@@ -7,15 +7,15 @@
 namespace kavro {
 
 // An in-memory byte stream with a current position.
-struct TMemoryStream {
-    std::vector<std::uint8_t> Bytes;
-    std::size_t Position{0};
+struct MemoryStream {
+    std::vector<std::uint8_t> bytes;
+    std::size_t position{0};
 
     // Writes at the position, over what is there and past the end, and moves on.
-    void Write(std::span<const std::uint8_t> data) {
-        if (Position + data.size() > Bytes.size()) Bytes.resize(Position + data.size());
-        std::copy(data.begin(), data.end(), Bytes.begin() + static_cast<std::ptrdiff_t>(Position));
-        Position += data.size();
+    void write(std::span<const std::uint8_t> data) {
+        if (position + data.size() > bytes.size()) bytes.resize(position + data.size());
+        std::copy(data.begin(), data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(position));
+        position += data.size();
     }
 };
 

@@ -9,7 +9,7 @@
 
 namespace kavro {
 
-class TComponent;
+class Component;
 
 // How a published property's value is held in a component stream.
 enum class PropertyKind {
@@ -23,66 +23,66 @@ enum class PropertyKind {
 };
 
 struct IntConstant {
-    std::string_view Name;
-    std::int32_t Value;
+    std::string_view name;
+    std::int32_t value;
 };
 
 // One published property of a component class: its name in the stream, the
 // values it takes, when it is written, and how to get and set it. The
 // streams learn everything about a class from its table of these.
 struct PropertyInfo {
-    std::string_view Name;  // "Constraints.MaxHeight" for a property of a property
-    PropertyKind Kind{PropertyKind::Integer};
+    std::string_view name;  // "Constraints.MaxHeight" for a property of a property
+    PropertyKind kind{PropertyKind::Integer};
 
     // Integer only.
-    std::int64_t Min{0};
-    std::int64_t Max{0};
-    std::span<const IntConstant> Constants{};
+    std::int64_t min{0};
+    std::int64_t max{0};
+    std::span<const IntConstant> constants{};
 
     // Boolean, Enumeration and Set: the value names by ordinal.
-    std::span<const std::string_view> Names{};
+    std::span<const std::string_view> names{};
 
     // Integer, Boolean, Enumeration and Set (as a bit mask). A property with
     // no default is written whatever its value.
-    std::optional<std::int64_t> Default{};
-    std::int64_t (*GetOrdinal)(const TComponent&){nullptr};
-    void (*SetOrdinal)(TComponent&, std::int64_t){nullptr};
+    std::optional<std::int64_t> defaultValue{};
+    std::int64_t (*getOrdinal)(const Component&){nullptr};
+    void (*setOrdinal)(Component&, std::int64_t){nullptr};
 
     // String, Reference and Event; no value stands for an unassigned one.
-    std::optional<std::string> (*GetText)(const TComponent&){nullptr};
-    void (*SetText)(TComponent&, std::optional<std::string>){nullptr};
+    std::optional<std::string> (*getText)(const Component&){nullptr};
+    void (*setText)(Component&, std::optional<std::string>){nullptr};
 
     // For a value that only counts while another property allows it.
-    bool (*StoredWhen)(const TComponent&){nullptr};
+    bool (*storedWhen)(const Component&){nullptr};
 };
 
 struct ComponentClass {
-    std::string_view Name;
-    std::unique_ptr<TComponent> (*Create)();
-    std::span<const PropertyInfo> Properties;  // in the order they are written
+    std::string_view name;
+    std::unique_ptr<Component> (*create)();
+    std::span<const PropertyInfo> properties;  // in the order they are written
 };
 
 // A control that can be kept as a component stream.
-class TComponent {
+class Component {
   public:
-    virtual ~TComponent() = default;
+    virtual ~Component() = default;
 
-    virtual const ComponentClass& ClassType() const = 0;
+    virtual const ComponentClass& classType() const = 0;
 
     // Called for each control once its whole stream has been read, for
     // values that can only settle when all the others are in.
-    virtual void Loaded() {}
+    virtual void loaded() {}
 
-    bool operator==(const TComponent&) const = default;
+    bool operator==(const Component&) const = default;
 
-    std::string Name;
+    std::string name;
 
   protected:
-    TComponent() = default;
-    TComponent(const TComponent&) = default;
-    TComponent& operator=(const TComponent&) = default;
-    TComponent(TComponent&&) = default;
-    TComponent& operator=(TComponent&&) = default;
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = default;
+    Component(Component&&) = default;
+    Component& operator=(Component&&) = default;
 };
 
 }  // namespace kavro

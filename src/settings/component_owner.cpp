@@ -7,25 +7,25 @@
 
 namespace kavro {
 
-TComponent& TComponentOwner::Add(std::unique_ptr<TComponent> component) {
+Component& ComponentOwner::add(std::unique_ptr<Component> component) {
     m_components.push_back(std::move(component));
     return *m_components.back();
 }
 
-TComponent* TComponentOwner::FindComponent(std::string_view name) const {
+Component* ComponentOwner::findComponent(std::string_view name) const {
     for (const auto& component : m_components)
-        if (EqualsIgnoringCase(component->Name, name)) return component.get();
+        if (equalsIgnoringCase(component->name, name)) return component.get();
     return nullptr;
 }
 
-StreamOwner TComponentOwner::StreamOwnerWithout(const TComponent& leaving) const {
+StreamOwner ComponentOwner::streamOwnerWithout(const Component& leaving) const {
     StreamOwner owner{m_classes};
     for (const auto& component : m_components)
-        if (component.get() != &leaving) owner.ComponentNames.push_back(component->Name);
+        if (component.get() != &leaving) owner.componentNames.push_back(component->name);
     return owner;
 }
 
-void TComponentOwner::Replace(const TComponent& old, std::unique_ptr<TComponent> replacement) {
+void ComponentOwner::replace(const Component& old, std::unique_ptr<Component> replacement) {
     const auto place =
         std::find_if(m_components.begin(), m_components.end(),
                      [&old](const auto& component) { return component.get() == &old; });

@@ -12,25 +12,25 @@ namespace kavro {
 // The stored controls of one window, each found by its name. A control read
 // back from the settings replaces the one of the same name, so code keeps
 // reaching a control through its owner by name, never through an old pointer.
-class TComponentOwner {
+class ComponentOwner {
   public:
-    explicit TComponentOwner(std::vector<const ComponentClass*> classes)
+    explicit ComponentOwner(std::vector<const ComponentClass*> classes)
         : m_classes(std::move(classes)) {}
 
-    TComponent& Add(std::unique_ptr<TComponent> component);
+    Component& add(std::unique_ptr<Component> component);
     // The control of that name (any letter case), or null.
-    TComponent* FindComponent(std::string_view name) const;
+    Component* findComponent(std::string_view name) const;
 
     // What a stream may create for this owner while `leaving` gives up its
     // name: the owner's classes and every other control's name.
-    StreamOwner StreamOwnerWithout(const TComponent& leaving) const;
+    StreamOwner streamOwnerWithout(const Component& leaving) const;
 
     // Puts the replacement in the place of `old`, which is destroyed.
-    void Replace(const TComponent& old, std::unique_ptr<TComponent> replacement);
+    void replace(const Component& old, std::unique_ptr<Component> replacement);
 
   private:
     std::vector<const ComponentClass*> m_classes;
-    std::vector<std::unique_ptr<TComponent>> m_components;
+    std::vector<std::unique_ptr<Component>> m_components;
 };
 
 }  // namespace kavro

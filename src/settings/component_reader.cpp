@@ -11,22 +11,22 @@ namespace kavro {
 
 namespace {
 
-bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsIdentPart(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
+bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isIdentPart(char c) { return isIdentStart(c) || (c >= '0' && c <= '9'); }
 
-bool IsIdent(std::string_view text) {
-    return !text.empty() && IsIdentStart(text.front()) &&
-           std::all_of(text.begin() + 1, text.end(), IsIdentPart);
+bool isIdent(std::string_view text) {
+    return !text.empty() && isIdentStart(text.front()) &&
+           std::all_of(text.begin() + 1, text.end(), isIdentPart);
 }
 
 template <class Range, class Project>
-auto FindByName(const Range& range, std::string_view name, Project project) {
+auto findByName(const Range& range, std::string_view name, Project project) {
     return std::find_if(std::begin(range), std::end(range),
-                        [&](const auto& item) { return EqualsIgnoringCase(project(item), name); });
+                        [&](const auto& item) { return equalsIgnoringCase(project(item), name); });
 }
 
-bool Contains(const std::vector<std::string>& names, std::string_view name) {
-    return FindByName(names, name, [](const std::string& n) { return std::string_view(n); }) !=
+bool contains(const std::vector<std::string>& names, std::string_view name) {
+    return findByName(names, name, [](const std::string& n) { return std::string_view(n); }) !=
            names.end();
 }
 
@@ -34,158 +34,159 @@ bool Contains(const std::vector<std::string>& names, std::string_view name) {
 class StreamReader {
   public:
     StreamReader(std::span<const std::uint8_t> bytes, const StreamOwner& owner)
-        : In_(bytes), Owner_(owner) {}
+        : m_in(bytes), m_owner(owner) {}
 
-    std::vector<std::unique_ptr<TComponent>> ReadAll() {
-        std::vector<std::unique_ptr<TComponent>> components;
-        while (In_.PeekByte() != 0) {
-            In_.ReadSignature();
-            components.push_back(ReadRecord());
+    std::vector<std::unique_ptr<Component>> readAll() {
+        std::vector<std::unique_ptr<Component>> components;
+        while (m_in.peekByte() != 0) {
+            m_in.readSignature();
+            components.push_back(readRecord());
         }
-        In_.ReadByte();
-        for (const auto& component : components) component->Loaded();
+        m_in.readByte();
+        for (const auto& component : components) component->loaded();
         return components;
     }
 
   private:
-    std::unique_ptr<TComponent> ReadRecord() {
+    std::unique_ptr<Component> readRecord() {
         // Records of inherited forms start with a flags byte; no stored
         // control of this program is one.
-        if ((In_.PeekByte() & 0xF0) == 0xF0)
-            In_.Fail("records of inherited components are not supported");
+        if ((m_in.peekByte() & 0xF0) == 0xF0)
+            m_in.fail("records of inherited components are not supported");
 
-        const std::string className = In_.ReadStr();
+        const std::string className = m_in.readStr();
         const auto type =
-            FindByName(Owner_.Classes, className, [](const ComponentClass* c) { return c->Name; });
-        if (type == Owner_.Classes.end()) In_.Fail("class " + className + " not found");
+            findByName(m_owner.classes, className, [](const ComponentClass* c) { return c->name; });
+        if (type == m_owner.classes.end()) m_in.fail("class " + className + " not found");
         const ComponentClass& componentClass = **type;
-        std::unique_ptr<TComponent> component = componentClass.Create();
+        std::unique_ptr<Component> component = componentClass.create();
 
-        std::string name = In_.ReadStr();
-        if (!IsIdent(name)) In_.Fail("\"" + name + "\" is not a valid component name");
-        if (Contains(Owner_.ComponentNames, name) || Contains(NamesRead_, name)) {
-            In_.Fail("a component named " + name + " already exists");
+        std::string name = m_in.readStr();
+        if (!isIdent(name)) m_in.fail("\"" + name + "\" is not a valid component name");
+        if (contains(m_owner.componentNames, name) || contains(m_namesRead, name)) {
+            m_in.fail("a component named " + name + " already exists");
         }
-        component->Name = name;
-        NamesRead_.push_back(std::move(name));
+        component->name = name;
+        m_namesRead.push_back(std::move(name));
 
-        while (In_.PeekByte() != 0) ReadProperty(*component, componentClass);
-        In_.ReadByte();
-        if (In_.PeekByte() != 0) In_.Fail(className + " cannot hold child controls");
-        In_.ReadByte();
+        while (m_in.peekByte() != 0) readProperty(*component, componentClass);
+        m_in.readByte();
+        if (m_in.peekByte() != 0) m_in.fail(className + " cannot hold child controls");
+        m_in.readByte();
         return component;
     }
 
-    void ReadProperty(TComponent& component, const ComponentClass& componentClass) {
-        const std::string name = In_.ReadStr();
-        const auto found = FindByName(componentClass.Properties, name,
-                                      [](const PropertyInfo& p) { return p.Name; });
-        if (found == componentClass.Properties.end()) {
-            In_.Fail("property " + std::string(componentClass.Name) + "." + name +
-                     " does not exist");
+    void readProperty(Component& component, const ComponentClass& componentClass) {
+        const std::string name = m_in.readStr();
+        const auto found = findByName(componentClass.properties, name,
+                                      [](const PropertyInfo& p) { return p.name; });
+        if (found == componentClass.properties.end()) {
+            m_in.fail("property " + std::string(componentClass.name) + "." + name +
+                      " does not exist");
         }
         const PropertyInfo& property = *found;
-        const ValueTag tag = In_.ReadTag();
-        switch (property.Kind) {
+        const ValueTag tag = m_in.readTag();
+        switch (property.kind) {
             case PropertyKind::String:
             case PropertyKind::Reference:
             case PropertyKind::Event:
-                property.SetText(component, ReadText(property, tag));
+                property.setText(component, readText(property, tag));
                 return;
             default:
-                property.SetOrdinal(component, ReadOrdinal(property, tag));
+                property.setOrdinal(component, readOrdinal(property, tag));
                 return;
         }
     }
 
-    std::int64_t ReadOrdinal(const PropertyInfo& property, ValueTag tag) {
-        switch (property.Kind) {
+    std::int64_t readOrdinal(const PropertyInfo& property, ValueTag tag) {
+        switch (property.kind) {
             case PropertyKind::Integer:
-                return ReadInteger(property, tag);
+                return readInteger(property, tag);
             case PropertyKind::Boolean:
             case PropertyKind::Enumeration:
                 // False and True have tags of their own; for any other
                 // enumeration they are names it lacks.
-                if (tag == ValueTag::False) return Ordinal(property, "False");
-                if (tag == ValueTag::True) return Ordinal(property, "True");
-                if (tag != ValueTag::Ident) WrongTag(property, tag);
-                return Ordinal(property, In_.ReadStr());
+                if (tag == ValueTag::False) return ordinal(property, "False");
+                if (tag == ValueTag::True) return ordinal(property, "True");
+                if (tag != ValueTag::Ident) wrongTag(property, tag);
+                return ordinal(property, m_in.readStr());
             case PropertyKind::Set: {
-                if (tag != ValueTag::Set) WrongTag(property, tag);
+                if (tag != ValueTag::Set) wrongTag(property, tag);
                 std::uint32_t members = 0;
-                for (std::string member = In_.ReadStr(); !member.empty(); member = In_.ReadStr()) {
-                    members |= std::uint32_t{1} << Ordinal(property, member);
+                for (std::string member = m_in.readStr(); !member.empty();
+                     member = m_in.readStr()) {
+                    members |= std::uint32_t{1} << ordinal(property, member);
                 }
                 return members;
             }
             default:
-                WrongTag(property, tag);
+                wrongTag(property, tag);
         }
     }
 
-    std::int64_t ReadInteger(const PropertyInfo& property, ValueTag tag) {
+    std::int64_t readInteger(const PropertyInfo& property, ValueTag tag) {
         std::int64_t value = 0;
         if (tag == ValueTag::Int8 || tag == ValueTag::Int16 || tag == ValueTag::Int32) {
-            value = In_.ReadIntegerPayload(tag);
-        } else if (tag == ValueTag::Ident && !property.Constants.empty()) {
-            const std::string ident = In_.ReadStr();
+            value = m_in.readIntegerPayload(tag);
+        } else if (tag == ValueTag::Ident && !property.constants.empty()) {
+            const std::string ident = m_in.readStr();
             const auto constant =
-                FindByName(property.Constants, ident, [](const IntConstant& c) { return c.Name; });
-            if (constant == property.Constants.end()) {
-                In_.Fail(ident + " is not a value of " + std::string(property.Name));
+                findByName(property.constants, ident, [](const IntConstant& c) { return c.name; });
+            if (constant == property.constants.end()) {
+                m_in.fail(ident + " is not a value of " + std::string(property.name));
             }
-            value = constant->Value;
+            value = constant->value;
         } else {
-            WrongTag(property, tag);
+            wrongTag(property, tag);
         }
-        if (value < property.Min || value > property.Max) {
-            In_.Fail(std::to_string(value) + " is out of range for " + std::string(property.Name));
+        if (value < property.min || value > property.max) {
+            m_in.fail(std::to_string(value) + " is out of range for " + std::string(property.name));
         }
         return value;
     }
 
-    std::optional<std::string> ReadText(const PropertyInfo& property, ValueTag tag) {
-        if (property.Kind == PropertyKind::String) {
-            if (tag != ValueTag::String && tag != ValueTag::LString) WrongTag(property, tag);
-            return In_.ReadStringPayload(tag);
+    std::optional<std::string> readText(const PropertyInfo& property, ValueTag tag) {
+        if (property.kind == PropertyKind::String) {
+            if (tag != ValueTag::String && tag != ValueTag::LString) wrongTag(property, tag);
+            return m_in.readStringPayload(tag);
         }
         if (tag == ValueTag::Nil) return std::nullopt;
-        if (tag != ValueTag::Ident) WrongTag(property, tag);
-        std::string target = In_.ReadStr();
+        if (tag != ValueTag::Ident) wrongTag(property, tag);
+        std::string target = m_in.readStr();
         // Nothing outside the owner can be looked up, so a name it does not
         // know is as wrong as a malformed one.
-        const bool isEvent = property.Kind == PropertyKind::Event;
-        if (!Contains(isEvent ? Owner_.MethodNames : Owner_.ComponentNames, target)) {
-            In_.Fail(std::string(isEvent ? "handler " : "component ") + target + " for " +
-                     std::string(property.Name) + " not found");
+        const bool isEvent = property.kind == PropertyKind::Event;
+        if (!contains(isEvent ? m_owner.methodNames : m_owner.componentNames, target)) {
+            m_in.fail(std::string(isEvent ? "handler " : "component ") + target + " for " +
+                      std::string(property.name) + " not found");
         }
         return target;
     }
 
-    std::int64_t Ordinal(const PropertyInfo& property, std::string_view valueName) {
+    std::int64_t ordinal(const PropertyInfo& property, std::string_view valueName) {
         const auto found =
-            FindByName(property.Names, valueName, [](std::string_view n) { return n; });
-        if (found == property.Names.end()) {
-            In_.Fail(std::string(valueName) + " is not a value of " + std::string(property.Name));
+            findByName(property.names, valueName, [](std::string_view n) { return n; });
+        if (found == property.names.end()) {
+            m_in.fail(std::string(valueName) + " is not a value of " + std::string(property.name));
         }
-        return found - property.Names.begin();
+        return found - property.names.begin();
     }
 
-    [[noreturn]] void WrongTag(const PropertyInfo& property, ValueTag tag) {
-        In_.Fail("value tag " + std::to_string(static_cast<int>(tag)) + " does not suit " +
-                 std::string(property.Name));
+    [[noreturn]] void wrongTag(const PropertyInfo& property, ValueTag tag) {
+        m_in.fail("value tag " + std::to_string(static_cast<int>(tag)) + " does not suit " +
+                  std::string(property.name));
     }
 
-    ValueReader In_;
-    const StreamOwner& Owner_;
-    std::vector<std::string> NamesRead_;
+    ValueReader m_in;
+    const StreamOwner& m_owner;
+    std::vector<std::string> m_namesRead;
 };
 
 }  // namespace
 
-std::vector<std::unique_ptr<TComponent>> ReadComponentStream(std::span<const std::uint8_t> bytes,
-                                                             const StreamOwner& owner) {
-    return StreamReader(bytes, owner).ReadAll();
+std::vector<std::unique_ptr<Component>> readComponentStream(std::span<const std::uint8_t> bytes,
+                                                            const StreamOwner& owner) {
+    return StreamReader(bytes, owner).readAll();
 }
 
 }  // namespace kavro

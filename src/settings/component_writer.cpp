@@ -8,78 +8,79 @@ namespace kavro {
 
 namespace {
 
-bool IsStored(const PropertyInfo& property, const TComponent& component) {
-    if (property.StoredWhen != nullptr && !property.StoredWhen(component)) return false;
-    switch (property.Kind) {
+bool isStored(const PropertyInfo& property, const Component& component) {
+    if (property.storedWhen != nullptr && !property.storedWhen(component)) return false;
+    switch (property.kind) {
         case PropertyKind::String:
-            return !property.GetText(component).value_or(std::string()).empty();
+            return !property.getText(component).value_or(std::string()).empty();
         case PropertyKind::Reference:
         case PropertyKind::Event:
-            return property.GetText(component).has_value();
+            return property.getText(component).has_value();
         default:
-            return !property.Default || property.GetOrdinal(component) != *property.Default;
+            return !property.defaultValue ||
+                   property.getOrdinal(component) != *property.defaultValue;
     }
 }
 
-void WriteValue(ValueWriter& writer, const PropertyInfo& property, const TComponent& component) {
-    switch (property.Kind) {
+void writeValue(ValueWriter& writer, const PropertyInfo& property, const Component& component) {
+    switch (property.kind) {
         case PropertyKind::Integer: {
             // Every integer property's range lies within 32 bits.
-            const auto value = static_cast<std::int32_t>(property.GetOrdinal(component));
+            const auto value = static_cast<std::int32_t>(property.getOrdinal(component));
             // A value with a name of its own is written by that name, as a reader
             // of the stream would want to see it.
             const auto named =
-                std::find_if(property.Constants.begin(), property.Constants.end(),
-                             [&](const IntConstant& constant) { return constant.Value == value; });
-            if (named != property.Constants.end()) {
-                writer.WriteIdent(named->Name);
+                std::find_if(property.constants.begin(), property.constants.end(),
+                             [&](const IntConstant& constant) { return constant.value == value; });
+            if (named != property.constants.end()) {
+                writer.writeIdent(named->name);
             } else {
-                writer.WriteInteger(value);
+                writer.writeInteger(value);
             }
             return;
         }
         case PropertyKind::Boolean:
-            writer.WriteBoolean(property.GetOrdinal(component) != 0);
+            writer.writeBoolean(property.getOrdinal(component) != 0);
             return;
         case PropertyKind::Enumeration:
-            writer.WriteIdent(
-                property.Names[static_cast<std::size_t>(property.GetOrdinal(component))]);
+            writer.writeIdent(
+                property.names[static_cast<std::size_t>(property.getOrdinal(component))]);
             return;
         case PropertyKind::Set:
-            writer.WriteSet(property.Names,
-                            static_cast<std::uint32_t>(property.GetOrdinal(component)));
+            writer.writeSet(property.names,
+                            static_cast<std::uint32_t>(property.getOrdinal(component)));
             return;
         case PropertyKind::String:
-            writer.WriteString(property.GetText(component).value_or(std::string()));
+            writer.writeString(property.getText(component).value_or(std::string()));
             return;
         case PropertyKind::Reference:
         case PropertyKind::Event:
-            writer.WriteIdent(property.GetText(component).value_or(std::string()));
+            writer.writeIdent(property.getText(component).value_or(std::string()));
             return;
     }
 }
 
 }  // namespace
 
-void WriteComponent(ValueWriter& writer, const TComponent& component) {
-    const ComponentClass& type = component.ClassType();
-    writer.WriteStr(type.Name);
-    writer.WriteStr(component.Name);
-    for (const PropertyInfo& property : type.Properties) {
-        if (!IsStored(property, component)) continue;
-        writer.WriteStr(property.Name);
-        WriteValue(writer, property, component);
+void writeComponent(ValueWriter& writer, const Component& component) {
+    const ComponentClass& type = component.classType();
+    writer.writeStr(type.name);
+    writer.writeStr(component.name);
+    for (const PropertyInfo& property : type.properties) {
+        if (!isStored(property, component)) continue;
+        writer.writeStr(property.name);
+        writeValue(writer, property, component);
     }
-    writer.WriteEnd();
-    writer.WriteEnd();
+    writer.writeEnd();
+    writer.writeEnd();
 }
 
-std::vector<std::uint8_t> WriteComponentStream(const TComponent& component) {
+std::vector<std::uint8_t> writeComponentStream(const Component& component) {
     ValueWriter writer;
-    writer.WriteSignature();
-    WriteComponent(writer, component);
-    writer.WriteEnd();
-    return writer.TakeBytes();
+    writer.writeSignature();
+    writeComponent(writer, component);
+    writer.writeEnd();
+    return writer.takeBytes();
 }
 
 }  // namespace kavro

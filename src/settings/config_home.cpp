@@ -9,7 +9,7 @@ namespace kavro {
 
 namespace {
 
-std::filesystem::path HomeFolder() {
+std::filesystem::path homeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
     // A service or su -c may run us without HOME; the user database still knows the folder.
     if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
@@ -20,12 +20,12 @@ std::filesystem::path HomeFolder() {
 
 }  // namespace
 
-std::filesystem::path ConfigHome() {
+std::filesystem::path configHome() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
         xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
         return xdg;
     }
-    return HomeFolder() / ".config";
+    return homeFolder() / ".config";
 }
 
 }  // namespace kavro

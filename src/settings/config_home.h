@@ -7,6 +7,6 @@ namespace kavro {
 // The per-user configuration folder: $XDG_CONFIG_HOME when it is set and absolute (the XDG base
 // directory rules ignore a relative one), else the home folder's .config. The home folder is
 // $HOME, or the user database's entry when HOME is unset or empty, or "." when there is none.
-std::filesystem::path ConfigHome();
+std::filesystem::path configHome();
 
 }  // namespace kavro

@@ -12,28 +12,28 @@ class EnumSet {
   public:
     constexpr EnumSet() = default;
     constexpr EnumSet(std::initializer_list<E> members) {
-        for (E member : members) Include(member);
+        for (E member : members) include(member);
     }
 
-    static constexpr EnumSet FromBits(std::uint32_t bits) {
+    static constexpr EnumSet fromBits(std::uint32_t bits) {
         EnumSet set;
-        set.Bits_ = bits;
+        set.m_bits = bits;
         return set;
     }
-    constexpr std::uint32_t Bits() const { return Bits_; }
+    constexpr std::uint32_t bits() const { return m_bits; }
 
-    constexpr bool Contains(E member) const { return (Bits_ & Bit(member)) != 0; }
-    constexpr void Include(E member) { Bits_ |= Bit(member); }
-    constexpr void Exclude(E member) { Bits_ &= ~Bit(member); }
+    constexpr bool contains(E member) const { return (m_bits & bit(member)) != 0; }
+    constexpr void include(E member) { m_bits |= bit(member); }
+    constexpr void exclude(E member) { m_bits &= ~bit(member); }
 
     constexpr bool operator==(const EnumSet&) const = default;
 
   private:
-    static constexpr std::uint32_t Bit(E member) {
+    static constexpr std::uint32_t bit(E member) {
         return std::uint32_t{1} << static_cast<unsigned>(member);
     }
 
-    std::uint32_t Bits_{0};
+    std::uint32_t m_bits{0};
 };
 
 }  // namespace kavro

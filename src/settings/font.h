@@ -6,13 +6,13 @@
 namespace kavro {
 
 // A font as the settings store it.
-struct TFont {
-    enum Style : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+struct StoredFont {
+    enum Style : std::uint8_t { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
 
-    std::string Name;
-    std::int32_t Size{0};  // points
-    std::int32_t Color{0};
-    std::uint8_t StyleBits{0};
+    std::string name;
+    std::int32_t size{0};  // points
+    std::int32_t color{0};
+    std::uint8_t styleBits{0};
 };
 
 }  // namespace kavro

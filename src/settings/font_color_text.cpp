@@ -65,7 +65,7 @@ constexpr std::array<NamedColor, 42> kColorNames{{
 
 }  // namespace
 
-std::string ColorToString(std::int32_t color) {
+std::string colorToString(std::int32_t color) {
     const auto value = static_cast<std::uint32_t>(color);
     for (const NamedColor& named : kColorNames)
         if (named.value == value) return named.name;
@@ -74,11 +74,11 @@ std::string ColorToString(std::int32_t color) {
     return text;
 }
 
-std::int32_t StringToColor(std::string_view text) {
+std::int32_t stringToColor(std::string_view text) {
     for (const NamedColor& named : kColorNames)
-        if (EqualsIgnoringCase(named.name, text)) return static_cast<std::int32_t>(named.value);
-    if (const auto number = ParseInteger(text)) return *number;
-    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+        if (equalsIgnoringCase(named.name, text)) return static_cast<std::int32_t>(named.value);
+    if (const auto number = parseInteger(text)) return *number;
+    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
 
 }  // namespace kavro

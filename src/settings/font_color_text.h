@@ -8,16 +8,16 @@
 namespace kavro {
 
 // A stored text that should have been a number and is not.
-class EConvertError : public std::runtime_error {
+class ConvertError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
 // Colours are stored by name where the colour table has one ("clRed",
 // "clBtnFace"), otherwise as "$" and eight hexadecimal digits.
-std::string ColorToString(std::int32_t color);
+std::string colorToString(std::int32_t color);
 // A colour name (any letter case) or an integer text; anything else throws
 // EConvertError.
-std::int32_t StringToColor(std::string_view text);
+std::int32_t stringToColor(std::string_view text);
 
 }  // namespace kavro

@@ -9,7 +9,7 @@ constexpr std::size_t kBytesPerLine = 32;
 constexpr char kDigits[] = "0123456789ABCDEF";
 }  // namespace
 
-std::vector<std::string> EncodeHexLines(const std::vector<std::uint8_t>& bytes) {
+std::vector<std::string> encodeHexLines(const std::vector<std::uint8_t>& bytes) {
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < bytes.size(); start += kBytesPerLine) {
         std::string& line = lines.emplace_back();
@@ -21,12 +21,12 @@ std::vector<std::string> EncodeHexLines(const std::vector<std::uint8_t>& bytes) 
     return lines;
 }
 
-std::vector<std::uint8_t> DecodeHexLines(const std::vector<std::string>& lines) {
+std::vector<std::uint8_t> decodeHexLines(const std::vector<std::string>& lines) {
     std::vector<std::uint8_t> bytes;
     for (const std::string& line : lines) {
         for (std::size_t i = 0; i < line.size(); i += 2) {
             const std::string digits = "$" + line.substr(i, 2);
-            bytes.push_back(static_cast<std::uint8_t>(IntegerOr(digits, 0)));
+            bytes.push_back(static_cast<std::uint8_t>(integerOr(digits, 0)));
         }
     }
     return bytes;

@@ -3,29 +3,29 @@
 namespace kavro {
 
 namespace {
-constexpr TShortCut kKeyCodeBits = 0x1FFF;
+constexpr ShortCut kKeyCodeBits = 0x1FFF;
 }  // namespace
 
-TShortCut THotKey::HotKey() const {
-    unsigned word = KeyCode_ & 0xFFu;
-    if (Modifiers.Contains(THKModifier::hkShift)) word |= scShift;
-    if (Modifiers.Contains(THKModifier::hkCtrl)) word |= scCtrl;
-    if (Modifiers.Contains(THKModifier::hkAlt)) word |= scAlt;
-    return static_cast<TShortCut>(word);
+ShortCut HotKeyHolder::hotKey() const {
+    unsigned word = m_keyCode & 0xFFu;
+    if (modifiers.contains(ShortCutModifier::Shift)) word |= kShortCutShift;
+    if (modifiers.contains(ShortCutModifier::Ctrl)) word |= kShortCutCtrl;
+    if (modifiers.contains(ShortCutModifier::Alt)) word |= kShortCutAlt;
+    return static_cast<ShortCut>(word);
 }
 
-void THotKey::SetHotKey(TShortCut value) {
-    KeyCode_ = static_cast<std::uint16_t>(value & kKeyCodeBits);
-    const auto take = [&](THKModifier modifier, TShortCut bit) {
+void HotKeyHolder::setHotKey(ShortCut value) {
+    m_keyCode = static_cast<std::uint16_t>(value & kKeyCodeBits);
+    const auto take = [&](ShortCutModifier modifier, ShortCut bit) {
         if ((value & bit) != 0) {
-            Modifiers.Include(modifier);
+            modifiers.include(modifier);
         } else {
-            Modifiers.Exclude(modifier);
+            modifiers.exclude(modifier);
         }
     };
-    take(THKModifier::hkShift, scShift);
-    take(THKModifier::hkCtrl, scCtrl);
-    take(THKModifier::hkAlt, scAlt);
+    take(ShortCutModifier::Shift, kShortCutShift);
+    take(ShortCutModifier::Ctrl, kShortCutCtrl);
+    take(ShortCutModifier::Alt, kShortCutAlt);
 }
 
 }  // namespace kavro

@@ -11,106 +11,101 @@ namespace kavro {
 
 // A shortcut word: the virtual-key code in bits 0-12 and the modifier keys in
 // the three bits above it.
-using TShortCut = std::uint16_t;
-inline constexpr TShortCut scShift = 0x2000;
-inline constexpr TShortCut scCtrl = 0x4000;
-inline constexpr TShortCut scAlt = 0x8000;
+using ShortCut = std::uint16_t;
+inline constexpr ShortCut kShortCutShift = 0x2000;
+inline constexpr ShortCut kShortCutCtrl = 0x4000;
+inline constexpr ShortCut kShortCutAlt = 0x8000;
 
 // A mouse cursor: 0 and below are the standard shapes.
-using TCursor = std::int32_t;
-inline constexpr TCursor crDefault = 0;
-inline constexpr TCursor crNone = -1;
-inline constexpr TCursor crArrow = -2;
-inline constexpr TCursor crCross = -3;
-inline constexpr TCursor crIBeam = -4;
-inline constexpr TCursor crHandPoint = -21;
+using Cursor = std::int32_t;
+inline constexpr Cursor kCursorDefault = 0;
+inline constexpr Cursor kCursorNone = -1;
+inline constexpr Cursor kCursorArrow = -2;
+inline constexpr Cursor kCursorCross = -3;
+inline constexpr Cursor kCursorIBeam = -4;
+inline constexpr Cursor kCursorHandPoint = -21;
 
-enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
-using TAnchors = EnumSet<TAnchorKind>;
+enum class AnchorKind { Left, Top, Right, Bottom };
+using Anchors = EnumSet<AnchorKind>;
 
-enum class TBiDiMode {
-    bdLeftToRight,
-    bdRightToLeft,
-    bdRightToLeftNoAlign,
-    bdRightToLeftReadingOnly
-};
+enum class BiDiMode { LeftToRight, RightToLeft, RightToLeftNoAlign, RightToLeftReadingOnly };
 
 // Modifier combinations the control refuses while a key is typed into it.
-enum class THKInvalidKey {
-    hcNone,
-    hcShift,
-    hcCtrl,
-    hcAlt,
-    hcShiftCtrl,
-    hcShiftAlt,
-    hcCtrlAlt,
-    hcShiftCtrlAlt
+enum class InvalidKeyCombination {
+    None,
+    Shift,
+    Ctrl,
+    Alt,
+    ShiftCtrl,
+    ShiftAlt,
+    CtrlAlt,
+    ShiftCtrlAlt
 };
-using THKInvalidKeys = EnumSet<THKInvalidKey>;
+using InvalidKeyCombinations = EnumSet<InvalidKeyCombination>;
 
-enum class THKModifier { hkShift, hkCtrl, hkAlt, hkExt };
-using THKModifiers = EnumSet<THKModifier>;
+enum class ShortCutModifier { Shift, Ctrl, Alt, Ext };
+using ShortCutModifiers = EnumSet<ShortCutModifier>;
 
-struct TSizeConstraints {
-    std::int32_t MaxHeight{0};
-    std::int32_t MaxWidth{0};
-    std::int32_t MinHeight{0};
-    std::int32_t MinWidth{0};
+struct SizeConstraints {
+    std::int32_t maxHeight{0};
+    std::int32_t maxWidth{0};
+    std::int32_t minHeight{0};
+    std::int32_t minWidth{0};
 
-    bool operator==(const TSizeConstraints&) const = default;
+    bool operator==(const SizeConstraints&) const = default;
 };
 
 // The hotkey holder: an invisible control of the main window that only keeps
 // a shortcut, so that the shortcut can be stored and read back with the
 // window's other values. The fields are its published properties.
-class THotKey final : public TComponent {
+class HotKeyHolder final : public Component {
   public:
-    static const ComponentClass& StaticClass();
-    const ComponentClass& ClassType() const override { return StaticClass(); }
+    static const ComponentClass& staticClass();
+    const ComponentClass& classType() const override { return staticClass(); }
 
     // Setting the word takes its key code and its Shift, Ctrl and Alt flags;
     // hkExt stays as it was. Reading gives the low byte of the key code with
     // the flags of Modifiers as they are now, so a later change of Modifiers
     // changes the word, and hkExt and key bits 8-12 do not come back.
-    TShortCut HotKey() const;
-    void SetHotKey(TShortCut value);
-    std::uint16_t KeyCode() const { return KeyCode_; }
+    ShortCut hotKey() const;
+    void setHotKey(ShortCut value);
+    std::uint16_t keyCode() const { return m_keyCode; }
 
-    std::int32_t Tag{0};
-    std::int32_t Left{0};
-    std::int32_t Top{0};
-    std::int32_t Width{121};
-    std::int32_t Height{21};
-    TCursor Cursor{crDefault};
-    std::string Hint;
-    std::int32_t HelpContext{0};
-    TAnchors Anchors{TAnchorKind::akLeft, TAnchorKind::akTop};
-    bool AutoSize{true};
-    TBiDiMode BiDiMode{TBiDiMode::bdLeftToRight};  // stored only while ParentBiDiMode is false
-    TSizeConstraints Constraints;
-    bool Enabled{true};
-    THKInvalidKeys InvalidKeys;
-    THKModifiers Modifiers;
-    bool ParentBiDiMode{true};
-    bool ParentShowHint{true};
+    std::int32_t tag{0};
+    std::int32_t left{0};
+    std::int32_t top{0};
+    std::int32_t width{121};
+    std::int32_t height{21};
+    Cursor cursor{kCursorDefault};
+    std::string hint;
+    std::int32_t helpContext{0};
+    Anchors anchors{AnchorKind::Left, AnchorKind::Top};
+    bool autoSize{true};
+    BiDiMode biDiMode{BiDiMode::LeftToRight};  // stored only while ParentBiDiMode is false
+    SizeConstraints constraints;
+    bool enabled{true};
+    InvalidKeyCombinations invalidKeys;
+    ShortCutModifiers modifiers;
+    bool parentBiDiMode{true};
+    bool parentShowHint{true};
     // The popup menu as the stream names it: its name when the window owns it,
     // "Owner" for the window itself, "OwnerName.Name" for another owner's.
-    std::optional<std::string> PopupMenu;
-    bool ShowHint{false};  // stored only while ParentShowHint is false
-    std::int32_t TabOrder{-1};
-    bool TabStop{true};
-    bool Visible{true};
+    std::optional<std::string> popupMenu;
+    bool showHint{false};  // stored only while ParentShowHint is false
+    std::int32_t tabOrder{-1};
+    bool tabStop{true};
+    bool visible{true};
     // Handlers by name; the program assigns none.
-    std::optional<std::string> OnEnter;
-    std::optional<std::string> OnExit;
-    std::optional<std::string> OnMouseDown;
-    std::optional<std::string> OnMouseMove;
-    std::optional<std::string> OnMouseUp;
+    std::optional<std::string> onEnter;
+    std::optional<std::string> onExit;
+    std::optional<std::string> onMouseDown;
+    std::optional<std::string> onMouseMove;
+    std::optional<std::string> onMouseUp;
 
-    bool operator==(const THotKey&) const = default;
+    bool operator==(const HotKeyHolder&) const = default;
 
   private:
-    std::uint16_t KeyCode_{0};
+    std::uint16_t m_keyCode{0};
 };
 
 }  // namespace kavro

@@ -14,13 +14,27 @@ namespace {
 
 // The cursors a stream may name instead of giving the number.
 constexpr IntConstant kCursors[] = {
-    {"crDefault", crDefault}, {"crNone", crNone},   {"crArrow", crArrow},
-    {"crCross", crCross},     {"crIBeam", crIBeam}, {"crSizeNESW", -6},
-    {"crSizeNS", -7},         {"crSizeNWSE", -8},   {"crSizeWE", -9},
-    {"crUpArrow", -10},       {"crHourGlass", -11}, {"crDrag", -12},
-    {"crNoDrop", -13},        {"crHSplit", -14},    {"crVSplit", -15},
-    {"crMultiDrag", -16},     {"crSQLWait", -17},   {"crNo", -18},
-    {"crAppStart", -19},      {"crHelp", -20},      {"crHandPoint", crHandPoint},
+    {"crDefault", kCursorDefault},
+    {"crNone", kCursorNone},
+    {"crArrow", kCursorArrow},
+    {"crCross", kCursorCross},
+    {"crIBeam", kCursorIBeam},
+    {"crSizeNESW", -6},
+    {"crSizeNS", -7},
+    {"crSizeNWSE", -8},
+    {"crSizeWE", -9},
+    {"crUpArrow", -10},
+    {"crHourGlass", -11},
+    {"crDrag", -12},
+    {"crNoDrop", -13},
+    {"crHSplit", -14},
+    {"crVSplit", -15},
+    {"crMultiDrag", -16},
+    {"crSQLWait", -17},
+    {"crNo", -18},
+    {"crAppStart", -19},
+    {"crHelp", -20},
+    {"crHandPoint", kCursorHandPoint},
     {"crSizeAll", -22},
 };
 
@@ -32,71 +46,71 @@ constexpr std::string_view kInvalidKeyNames[] = {"hcNone",    "hcShift",       "
                                                  "hcCtrlAlt", "hcShiftCtrlAlt"};
 constexpr std::string_view kModifierNames[] = {"hkShift", "hkCtrl", "hkAlt", "hkExt"};
 
-constexpr std::int64_t kDefaultAnchors = TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop}.Bits();
+constexpr std::int64_t kDefaultAnchors = Anchors{AnchorKind::Left, AnchorKind::Top}.bits();
 constexpr std::int64_t kMaxTabOrder = 32767;
 constexpr std::int64_t kMaxConstraint = kIntegerMax;
 constexpr std::int64_t kMinHelpContext = -kIntegerMax;
 
 // The word goes through the control's own rules rather than a field.
 constexpr PropertyInfo kHotKeyProperty = {
-    .Name = "HotKey",
-    .Kind = PropertyKind::Integer,
-    .Min = 0,
-    .Max = 0xFFFF,
-    .GetOrdinal = [](const TComponent& c) -> std::int64_t {
-        return static_cast<const THotKey&>(c).HotKey();
+    .name = "HotKey",
+    .kind = PropertyKind::Integer,
+    .min = 0,
+    .max = 0xFFFF,
+    .getOrdinal = [](const Component& c) -> std::int64_t {
+        return static_cast<const HotKeyHolder&>(c).hotKey();
     },
-    .SetOrdinal =
-        [](TComponent& c, std::int64_t value) {
-            static_cast<THotKey&>(c).SetHotKey(static_cast<TShortCut>(value));
+    .setOrdinal =
+        [](Component& c, std::int64_t value) {
+            static_cast<HotKeyHolder&>(c).setHotKey(static_cast<ShortCut>(value));
         },
 };
 
-using C = THotKey;
-using S = TSizeConstraints;
+using C = HotKeyHolder;
+using S = SizeConstraints;
 
 constexpr PropertyInfo kProperties[] = {
-    IntegerProperty<&C::Tag>("Tag", 0),
-    IntegerProperty<&C::Left>("Left", std::nullopt),
-    IntegerProperty<&C::Top>("Top", std::nullopt),
-    IntegerProperty<&C::Width>("Width", std::nullopt),
-    IntegerProperty<&C::Height>("Height", std::nullopt),
-    WithConstants(IntegerProperty<&C::Cursor>("Cursor", crDefault), kCursors),
-    TextProperty<&C::Hint>("Hint", PropertyKind::String),
-    IntegerProperty<&C::HelpContext>("HelpContext", 0, kMinHelpContext),
-    SetProperty<&C::Anchors>("Anchors", kAnchorNames, kDefaultAnchors),
-    BooleanProperty<&C::AutoSize>("AutoSize", true),
-    StoredOnlyWhen(EnumerationProperty<&C::BiDiMode>("BiDiMode", kBiDiModeNames, std::nullopt),
-                   [](const TComponent& c) { return !static_cast<const C&>(c).ParentBiDiMode; }),
-    IntegerProperty<&C::Constraints, &S::MaxHeight>("Constraints.MaxHeight", 0, 0, kMaxConstraint),
-    IntegerProperty<&C::Constraints, &S::MaxWidth>("Constraints.MaxWidth", 0, 0, kMaxConstraint),
-    IntegerProperty<&C::Constraints, &S::MinHeight>("Constraints.MinHeight", 0, 0, kMaxConstraint),
-    IntegerProperty<&C::Constraints, &S::MinWidth>("Constraints.MinWidth", 0, 0, kMaxConstraint),
-    BooleanProperty<&C::Enabled>("Enabled", true),
+    integerProperty<&C::tag>("Tag", 0),
+    integerProperty<&C::left>("Left", std::nullopt),
+    integerProperty<&C::top>("Top", std::nullopt),
+    integerProperty<&C::width>("Width", std::nullopt),
+    integerProperty<&C::height>("Height", std::nullopt),
+    withConstants(integerProperty<&C::cursor>("Cursor", kCursorDefault), kCursors),
+    textProperty<&C::hint>("Hint", PropertyKind::String),
+    integerProperty<&C::helpContext>("HelpContext", 0, kMinHelpContext),
+    setProperty<&C::anchors>("Anchors", kAnchorNames, kDefaultAnchors),
+    booleanProperty<&C::autoSize>("AutoSize", true),
+    storedOnlyWhen(enumerationProperty<&C::biDiMode>("BiDiMode", kBiDiModeNames, std::nullopt),
+                   [](const Component& c) { return !static_cast<const C&>(c).parentBiDiMode; }),
+    integerProperty<&C::constraints, &S::maxHeight>("Constraints.MaxHeight", 0, 0, kMaxConstraint),
+    integerProperty<&C::constraints, &S::maxWidth>("Constraints.MaxWidth", 0, 0, kMaxConstraint),
+    integerProperty<&C::constraints, &S::minHeight>("Constraints.MinHeight", 0, 0, kMaxConstraint),
+    integerProperty<&C::constraints, &S::minWidth>("Constraints.MinWidth", 0, 0, kMaxConstraint),
+    booleanProperty<&C::enabled>("Enabled", true),
     kHotKeyProperty,
-    SetProperty<&C::InvalidKeys>("InvalidKeys", kInvalidKeyNames, std::nullopt),
-    SetProperty<&C::Modifiers>("Modifiers", kModifierNames, std::nullopt),
-    BooleanProperty<&C::ParentBiDiMode>("ParentBiDiMode", true),
-    BooleanProperty<&C::ParentShowHint>("ParentShowHint", true),
-    TextProperty<&C::PopupMenu>("PopupMenu", PropertyKind::Reference),
-    StoredOnlyWhen(BooleanProperty<&C::ShowHint>("ShowHint", std::nullopt),
-                   [](const TComponent& c) { return !static_cast<const C&>(c).ParentShowHint; }),
-    IntegerProperty<&C::TabOrder>("TabOrder", -1, -1, kMaxTabOrder),
-    BooleanProperty<&C::TabStop>("TabStop", true),
-    BooleanProperty<&C::Visible>("Visible", true),
-    TextProperty<&C::OnEnter>("OnEnter", PropertyKind::Event),
-    TextProperty<&C::OnExit>("OnExit", PropertyKind::Event),
-    TextProperty<&C::OnMouseDown>("OnMouseDown", PropertyKind::Event),
-    TextProperty<&C::OnMouseMove>("OnMouseMove", PropertyKind::Event),
-    TextProperty<&C::OnMouseUp>("OnMouseUp", PropertyKind::Event),
+    setProperty<&C::invalidKeys>("InvalidKeys", kInvalidKeyNames, std::nullopt),
+    setProperty<&C::modifiers>("Modifiers", kModifierNames, std::nullopt),
+    booleanProperty<&C::parentBiDiMode>("ParentBiDiMode", true),
+    booleanProperty<&C::parentShowHint>("ParentShowHint", true),
+    textProperty<&C::popupMenu>("PopupMenu", PropertyKind::Reference),
+    storedOnlyWhen(booleanProperty<&C::showHint>("ShowHint", std::nullopt),
+                   [](const Component& c) { return !static_cast<const C&>(c).parentShowHint; }),
+    integerProperty<&C::tabOrder>("TabOrder", -1, -1, kMaxTabOrder),
+    booleanProperty<&C::tabStop>("TabStop", true),
+    booleanProperty<&C::visible>("Visible", true),
+    textProperty<&C::onEnter>("OnEnter", PropertyKind::Event),
+    textProperty<&C::onExit>("OnExit", PropertyKind::Event),
+    textProperty<&C::onMouseDown>("OnMouseDown", PropertyKind::Event),
+    textProperty<&C::onMouseMove>("OnMouseMove", PropertyKind::Event),
+    textProperty<&C::onMouseUp>("OnMouseUp", PropertyKind::Event),
 };
 
-std::unique_ptr<TComponent> CreateHotKey() { return std::make_unique<THotKey>(); }
+std::unique_ptr<Component> createHotKey() { return std::make_unique<HotKeyHolder>(); }
 
 }  // namespace
 
-const ComponentClass& THotKey::StaticClass() {
-    static constexpr ComponentClass kClass{"THotKey", &CreateHotKey, kProperties};
+const ComponentClass& HotKeyHolder::staticClass() {
+    static constexpr ComponentClass kClass{"THotKey", &createHotKey, kProperties};
     return kClass;
 }
 

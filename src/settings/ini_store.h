@@ -9,7 +9,7 @@ namespace kavro {
 
 // The INI writer's error: what() names the file and gives the system's
 // reason, e.g. "Unable to write to /x/kavro.ini: Permission denied".
-class EIniFileException : public std::runtime_error {
+class IniFileError : public std::runtime_error {
   public:
     using runtime_error::runtime_error;
 };
@@ -24,22 +24,22 @@ class IniStore {
 
     // The value, or the default when the section or key is absent, cut to its
     // first 2,047 bytes. A missing or unreadable file reads as empty.
-    std::string Read(std::string_view section, std::string_view key,
+    std::string read(std::string_view section, std::string_view key,
                      std::string_view defaultValue) const;
 
     // Sets the key, creating the file, section and key as needed. The file is
     // replaced atomically: on any failure it stays as it was.
-    void Write(std::string_view section, std::string_view key, std::string_view value);
+    void write(std::string_view section, std::string_view key, std::string_view value);
 
     // Removes the key's line; an absent key leaves the file untouched.
-    void Delete(std::string_view section, std::string_view key);
+    void remove(std::string_view section, std::string_view key);
 
-    const std::filesystem::path& File() const { return FilePath; }
+    const std::filesystem::path& file() const { return m_filePath; }
 
   private:
-    void CheckNames(std::string_view section, std::string_view key) const;
+    void checkNames(std::string_view section, std::string_view key) const;
 
-    std::filesystem::path FilePath;
+    std::filesystem::path m_filePath;
 };
 
 }  // namespace kavro

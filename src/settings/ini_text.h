@@ -15,8 +15,8 @@ inline constexpr std::size_t kIniValueLimit = 2047;
 
 // The white space trimmed from lines, names and values: space, tab, CR, LF,
 // VT, FF, and the 0x1A end-of-file mark that old editors leave behind.
-bool IsIniBlank(char c);
-std::string_view TrimIniBlanks(std::string_view text);
+bool isIniBlank(char c);
+std::string_view trimIniBlanks(std::string_view text);
 
 // One line of INI text as a reader sees it. The offsets point into the text,
 // so an edit can replace or remove this line and keep every other byte.
@@ -32,15 +32,15 @@ struct IniLine {
 };
 
 // Splits text into lines ended by CR LF, LF or CR, and classifies each.
-std::vector<IniLine> ParseIniLines(std::string_view text);
+std::vector<IniLine> parseIniLines(std::string_view text);
 
 // Why a section and key cannot be written so that they read back as
 // themselves, or empty when they can. The names are trimmed first, as lookups
 // trim them.
-std::string_view IniNameProblem(std::string_view section, std::string_view key);
+std::string_view iniNameProblem(std::string_view section, std::string_view key);
 
 // What goes after "key=" so that a read gives the value back.
-std::string EncodeIniValue(std::string_view value);
+std::string encodeIniValue(std::string_view value);
 
 // Lookups and edits of one INI text, following the Windows private-profile
 // calls so that files edited by hand or by other tools keep working.
@@ -50,15 +50,15 @@ class IniText {
 
     // The value, or the default (cut to kIniValueLimit, trailing blanks
     // removed) when the section or key is absent or its names are refused.
-    std::string Read(std::string_view section, std::string_view key,
+    std::string read(std::string_view section, std::string_view key,
                      std::string_view defaultValue) const;
 
     // The text with the key set. The names must pass IniNameProblem.
-    std::string Write(std::string_view section, std::string_view key, std::string_view value) const;
+    std::string write(std::string_view section, std::string_view key, std::string_view value) const;
 
     // The text without the key, or nothing when there is no such key or its
     // names are refused.
-    std::optional<std::string> Delete(std::string_view section, std::string_view key) const;
+    std::optional<std::string> remove(std::string_view section, std::string_view key) const;
 
   private:
     // Line indexes of a section's header and one past its last line.
@@ -67,11 +67,11 @@ class IniText {
         std::size_t end;
     };
 
-    std::optional<SectionSpan> FindSection(std::string_view section) const;
-    std::optional<std::size_t> FindKey(SectionSpan span, std::string_view key) const;
+    std::optional<SectionSpan> findSection(std::string_view section) const;
+    std::optional<std::size_t> findKey(SectionSpan span, std::string_view key) const;
 
-    std::string_view Text;
-    std::vector<IniLine> Lines;
+    std::string_view m_text;
+    std::vector<IniLine> m_lines;
 };
 
 }  // namespace kavro

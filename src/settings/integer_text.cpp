@@ -2,7 +2,7 @@
 
 namespace kavro {
 
-int HexDigitValue(char c) {
+int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -11,11 +11,11 @@ int HexDigitValue(char c) {
 
 namespace {
 
-std::optional<std::int32_t> ParseHex(std::string_view digits) {
+std::optional<std::int32_t> parseHex(std::string_view digits) {
     if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : digits) {
-        const int digit = HexDigitValue(c);
+        const int digit = hexDigitValue(c);
         if (digit < 0) return std::nullopt;
         value = value * 16 + static_cast<std::uint64_t>(digit);
         if (value > 0xFFFFFFFFu) return std::nullopt;
@@ -23,7 +23,7 @@ std::optional<std::int32_t> ParseHex(std::string_view digits) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-std::optional<std::int32_t> ParseDecimal(std::string_view text) {
+std::optional<std::int32_t> parseDecimal(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -43,12 +43,12 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::int32_t> ParseInteger(std::string_view text) {
+std::optional<std::int32_t> parseInteger(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     for (const std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
-        if (text.substr(0, prefix.size()) == prefix) return ParseHex(text.substr(prefix.size()));
+        if (text.substr(0, prefix.size()) == prefix) return parseHex(text.substr(prefix.size()));
     }
-    return ParseDecimal(text);
+    return parseDecimal(text);
 }
 
 }  // namespace kavro

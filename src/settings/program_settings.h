@@ -5,17 +5,17 @@
 
 namespace kavro {
 
-class TRegItems;
+class SettingsItems;
 
 // The eleven settings of the main window, in the order of its item table.
-void AddProgramItems(TRegItems& items);
+void addProgramItems(SettingsItems& items);
 
 // The settings file: next to the executable and named after it, with its
 // extension (if any) replaced by ".ini". An installed program cannot write
 // its folder, so when that folder is not writable and holds no settings file
 // yet, the file lives in the per-user configuration folder instead:
 // configHome/kavro/<name>.ini.
-std::filesystem::path SettingsFileFor(
+std::filesystem::path settingsFileFor(
     const std::filesystem::path& executable, const std::filesystem::path& configHome,
     const std::function<bool(const std::filesystem::path&)>& folderWritable);
 

@@ -27,7 +27,7 @@ struct MemberOf<T C::*> {
 };
 
 template <auto First, auto... Rest, class Component>
-decltype(auto) Field(Component& component) {
+decltype(auto) fieldOf(Component& component) {
     using Class = typename MemberOf<decltype(First)>::Class;
     using Target = std::conditional_t<std::is_const_v<Component>, const Class, Class>;
     return ((static_cast<Target&>(component).*First).*....*Rest);
@@ -39,48 +39,48 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
-std::int64_t ToOrdinal(const T& value) {
+std::int64_t toOrdinal(const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         return value ? 1 : 0;
     } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
         return static_cast<std::int64_t>(value);
     } else {
-        return value.Bits();
+        return value.bits();
     }
 }
 
 // The stream reader has checked `value` against the property's range or
 // names, so the narrowing here loses nothing.
 template <class T>
-T FromOrdinal(std::int64_t value) {
+T fromOrdinal(std::int64_t value) {
     if constexpr (std::is_same_v<T, bool>) {
         return value != 0;
     } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
         return static_cast<T>(value);
     } else {
-        return T::FromBits(static_cast<std::uint32_t>(value));
+        return T::fromBits(static_cast<std::uint32_t>(value));
     }
 }
 
 template <auto... Path>
-std::int64_t GetOrdinal(const TComponent& component) {
-    return ToOrdinal(Field<Path...>(component));
+std::int64_t getOrdinal(const Component& component) {
+    return toOrdinal(fieldOf<Path...>(component));
 }
 
 template <auto... Path>
-void SetOrdinal(TComponent& component, std::int64_t value) {
-    auto& field = Field<Path...>(component);
-    field = FromOrdinal<std::remove_cvref_t<decltype(field)>>(value);
+void setOrdinal(Component& component, std::int64_t value) {
+    auto& field = fieldOf<Path...>(component);
+    field = fromOrdinal<std::remove_cvref_t<decltype(field)>>(value);
 }
 
 template <auto... Path>
-std::optional<std::string> GetText(const TComponent& component) {
-    return Field<Path...>(component);
+std::optional<std::string> getText(const Component& component) {
+    return fieldOf<Path...>(component);
 }
 
 template <auto... Path>
-void SetText(TComponent& component, std::optional<std::string> value) {
-    auto& field = Field<Path...>(component);
+void setText(Component& component, std::optional<std::string> value) {
+    auto& field = fieldOf<Path...>(component);
     if constexpr (IsOptional<std::remove_cvref_t<decltype(field)>>::value) {
         field = std::move(value);
     } else {
@@ -95,68 +95,68 @@ inline constexpr std::int64_t kIntegerMax = std::numeric_limits<std::int32_t>::m
 inline constexpr std::string_view kBooleanNames[] = {"False", "True"};
 
 template <auto... Path>
-constexpr PropertyInfo IntegerProperty(std::string_view name, std::optional<std::int64_t> def,
+constexpr PropertyInfo integerProperty(std::string_view name, std::optional<std::int64_t> def,
                                        std::int64_t min = kIntegerMin,
                                        std::int64_t max = kIntegerMax) {
-    return {.Name = name,
-            .Kind = PropertyKind::Integer,
-            .Min = min,
-            .Max = max,
-            .Default = def,
-            .GetOrdinal = &property_detail::GetOrdinal<Path...>,
-            .SetOrdinal = &property_detail::SetOrdinal<Path...>};
+    return {.name = name,
+            .kind = PropertyKind::Integer,
+            .min = min,
+            .max = max,
+            .defaultValue = def,
+            .getOrdinal = &property_detail::getOrdinal<Path...>,
+            .setOrdinal = &property_detail::setOrdinal<Path...>};
 }
 
 template <auto... Path>
-constexpr PropertyInfo BooleanProperty(std::string_view name, std::optional<bool> def) {
-    return {.Name = name,
-            .Kind = PropertyKind::Boolean,
-            .Names = kBooleanNames,
-            .Default = def ? std::optional<std::int64_t>(*def ? 1 : 0) : std::nullopt,
-            .GetOrdinal = &property_detail::GetOrdinal<Path...>,
-            .SetOrdinal = &property_detail::SetOrdinal<Path...>};
+constexpr PropertyInfo booleanProperty(std::string_view name, std::optional<bool> def) {
+    return {.name = name,
+            .kind = PropertyKind::Boolean,
+            .names = kBooleanNames,
+            .defaultValue = def ? std::optional<std::int64_t>(*def ? 1 : 0) : std::nullopt,
+            .getOrdinal = &property_detail::getOrdinal<Path...>,
+            .setOrdinal = &property_detail::setOrdinal<Path...>};
 }
 
 template <auto... Path>
-constexpr PropertyInfo EnumerationProperty(std::string_view name,
+constexpr PropertyInfo enumerationProperty(std::string_view name,
                                            std::span<const std::string_view> names,
                                            std::optional<std::int64_t> def) {
-    return {.Name = name,
-            .Kind = PropertyKind::Enumeration,
-            .Names = names,
-            .Default = def,
-            .GetOrdinal = &property_detail::GetOrdinal<Path...>,
-            .SetOrdinal = &property_detail::SetOrdinal<Path...>};
+    return {.name = name,
+            .kind = PropertyKind::Enumeration,
+            .names = names,
+            .defaultValue = def,
+            .getOrdinal = &property_detail::getOrdinal<Path...>,
+            .setOrdinal = &property_detail::setOrdinal<Path...>};
 }
 
 template <auto... Path>
-constexpr PropertyInfo SetProperty(std::string_view name, std::span<const std::string_view> names,
+constexpr PropertyInfo setProperty(std::string_view name, std::span<const std::string_view> names,
                                    std::optional<std::int64_t> def) {
-    return {.Name = name,
-            .Kind = PropertyKind::Set,
-            .Names = names,
-            .Default = def,
-            .GetOrdinal = &property_detail::GetOrdinal<Path...>,
-            .SetOrdinal = &property_detail::SetOrdinal<Path...>};
+    return {.name = name,
+            .kind = PropertyKind::Set,
+            .names = names,
+            .defaultValue = def,
+            .getOrdinal = &property_detail::getOrdinal<Path...>,
+            .setOrdinal = &property_detail::setOrdinal<Path...>};
 }
 
 // String, Reference or Event.
 template <auto... Path>
-constexpr PropertyInfo TextProperty(std::string_view name, PropertyKind kind) {
-    return {.Name = name,
-            .Kind = kind,
-            .GetText = &property_detail::GetText<Path...>,
-            .SetText = &property_detail::SetText<Path...>};
+constexpr PropertyInfo textProperty(std::string_view name, PropertyKind kind) {
+    return {.name = name,
+            .kind = kind,
+            .getText = &property_detail::getText<Path...>,
+            .setText = &property_detail::setText<Path...>};
 }
 
-constexpr PropertyInfo WithConstants(PropertyInfo property,
+constexpr PropertyInfo withConstants(PropertyInfo property,
                                      std::span<const IntConstant> constants) {
-    property.Constants = constants;
+    property.constants = constants;
     return property;
 }
 
-constexpr PropertyInfo StoredOnlyWhen(PropertyInfo property, bool (*condition)(const TComponent&)) {
-    property.StoredWhen = condition;
+constexpr PropertyInfo storedOnlyWhen(PropertyInfo property, bool (*condition)(const Component&)) {
+    property.storedWhen = condition;
     return property;
 }
 

@@ -6,22 +6,22 @@
 
 namespace kavro {
 
-TRegItem& TRegItems::Add(TRegItem item) {
-    m_items.push_back(std::make_unique<TRegItem>(std::move(item)));
+SettingsItem& SettingsItems::add(SettingsItem item) {
+    m_items.push_back(std::make_unique<SettingsItem>(std::move(item)));
     return *m_items.back();
 }
 
-TRegItem& TRegItems::GetItem(std::size_t index) {
+SettingsItem& SettingsItems::at(std::size_t index) {
     if (index >= m_items.size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     return *m_items[index];
 }
 
-void TRegItems::SetItem(std::size_t index, const TRegItem& item) { GetItem(index) = item; }
+void SettingsItems::setItem(std::size_t index, const SettingsItem& item) { at(index) = item; }
 
-TRegItem* TRegItems::FindItem(std::string_view name) {
+SettingsItem* SettingsItems::findItem(std::string_view name) {
     for (const auto& item : m_items)
-        if (EqualsIgnoringCase(item->Name, name)) return item.get();
+        if (equalsIgnoringCase(item->name, name)) return item.get();
     return nullptr;
 }
 

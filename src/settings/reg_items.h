@@ -9,30 +9,30 @@ namespace kavro {
 
 // One named setting: where its value lives and what a read gives when the
 // value is missing.
-struct TRegItem {
-    std::string Name;
-    std::string Section;
-    std::string Ident;
-    std::string DefaultValue;
+struct SettingsItem {
+    std::string name;
+    std::string section;
+    std::string ident;
+    std::string defaultValue;
 };
 
 // The ordered table of items of one settings manager.
-class TRegItems {
+class SettingsItems {
   public:
-    TRegItem& Add(TRegItem item = {});
-    std::size_t Count() const { return m_items.size(); }
+    SettingsItem& add(SettingsItem item = {});
+    std::size_t count() const { return m_items.size(); }
 
     // Throws std::out_of_range for an index outside the table.
-    TRegItem& GetItem(std::size_t index);
+    SettingsItem& at(std::size_t index);
     // Replaces the texts of the item at index; the stored item stays.
-    void SetItem(std::size_t index, const TRegItem& item);
+    void setItem(std::size_t index, const SettingsItem& item);
 
     // The first item whose name matches without regard to letter case, or null.
-    TRegItem* FindItem(std::string_view name);
+    SettingsItem* findItem(std::string_view name);
 
   private:
     // Items keep their address while the table grows: a filer points at one.
-    std::vector<std::unique_ptr<TRegItem>> m_items;
+    std::vector<std::unique_ptr<SettingsItem>> m_items;
 };
 
 }  // namespace kavro

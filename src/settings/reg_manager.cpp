@@ -5,24 +5,26 @@
 
 namespace kavro {
 
-TRegManager::TRegManager(MessageBox& messages, std::function<std::string()> caption)
-    : RegistryFile(DefaultRegistryFile()), m_messages(messages), m_caption(std::move(caption)) {}
+SettingsManager::SettingsManager(MessageBox& messages, std::function<std::string()> caption)
+    : registryFile(defaultRegistryFile()), m_messages(messages), m_caption(std::move(caption)) {}
 
-TRegManager::~TRegManager() = default;
+SettingsManager::~SettingsManager() = default;
 
-TRegFiler& TRegManager::FilerByName(std::string_view Name) {
-    TRegItem* const item = RegItems.FindItem(Name);
-    if (item == nullptr) ShowMessage("[' " + std::string(Name) + " '] is invalid.");
+SettingsFiler& SettingsManager::filerByName(std::string_view name) {
+    SettingsItem* const item = items.findItem(name);
+    if (item == nullptr) showMessage("[' " + std::string(name) + " '] is invalid.");
     // Made on first use, so that a derived manager's own filer class counts.
-    if (!Filer) Filer = CreateFiler();
-    Filer->Item = item;
-    return *Filer;
+    if (!m_filer) m_filer = createFiler();
+    m_filer->item = item;
+    return *m_filer;
 }
 
-void TRegManager::ShowMessage(const std::string& text) const {
-    m_messages.Show(m_caption(), text, MessageIcon::Error);
+void SettingsManager::showMessage(const std::string& text) const {
+    m_messages.show(m_caption(), text, MessageIcon::Error);
 }
 
-std::unique_ptr<TRegFiler> TRegManager::CreateFiler() { return std::make_unique<TRegFiler>(*this); }
+std::unique_ptr<SettingsFiler> SettingsManager::createFiler() {
+    return std::make_unique<SettingsFiler>(*this);
+}
 
 }  // namespace kavro

@@ -55,9 +55,9 @@ struct RegDocument {
 // Never fails: what cannot be read is kept in RegSection::unread and otherwise ignored.
 // "[-KEY]" deletes KEY and its subkeys read so far, and "name"=- deletes that value; the deletion
 // header itself and what stands below it are kept as unread lines.
-RegDocument ParseRegText(std::string_view fileBytes);
+RegDocument parseRegText(std::string_view fileBytes);
 
 // Writes the document as UTF-8 .reg text with CR LF line ends.
-std::string FormatRegText(const RegDocument& document);
+std::string formatRegText(const RegDocument& document);
 
 }  // namespace kavro

@@ -22,7 +22,7 @@ constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
 constexpr std::string_view kUnspellable("\r\n\0", 3);
 
 // Names go into error messages; line breaks there would only confuse the reader.
-std::string Printable(std::string_view s) {
+std::string printable(std::string_view s) {
     std::string out;
     for (char c : s) {
         if (c == '\r') {
@@ -38,11 +38,11 @@ std::string Printable(std::string_view s) {
     return out;
 }
 
-bool Spellable(std::string_view name) { return name.find_first_of(kUnspellable) == name.npos; }
+bool spellable(std::string_view name) { return name.find_first_of(kUnspellable) == name.npos; }
 
 // The key's name as the file spells it, or nothing when the file cannot spell it.
-std::optional<std::string> FullKeyPath(std::string_view keyPath) {
-    if (!Spellable(keyPath)) return std::nullopt;
+std::optional<std::string> fullKeyPath(std::string_view keyPath) {
+    if (!spellable(keyPath)) return std::nullopt;
     std::string full(kRoot);
     while (!keyPath.empty()) {
         const std::size_t end = keyPath.find('\\');
@@ -57,40 +57,40 @@ std::optional<std::string> FullKeyPath(std::string_view keyPath) {
     return full;
 }
 
-std::string RequireKeyPath(std::string_view keyPath) {
-    auto full = FullKeyPath(keyPath);
+std::string requireKeyPath(std::string_view keyPath) {
+    auto full = fullKeyPath(keyPath);
     if (!full) {
-        throw ERegistryException("Invalid key name '" + Printable(keyPath) +
-                                 "': a key name cannot hold a line break or NUL");
+        throw RegistryError("Invalid key name '" + printable(keyPath) +
+                            "': a key name cannot hold a line break or NUL");
     }
     return std::move(*full);
 }
 
-void RequireValueName(std::string_view name) {
-    if (!Spellable(name)) {
-        throw ERegistryException("Invalid value name '" + Printable(name) +
-                                 "': a value name cannot hold a line break or NUL");
+void requireValueName(std::string_view name) {
+    if (!spellable(name)) {
+        throw RegistryError("Invalid value name '" + printable(name) +
+                            "': a value name cannot hold a line break or NUL");
     }
 }
 
 // Templates, to serve both the const and the changing callers.
 template <typename Document>
-auto FindKey(Document& document, std::string_view fullPath) -> decltype(&document.sections[0]) {
+auto findKey(Document& document, std::string_view fullPath) -> decltype(&document.sections[0]) {
     for (auto& section : document.sections) {
-        if (section.path && EqualsIgnoringCase(*section.path, fullPath)) return &section;
+        if (section.path && equalsIgnoringCase(*section.path, fullPath)) return &section;
     }
     return nullptr;
 }
 
-bool KeyExistsIn(const RegDocument& document, std::string_view fullPath) {
-    if (EqualsIgnoringCase(fullPath, kRoot)) return true;
+bool keyExistsIn(const RegDocument& document, std::string_view fullPath) {
+    if (equalsIgnoringCase(fullPath, kRoot)) return true;
     const std::string below = std::string(fullPath) + '\\';
     for (const RegSection& section : document.sections) {
         if (!section.path) continue;
         const std::string_view path = *section.path;
-        if (EqualsIgnoringCase(path, fullPath) ||
+        if (equalsIgnoringCase(path, fullPath) ||
             (path.size() > below.size() &&
-             EqualsIgnoringCase(path.substr(0, below.size()), below))) {
+             equalsIgnoringCase(path.substr(0, below.size()), below))) {
             return true;
         }
     }
@@ -98,30 +98,30 @@ bool KeyExistsIn(const RegDocument& document, std::string_view fullPath) {
 }
 
 template <typename Section>
-auto FindValue(Section& section, std::string_view name) -> decltype(&section.values[0]) {
+auto findValue(Section& section, std::string_view name) -> decltype(&section.values[0]) {
     for (auto& value : section.values) {
-        if (EqualsIgnoringCase(value.name, name)) return &value;
+        if (equalsIgnoringCase(value.name, name)) return &value;
     }
     return nullptr;
 }
 
-[[noreturn]] void ThrowReadError(const fs::path& file, const std::string& reason) {
-    throw ERegistryException("Cannot read registry file '" + file.string() + "': " + reason);
+[[noreturn]] void throwReadError(const fs::path& file, const std::string& reason) {
+    throw RegistryError("Cannot read registry file '" + file.string() + "': " + reason);
 }
 
 // The file's bytes; nothing when there is no file yet. A file that is there but cannot be read
 // throws, so that no write takes it for empty and replaces it.
-std::optional<std::string> ReadFileBytes(const fs::path& file) {
+std::optional<std::string> readFileBytes(const fs::path& file) {
     try {
-        return ReadWholeFile(file, kMaxFileSize);
+        return readWholeFile(file, kMaxFileSize);
     } catch (const std::system_error& error) {
-        ThrowReadError(file, error.code().message());
+        throwReadError(file, error.code().message());
     }
 }
 
 // Only the field that belongs to the type counts; the other is cleared so that comparing with
 // the stored value tells a real change.
-RegValue Normalised(RegValue value) {
+RegValue normalised(RegValue value) {
     if (value.type == RegType::String || value.type == RegType::ExpandString) {
         value.bytes.clear();
     } else {
@@ -130,13 +130,13 @@ RegValue Normalised(RegValue value) {
     return value;
 }
 
-std::string InvalidDataType(std::string_view name) {
-    return "Invalid data type for '" + Printable(name) + "'";
+std::string invalidDataType(std::string_view name) {
+    return "Invalid data type for '" + printable(name) + "'";
 }
 
 }  // namespace
 
-std::string JoinRegistryPath(std::string_view base, std::string_view section) {
+std::string joinRegistryPath(std::string_view base, std::string_view section) {
     if (section.starts_with('\\')) return std::string(section.substr(1));
     if (section.empty()) return std::string(base);
     if (base.empty()) return std::string(section);
@@ -146,119 +146,119 @@ std::string JoinRegistryPath(std::string_view base, std::string_view section) {
     return joined;
 }
 
-fs::path DefaultRegistryFile() { return ConfigHome() / "kavro" / "registry.reg"; }
+fs::path defaultRegistryFile() { return configHome() / "kavro" / "registry.reg"; }
 
-RegistryStore::RegistryStore() : RegistryStore(DefaultRegistryFile()) {}
+RegistryStore::RegistryStore() : RegistryStore(defaultRegistryFile()) {}
 
-RegistryStore::RegistryStore(fs::path file) : File_(std::move(file)) {}
+RegistryStore::RegistryStore(fs::path file) : m_file(std::move(file)) {}
 
-RegDocument RegistryStore::Load() const {
-    const auto bytes = ReadFileBytes(File_);
-    return bytes ? ParseRegText(*bytes) : RegDocument{};
+RegDocument RegistryStore::load() const {
+    const auto bytes = readFileBytes(m_file);
+    return bytes ? parseRegText(*bytes) : RegDocument{};
 }
 
-void RegistryStore::Save(const RegDocument& document) const {
+void RegistryStore::save(const RegDocument& document) const {
     // The file is the user's own: private when new, in folders made private as the XDG rules ask.
     constexpr ReplaceOptions kPrivate{.newFileMode = S_IRUSR | S_IWUSR, .newFolderMode = S_IRWXU};
     try {
-        ReplaceFileAtomically(File_, FormatRegText(document), kPrivate);
+        replaceFileAtomically(m_file, formatRegText(document), kPrivate);
     } catch (const std::system_error& error) {
-        throw ERegistryException("Cannot write registry file '" + File_.string() +
-                                 "': " + error.code().message());
+        throw RegistryError("Cannot write registry file '" + m_file.string() +
+                            "': " + error.code().message());
     }
 }
 
-bool RegistryStore::KeyExists(std::string_view keyPath) const {
-    const auto full = FullKeyPath(keyPath);
-    return full && KeyExistsIn(Load(), *full);
+bool RegistryStore::keyExists(std::string_view keyPath) const {
+    const auto full = fullKeyPath(keyPath);
+    return full && keyExistsIn(load(), *full);
 }
 
-void RegistryStore::CreateKey(std::string_view keyPath) {
+void RegistryStore::createKey(std::string_view keyPath) {
     try {
-        const std::string full = RequireKeyPath(keyPath);
-        RegDocument document = Load();
-        if (KeyExistsIn(document, full)) return;
+        const std::string full = requireKeyPath(keyPath);
+        RegDocument document = load();
+        if (keyExistsIn(document, full)) return;
         document.sections.push_back(RegSection{full, {}, {}});
-        Save(document);
-    } catch (const ERegistryException& error) {
-        throw ERegistryException("Cannot create key '" + Printable(keyPath) + "': " + error.what());
+        save(document);
+    } catch (const RegistryError& error) {
+        throw RegistryError("Cannot create key '" + printable(keyPath) + "': " + error.what());
     }
 }
 
-std::optional<RegValue> RegistryStore::ReadValue(std::string_view keyPath,
+std::optional<RegValue> RegistryStore::readValue(std::string_view keyPath,
                                                  std::string_view name) const {
-    const auto full = FullKeyPath(keyPath);
-    if (!full || !Spellable(name)) return std::nullopt;
-    const RegDocument document = Load();
-    const RegSection* section = FindKey(document, *full);
+    const auto full = fullKeyPath(keyPath);
+    if (!full || !spellable(name)) return std::nullopt;
+    const RegDocument document = load();
+    const RegSection* section = findKey(document, *full);
     if (section == nullptr) return std::nullopt;
-    const RegNamedValue* value = FindValue(*section, name);
+    const RegNamedValue* value = findValue(*section, name);
     if (value == nullptr) return std::nullopt;
     return value->value;
 }
 
-std::optional<std::string> RegistryStore::ReadString(std::string_view keyPath,
+std::optional<std::string> RegistryStore::readString(std::string_view keyPath,
                                                      std::string_view name) const {
-    auto value = ReadValue(keyPath, name);
+    auto value = readValue(keyPath, name);
     if (!value) return std::nullopt;
     if (value->type != RegType::String && value->type != RegType::ExpandString) {
-        throw ERegistryException(InvalidDataType(name));
+        throw RegistryError(invalidDataType(name));
     }
     return std::move(value->text);
 }
 
-std::optional<std::vector<std::uint8_t>> RegistryStore::ReadBinary(std::string_view keyPath,
+std::optional<std::vector<std::uint8_t>> RegistryStore::readBinary(std::string_view keyPath,
                                                                    std::string_view name) const {
-    auto value = ReadValue(keyPath, name);
+    auto value = readValue(keyPath, name);
     if (!value) return std::nullopt;
     if (value->type != RegType::Binary && value->type != RegType::None) {
-        throw ERegistryException(InvalidDataType(name));
+        throw RegistryError(invalidDataType(name));
     }
     return std::move(value->bytes);
 }
 
-void RegistryStore::WriteValue(std::string_view keyPath, std::string_view name,
+void RegistryStore::writeValue(std::string_view keyPath, std::string_view name,
                                const RegValue& value) {
-    const std::string full = RequireKeyPath(keyPath);
-    RequireValueName(name);
-    RegValue wanted = Normalised(value);
-    RegDocument document = Load();
-    RegSection* section = FindKey(document, full);
+    const std::string full = requireKeyPath(keyPath);
+    requireValueName(name);
+    RegValue wanted = normalised(value);
+    RegDocument document = load();
+    RegSection* section = findKey(document, full);
     if (section == nullptr) section = &document.sections.emplace_back(RegSection{full, {}, {}});
-    if (RegNamedValue* existing = FindValue(*section, name)) {
+    if (RegNamedValue* existing = findValue(*section, name)) {
         if (existing->value == wanted) return;
         existing->value = std::move(wanted);
     } else {
         section->values.push_back(RegNamedValue{std::string(name), std::move(wanted)});
     }
-    Save(document);
+    save(document);
 }
 
-void RegistryStore::WriteString(std::string_view keyPath, std::string_view name,
+void RegistryStore::writeString(std::string_view keyPath, std::string_view name,
                                 std::string_view text) {
-    WriteValue(keyPath, name, RegValue{RegType::String, std::string(text), {}});
+    writeValue(keyPath, name, RegValue{RegType::String, std::string(text), {}});
 }
 
-void RegistryStore::WriteExpandString(std::string_view keyPath, std::string_view name,
+void RegistryStore::writeExpandString(std::string_view keyPath, std::string_view name,
                                       std::string_view text) {
-    WriteValue(keyPath, name, RegValue{RegType::ExpandString, std::string(text), {}});
+    writeValue(keyPath, name, RegValue{RegType::ExpandString, std::string(text), {}});
 }
 
-void RegistryStore::WriteBinary(std::string_view keyPath, std::string_view name,
+void RegistryStore::writeBinary(std::string_view keyPath, std::string_view name,
                                 std::span<const std::uint8_t> bytes) {
-    WriteValue(keyPath, name, RegValue{RegType::Binary, {}, {bytes.begin(), bytes.end()}});
+    writeValue(keyPath, name, RegValue{RegType::Binary, {}, {bytes.begin(), bytes.end()}});
 }
 
-void RegistryStore::DeleteValue(std::string_view keyPath, std::string_view name) {
-    const auto full = FullKeyPath(keyPath);
-    if (!full || !Spellable(name)) return;
-    RegDocument document = Load();
-    RegSection* section = FindKey(document, *full);
+void RegistryStore::deleteValue(std::string_view keyPath, std::string_view name) {
+    const auto full = fullKeyPath(keyPath);
+    if (!full || !spellable(name)) return;
+    RegDocument document = load();
+    RegSection* section = findKey(document, *full);
     if (section == nullptr) return;
-    const RegNamedValue* value = FindValue(*section, name);
+    const RegNamedValue* value = findValue(*section, name);
     if (value == nullptr) return;
     section->values.erase(section->values.begin() + (value - section->values.data()));
-    Save(document);
+    save(document);
 }
 
 }  // namespace kavro

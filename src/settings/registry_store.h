@@ -13,7 +13,7 @@
 
 namespace kavro {
 
-class ERegistryException : public std::runtime_error {
+class RegistryError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
@@ -21,10 +21,10 @@ class ERegistryException : public std::runtime_error {
 // A section name under a base key. A leading backslash means "from HKEY_CURRENT_USER itself":
 // ("Software\Kavro", "\Other") is "Other"; otherwise ("Software\Kavro", "Form") is
 // "Software\Kavro\Form", with an empty base or section left out.
-std::string JoinRegistryPath(std::string_view base, std::string_view section);
+std::string joinRegistryPath(std::string_view base, std::string_view section);
 
 // kavro/registry.reg in the per-user configuration folder (see config_home.h).
-std::filesystem::path DefaultRegistryFile();
+std::filesystem::path defaultRegistryFile();
 
 // The registry below HKEY_CURRENT_USER, kept in one .reg text file of the user's own.
 //
@@ -48,36 +48,36 @@ class RegistryStore {
     RegistryStore();
     explicit RegistryStore(std::filesystem::path file);
 
-    const std::filesystem::path& File() const { return File_; }
+    const std::filesystem::path& file() const { return m_file; }
 
-    bool KeyExists(std::string_view keyPath) const;
+    bool keyExists(std::string_view keyPath) const;
     // An existing key is left alone. Throws when the key cannot be made: its name holds a line
     // break or NUL, or the file cannot be written.
-    void CreateKey(std::string_view keyPath);
+    void createKey(std::string_view keyPath);
 
-    std::optional<RegValue> ReadValue(std::string_view keyPath, std::string_view name) const;
+    std::optional<RegValue> readValue(std::string_view keyPath, std::string_view name) const;
     // REG_SZ or REG_EXPAND_SZ (unexpanded); any other type throws "Invalid data type for 'name'".
-    std::optional<std::string> ReadString(std::string_view keyPath, std::string_view name) const;
+    std::optional<std::string> readString(std::string_view keyPath, std::string_view name) const;
     // REG_BINARY or REG_NONE; any other type throws "Invalid data type for 'name'".
-    std::optional<std::vector<std::uint8_t>> ReadBinary(std::string_view keyPath,
+    std::optional<std::vector<std::uint8_t>> readBinary(std::string_view keyPath,
                                                         std::string_view name) const;
 
     // Each creates the key as needed. Throws when the file cannot be written, or when a key or
     // value name holds a line break or NUL (the file has no way to spell those).
-    void WriteValue(std::string_view keyPath, std::string_view name, const RegValue& value);
-    void WriteString(std::string_view keyPath, std::string_view name, std::string_view text);
-    void WriteExpandString(std::string_view keyPath, std::string_view name, std::string_view text);
-    void WriteBinary(std::string_view keyPath, std::string_view name,
+    void writeValue(std::string_view keyPath, std::string_view name, const RegValue& value);
+    void writeString(std::string_view keyPath, std::string_view name, std::string_view text);
+    void writeExpandString(std::string_view keyPath, std::string_view name, std::string_view text);
+    void writeBinary(std::string_view keyPath, std::string_view name,
                      std::span<const std::uint8_t> bytes);
 
     // An absent value or key is no error and leaves the file as it is; the key itself stays.
-    void DeleteValue(std::string_view keyPath, std::string_view name);
+    void deleteValue(std::string_view keyPath, std::string_view name);
 
   private:
-    RegDocument Load() const;
-    void Save(const RegDocument& document) const;
+    RegDocument load() const;
+    void save(const RegDocument& document) const;
 
-    std::filesystem::path File_;
+    std::filesystem::path m_file;
 };
 
 }  // namespace kavro

@@ -13,11 +13,11 @@ class SettingsBackEnd {
     SettingsBackEnd& operator=(const SettingsBackEnd&) = delete;
     virtual ~SettingsBackEnd() = default;
 
-    virtual std::string Read(const std::string& section, const std::string& ident,
+    virtual std::string read(const std::string& section, const std::string& ident,
                              const std::string& defaultValue) = 0;
-    virtual void Write(const std::string& section, const std::string& ident,
+    virtual void write(const std::string& section, const std::string& ident,
                        const std::string& value) = 0;
-    virtual void Delete(const std::string& section, const std::string& ident) = 0;
+    virtual void remove(const std::string& section, const std::string& ident) = 0;
 };
 
 }  // namespace kavro

@@ -2,61 +2,61 @@
 
 namespace kavro {
 
-std::string IniBackEnd::Read(const std::string& section, const std::string& ident,
+std::string IniBackEnd::read(const std::string& section, const std::string& ident,
                              const std::string& defaultValue) {
-    return m_store.Read(section, ident, defaultValue);
+    return m_store.read(section, ident, defaultValue);
 }
 
-void IniBackEnd::Write(const std::string& section, const std::string& ident,
+void IniBackEnd::write(const std::string& section, const std::string& ident,
                        const std::string& value) {
-    m_store.Write(section, ident, value);
+    m_store.write(section, ident, value);
 }
 
-void IniBackEnd::Delete(const std::string& section, const std::string& ident) {
-    m_store.Delete(section, ident);
+void IniBackEnd::remove(const std::string& section, const std::string& ident) {
+    m_store.remove(section, ident);
 }
 
 RegistryBackEnd::RegistryBackEnd(std::filesystem::path file, const std::string& baseKey)
-    : m_store(std::move(file)), m_baseKey(JoinRegistryPath("", baseKey)) {
+    : m_store(std::move(file)), m_baseKey(joinRegistryPath("", baseKey)) {
     try {
-        if (!m_store.KeyExists(m_baseKey)) m_store.CreateKey(m_baseKey);
-    } catch (const ERegistryException&) {
+        if (!m_store.keyExists(m_baseKey)) m_store.createKey(m_baseKey);
+    } catch (const RegistryError&) {
         // Without its own key the store still works, one level up.
         m_baseKey.clear();
     }
 }
 
-std::string RegistryBackEnd::KeyPath(const std::string& section) const {
-    return JoinRegistryPath(m_baseKey, section);
+std::string RegistryBackEnd::keyPath(const std::string& section) const {
+    return joinRegistryPath(m_baseKey, section);
 }
 
-std::string RegistryBackEnd::Read(const std::string& section, const std::string& ident,
+std::string RegistryBackEnd::read(const std::string& section, const std::string& ident,
                                   const std::string& defaultValue) {
-    const std::optional<std::string> text = m_store.ReadString(KeyPath(section), ident);
+    const std::optional<std::string> text = m_store.readString(keyPath(section), ident);
     if (!text) return defaultValue;
     // A stored string ends at its first NUL, as registry strings always have.
     return text->substr(0, text->find('\0'));
 }
 
-void RegistryBackEnd::Write(const std::string& section, const std::string& ident,
+void RegistryBackEnd::write(const std::string& section, const std::string& ident,
                             const std::string& value) {
-    m_store.WriteString(KeyPath(section), ident, value);
+    m_store.writeString(keyPath(section), ident, value);
 }
 
-void RegistryBackEnd::Delete(const std::string& section, const std::string& ident) {
-    m_store.DeleteValue(KeyPath(section), ident);
+void RegistryBackEnd::remove(const std::string& section, const std::string& ident) {
+    m_store.deleteValue(keyPath(section), ident);
 }
 
-std::vector<std::uint8_t> RegistryBackEnd::ReadBinary(const std::string& section,
+std::vector<std::uint8_t> RegistryBackEnd::readBinary(const std::string& section,
                                                       const std::string& ident) {
-    const std::string key = KeyPath(section);
-    if (!m_store.KeyExists(key)) m_store.CreateKey(key);
-    return m_store.ReadBinary(key, ident).value_or(std::vector<std::uint8_t>{});
+    const std::string key = keyPath(section);
+    if (!m_store.keyExists(key)) m_store.createKey(key);
+    return m_store.readBinary(key, ident).value_or(std::vector<std::uint8_t>{});
 }
 
-void RegistryBackEnd::WriteBinary(const std::string& section, const std::string& ident,
+void RegistryBackEnd::writeBinary(const std::string& section, const std::string& ident,
                                   std::span<const std::uint8_t> bytes) {
-    m_store.WriteBinary(KeyPath(section), ident, {bytes.begin(), bytes.end()});
+    m_store.writeBinary(keyPath(section), ident, {bytes.begin(), bytes.end()});
 }
 
 }  // namespace kavro

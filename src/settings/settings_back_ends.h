@@ -17,11 +17,11 @@ class IniBackEnd final : public SettingsBackEnd {
   public:
     explicit IniBackEnd(std::filesystem::path file) : m_store(std::move(file)) {}
 
-    std::string Read(const std::string& section, const std::string& ident,
+    std::string read(const std::string& section, const std::string& ident,
                      const std::string& defaultValue) override;
-    void Write(const std::string& section, const std::string& ident,
+    void write(const std::string& section, const std::string& ident,
                const std::string& value) override;
-    void Delete(const std::string& section, const std::string& ident) override;
+    void remove(const std::string& section, const std::string& ident) override;
 
   private:
     IniStore m_store;
@@ -36,19 +36,19 @@ class RegistryBackEnd final : public SettingsBackEnd {
     // directly below HKEY_CURRENT_USER.
     RegistryBackEnd(std::filesystem::path file, const std::string& baseKey);
 
-    std::string Read(const std::string& section, const std::string& ident,
+    std::string read(const std::string& section, const std::string& ident,
                      const std::string& defaultValue) override;
-    void Write(const std::string& section, const std::string& ident,
+    void write(const std::string& section, const std::string& ident,
                const std::string& value) override;
-    void Delete(const std::string& section, const std::string& ident) override;
+    void remove(const std::string& section, const std::string& ident) override;
 
     // Byte streams are one binary value each.
-    std::vector<std::uint8_t> ReadBinary(const std::string& section, const std::string& ident);
-    void WriteBinary(const std::string& section, const std::string& ident,
+    std::vector<std::uint8_t> readBinary(const std::string& section, const std::string& ident);
+    void writeBinary(const std::string& section, const std::string& ident,
                      std::span<const std::uint8_t> bytes);
 
   private:
-    std::string KeyPath(const std::string& section) const;
+    std::string keyPath(const std::string& section) const;
 
     RegistryStore m_store;
     std::string m_baseKey;

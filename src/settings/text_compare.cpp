@@ -5,17 +5,17 @@
 namespace kavro {
 
 namespace {
-char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char foldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
+                      [](char x, char y) { return foldAscii(x) == foldAscii(y); });
 }
 
-std::string UpperCase(std::string_view text) {
+std::string upperCase(std::string_view text) {
     std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), FoldAscii);
+    std::transform(upper.begin(), upper.end(), upper.begin(), foldAscii);
     return upper;
 }
 

@@ -12,7 +12,7 @@ namespace kavro {
 
 // A component stream that cannot be read: malformed, cut short, or naming
 // something its reader does not know.
-class EReadError : public std::runtime_error {
+class StreamReadError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
@@ -22,32 +22,32 @@ class EReadError : public std::runtime_error {
 // checked before anything is made of that size.
 class ValueReader {
   public:
-    explicit ValueReader(std::span<const std::uint8_t> bytes) : Bytes_(bytes) {}
+    explicit ValueReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
 
-    std::size_t Position() const { return Position_; }
+    std::size_t position() const { return m_position; }
 
-    std::uint8_t PeekByte() const;
-    std::uint8_t ReadByte();
-    void ReadSignature();
-    std::string ReadStr();
+    std::uint8_t peekByte() const;
+    std::uint8_t readByte();
+    void readSignature();
+    std::string readStr();
 
     // A tag the stream format knows, not yet its payload.
-    ValueTag ReadTag();
+    ValueTag readTag();
     // The payload of an Int8, Int16 or Int32 value.
-    std::int32_t ReadIntegerPayload(ValueTag tag);
+    std::int32_t readIntegerPayload(ValueTag tag);
     // The payload of a String or LString value.
-    std::string ReadStringPayload(ValueTag tag);
+    std::string readStringPayload(ValueTag tag);
 
     // Throws EReadError saying what is wrong and where.
-    [[noreturn]] void Fail(const std::string& what) const;
+    [[noreturn]] void fail(const std::string& what) const;
 
   private:
-    std::span<const std::uint8_t> Take(std::size_t count);
-    std::uint32_t ReadLittleEndian(std::size_t byteCount);
-    std::string ReadText(std::size_t length);
+    std::span<const std::uint8_t> take(std::size_t count);
+    std::uint32_t readLittleEndian(std::size_t byteCount);
+    std::string readText(std::size_t length);
 
-    std::span<const std::uint8_t> Bytes_;
-    std::size_t Position_{0};
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_position{0};
 };
 
 }  // namespace kavro

@@ -16,7 +16,7 @@ struct TimeParts {
     std::uint32_t milliseconds;
 };
 
-TimeParts SplitElapsed(std::int32_t elapsed) {
+TimeParts splitElapsed(std::int32_t elapsed) {
     const auto total = static_cast<std::uint32_t>(elapsed);
     const std::uint32_t wholeSeconds = total / 1000u;
     return {wholeSeconds / 60u / 60u, wholeSeconds / 60u % 60u, wholeSeconds % 60u, total % 1000u};
@@ -24,54 +24,54 @@ TimeParts SplitElapsed(std::int32_t elapsed) {
 
 }  // namespace
 
-void StopWatchCore::Start() {
-    StoppedTime = 0;
-    CarriedTime = 0;
-    Running = true;
-    StartTick = Tick_.Milliseconds();
+void StopWatchCore::start() {
+    m_stoppedTime = 0;
+    m_carriedTime = 0;
+    m_running = true;
+    m_startTick = m_tick.milliseconds();
 }
 
-void StopWatchCore::Stop() {
-    const std::int32_t elapsed = Elapsed();
-    StoppedTime = elapsed;
-    CarriedTime = elapsed;
-    Running = false;
-    Refresh();
+void StopWatchCore::stop() {
+    const std::int32_t elapsed = elapsedMs();
+    m_stoppedTime = elapsed;
+    m_carriedTime = elapsed;
+    m_running = false;
+    refresh();
 }
 
-void StopWatchCore::Restart() {
-    Running = true;
-    StartTick = Tick_.Milliseconds();
+void StopWatchCore::restart() {
+    m_running = true;
+    m_startTick = m_tick.milliseconds();
 }
 
-void StopWatchCore::Refresh() {
-    if (DisplayLabel != nullptr) DisplayLabel->SetText(ElapsedText());
+void StopWatchCore::refresh() {
+    if (displayLabel != nullptr) displayLabel->setText(elapsedText());
 }
 
-std::int32_t StopWatchCore::Elapsed() const {
-    if (!Running) return StoppedTime;
+std::int32_t StopWatchCore::elapsedMs() const {
+    if (!m_running) return m_stoppedTime;
     // Modulo 2^32 throughout, so the tick passing 2^32 - 1 -> 0 does no harm.
     const std::uint32_t sum =
-        Tick_.Milliseconds() - StartTick + static_cast<std::uint32_t>(CarriedTime);
+        m_tick.milliseconds() - m_startTick + static_cast<std::uint32_t>(m_carriedTime);
     return static_cast<std::int32_t>(sum);
 }
 
-std::string StopWatchCore::ElapsedText() const { return Format_(Elapsed()); }
+std::string StopWatchCore::elapsedText() const { return m_format(elapsedMs()); }
 
-void StopWatchCore::Notification(const TextLabel* component, TOperation operation) {
-    if (operation == TOperation::opRemove && component == DisplayLabel) DisplayLabel = nullptr;
+void StopWatchCore::onSiblingChanged(const TextLabel* component, Operation operation) {
+    if (operation == Operation::Remove && component == displayLabel) displayLabel = nullptr;
 }
 
-std::string TStopWatch::FormatElapsed(std::int32_t elapsed) {
-    const TimeParts parts = SplitElapsed(elapsed);
+std::string StopWatch::formatElapsed(std::int32_t elapsed) {
+    const TimeParts parts = splitElapsed(elapsed);
     char text[32];
     std::snprintf(text, sizeof text, "%02u:%02u:%02u:%03u", parts.hours, parts.minutes,
                   parts.seconds, parts.milliseconds);
     return text;
 }
 
-std::string TStopWatchSE::FormatElapsed(std::int32_t elapsed) {
-    const TimeParts parts = SplitElapsed(elapsed);
+std::string SecondsStopWatch::formatElapsed(std::int32_t elapsed) {
+    const TimeParts parts = splitElapsed(elapsed);
     char text[32];
     std::snprintf(text, sizeof text, "%02u:%02u:%02u", parts.hours, parts.minutes, parts.seconds);
     return text;

@@ -13,46 +13,46 @@ class StopWatchCore {
   public:
     using TextFormat = std::string (*)(std::int32_t elapsed);
 
-    void Start();
-    void Stop();
-    void Restart();
-    void Refresh();
+    void start();
+    void stop();
+    void restart();
+    void refresh();
 
-    std::int32_t Elapsed() const;
-    std::string ElapsedText() const;
-    bool IsRunning() const { return Running; }
+    std::int32_t elapsedMs() const;
+    std::string elapsedText() const;
+    bool isRunning() const { return m_running; }
 
     // The label written by Stop and Refresh; not owned. Null writes nothing.
-    TextLabel* DisplayLabel{nullptr};
+    TextLabel* displayLabel{nullptr};
 
     // When the label goes away before the watch, the watch forgets it.
-    void Notification(const TextLabel* component, TOperation operation);
+    void onSiblingChanged(const TextLabel* component, Operation operation);
 
   protected:
-    StopWatchCore(const Tick& tick, TextFormat format) : Tick_(tick), Format_(format) {}
+    StopWatchCore(const Tick& tick, TextFormat format) : m_tick(tick), m_format(format) {}
 
   private:
-    const Tick& Tick_;
-    TextFormat Format_;
+    const Tick& m_tick;
+    TextFormat m_format;
 
-    std::uint32_t StartTick{0};
-    std::int32_t StoppedTime{0};
-    std::int32_t CarriedTime{0};
-    bool Running{false};
+    std::uint32_t m_startTick{0};
+    std::int32_t m_stoppedTime{0};
+    std::int32_t m_carriedTime{0};
+    bool m_running{false};
 };
 
 // Hours, minutes, seconds and milliseconds: "00:00:00:000".
-class TStopWatch final : public StopWatchCore {
+class StopWatch final : public StopWatchCore {
   public:
-    explicit TStopWatch(const Tick& tick) : StopWatchCore(tick, &FormatElapsed) {}
-    static std::string FormatElapsed(std::int32_t elapsed);
+    explicit StopWatch(const Tick& tick) : StopWatchCore(tick, &formatElapsed) {}
+    static std::string formatElapsed(std::int32_t elapsed);
 };
 
 // Hours, minutes and seconds: "00:00:00".
-class TStopWatchSE final : public StopWatchCore {
+class SecondsStopWatch final : public StopWatchCore {
   public:
-    explicit TStopWatchSE(const Tick& tick) : StopWatchCore(tick, &FormatElapsed) {}
-    static std::string FormatElapsed(std::int32_t elapsed);
+    explicit SecondsStopWatch(const Tick& tick) : StopWatchCore(tick, &formatElapsed) {}
+    static std::string formatElapsed(std::int32_t elapsed);
 };
 
 }  // namespace kavro

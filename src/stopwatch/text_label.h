@@ -12,10 +12,10 @@ class TextLabel {
     TextLabel& operator=(const TextLabel&) = delete;
     virtual ~TextLabel() = default;
 
-    virtual void SetText(const std::string& text) = 0;
+    virtual void setText(const std::string& text) = 0;
 };
 
 // What a component is told about a sibling of the same owner.
-enum class TOperation { opInsert, opRemove };
+enum class Operation { Insert, Remove };
 
 }  // namespace kavro

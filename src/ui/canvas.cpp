@@ -10,21 +10,21 @@ constexpr int kTextFlags =
     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
 }
 
-void TCanvas::FillRect(const TRect& rect) { m_painter.fillRect(rect.ToQRect(), BrushColor); }
+void Canvas::fillRect(const Rect& rect) { m_painter.fillRect(rect.toQRect(), brushColor); }
 
-void TCanvas::Rectangle(const TRect& rect) {
-    if (rect.Width() <= 0 || rect.Height() <= 0) return;
-    FillRect(rect);
-    const QRect box = rect.ToQRect();
-    m_painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), PenColor);
-    m_painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), PenColor);
-    m_painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), PenColor);
-    m_painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), PenColor);
+void Canvas::drawRectangle(const Rect& rect) {
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    fillRect(rect);
+    const QRect box = rect.toQRect();
+    m_painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), penColor);
+    m_painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), penColor);
+    m_painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), penColor);
+    m_painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), penColor);
 }
 
-void TCanvas::MoveTo(int x, int y) { m_penPosition = {x, y}; }
+void Canvas::moveTo(int x, int y) { m_penPosition = {x, y}; }
 
-void TCanvas::LineTo(int x, int y) {
+void Canvas::lineTo(int x, int y) {
     // Bresenham's walk, stopping one step short of the end so that lines
     // drawn end to end never paint their shared point twice.
     int px = m_penPosition.x();
@@ -35,7 +35,7 @@ void TCanvas::LineTo(int x, int y) {
     const int stepY = py < y ? 1 : -1;
     int error = dx + dy;
     while (px != x || py != y) {
-        Plot(px, py);
+        plot(px, py);
         const int doubled = 2 * error;
         if (doubled >= dy) {
             error += dy;
@@ -49,18 +49,18 @@ void TCanvas::LineTo(int x, int y) {
     m_penPosition = {x, y};
 }
 
-void TCanvas::TextRect(const TRect& rect, const QString& text) {
-    if (rect.Width() <= 0 || rect.Height() <= 0) return;
-    const QRect box = rect.ToQRect();
+void Canvas::drawText(const Rect& rect, const QString& text) {
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    const QRect box = rect.toQRect();
     m_painter.save();
     m_painter.setClipRect(box, Qt::IntersectClip);
-    m_painter.setFont(Font);
-    m_painter.fillRect(m_painter.boundingRect(box, kTextFlags, text) & box, BrushColor);
-    m_painter.setPen(TextColor);
+    m_painter.setFont(font);
+    m_painter.fillRect(m_painter.boundingRect(box, kTextFlags, text) & box, brushColor);
+    m_painter.setPen(textColor);
     m_painter.drawText(box, kTextFlags, text);
     m_painter.restore();
 }
 
-void TCanvas::Plot(int x, int y) { m_painter.fillRect(QRect(x, y, 1, 1), PenColor); }
+void Canvas::plot(int x, int y) { m_painter.fillRect(QRect(x, y, 1, 1), penColor); }
 
 }  // namespace kavro

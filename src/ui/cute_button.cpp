@@ -6,19 +6,19 @@
 
 namespace kavro {
 
-TCuteButton::TCuteButton(QWidget& parent, const Look& look)
+BevelButton::BevelButton(QWidget& parent, const Look& look)
     : QAbstractButton(&parent), m_look(look) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TCuteButton::SetCaption(const QString& caption) {
+void BevelButton::setCaption(const QString& caption) {
     setText(caption);
     // The window's own mnemonic rule below replaces the toolkit's Alt+letter
     // shortcut, which would otherwise fire a second time.
     setShortcut(QKeySequence());
 }
 
-QChar TCuteButton::Mnemonic() const {
+QChar BevelButton::mnemonic() const {
     const QString caption = text();
     for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != u'&') continue;
@@ -28,19 +28,19 @@ QChar TCuteButton::Mnemonic() const {
     return {};
 }
 
-void TCuteButton::SetTabStop(bool on) { setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); }
+void BevelButton::setTabStop(bool on) { setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus); }
 
-void TCuteButton::SetFaceColor(const QColor& color) {
+void BevelButton::setFaceColor(const QColor& color) {
     m_look.face = color;
     repaint();
 }
 
-void TCuteButton::SetCaptionColor(const QColor& color) {
+void BevelButton::setCaptionColor(const QColor& color) {
     m_look.caption = color;
     repaint();
 }
 
-void TCuteButton::paintEvent(QPaintEvent*) {
+void BevelButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect face = rect();
     painter.fillRect(face, m_look.face);
@@ -67,7 +67,7 @@ void TCuteButton::paintEvent(QPaintEvent*) {
         text());
 }
 
-void TCuteButton::keyPressEvent(QKeyEvent* event) {
+void BevelButton::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
         click();
@@ -76,7 +76,7 @@ void TCuteButton::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
-void TCuteButton::mousePressEvent(QMouseEvent* event) {
+void BevelButton::mousePressEvent(QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
     if (button == Qt::LeftButton) {
         QAbstractButton::mousePressEvent(event);
@@ -86,10 +86,10 @@ void TCuteButton::mousePressEvent(QMouseEvent* event) {
         event->accept();
     }
     m_held |= button;
-    if (OnMouseDown) OnMouseDown(button);
+    if (onMouseDown) onMouseDown(button);
 }
 
-void TCuteButton::mouseReleaseEvent(QMouseEvent* event) {
+void BevelButton::mouseReleaseEvent(QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
     if (button == Qt::LeftButton) {
         QAbstractButton::mouseReleaseEvent(event);  // clicks if the pointer is still over it
@@ -100,11 +100,11 @@ void TCuteButton::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (!(m_held & button)) return;
     m_held &= ~button;
-    if (OnMouseUp) OnMouseUp(button);
+    if (onMouseUp) onMouseUp(button);
 }
 
-void TCuteButton::mouseMoveEvent(QMouseEvent* event) {
-    if (!HeldByOtherButton() || (m_held & Qt::LeftButton)) {
+void BevelButton::mouseMoveEvent(QMouseEvent* event) {
+    if (!isHeldByOtherButton() || (m_held & Qt::LeftButton)) {
         QAbstractButton::mouseMoveEvent(event);
         return;
     }
@@ -117,7 +117,7 @@ void TCuteButton::mouseMoveEvent(QMouseEvent* event) {
 
 namespace {
 
-QChar TypedCharacter(const QKeyEvent& event) {
+QChar typedCharacter(const QKeyEvent& event) {
     const Qt::KeyboardModifiers modifiers =
         event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (modifiers != Qt::NoModifier && modifiers != Qt::AltModifier) return {};
@@ -132,11 +132,11 @@ QChar TypedCharacter(const QKeyEvent& event) {
 
 }  // namespace
 
-bool ClickMnemonicButton(QWidget& window, const QKeyEvent& event) {
-    const QChar typed = TypedCharacter(event);
+bool clickMnemonicButton(QWidget& window, const QKeyEvent& event) {
+    const QChar typed = typedCharacter(event);
     if (typed.isNull()) return false;
-    for (TCuteButton* button : window.findChildren<TCuteButton*>()) {
-        const QChar mnemonic = button->Mnemonic();
+    for (BevelButton* button : window.findChildren<BevelButton*>()) {
+        const QChar mnemonic = button->mnemonic();
         if (mnemonic.isNull() || mnemonic.toCaseFolded() != typed.toCaseFolded()) continue;
         if (!button->isVisible() || !button->isEnabled()) continue;
         button->click();

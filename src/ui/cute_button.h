@@ -20,7 +20,7 @@ namespace kavro {
 // again, wherever the pointer is by then; a left-button click comes between
 // the two. Releases of the other buttons go on to the window, which opens
 // its menu on the right button.
-class TCuteButton final : public QAbstractButton {
+class BevelButton final : public QAbstractButton {
   public:
     struct Look {
         QColor face;
@@ -29,23 +29,23 @@ class TCuteButton final : public QAbstractButton {
         Qt::Alignment captionAlignment{Qt::AlignCenter};
     };
 
-    TCuteButton(QWidget& parent, const Look& look);
+    BevelButton(QWidget& parent, const Look& look);
 
-    void SetCaption(const QString& caption);
+    void setCaption(const QString& caption);
     // The character marked by the first "&" of the caption, or a null QChar.
-    QChar Mnemonic() const;
+    QChar mnemonic() const;
 
-    void SetTabStop(bool on);
+    void setTabStop(bool on);
 
-    QColor FaceColor() const { return m_look.face; }
-    void SetFaceColor(const QColor& color);
-    QColor CaptionColor() const { return m_look.caption; }
-    void SetCaptionColor(const QColor& color);
+    QColor faceColor() const { return m_look.face; }
+    void setFaceColor(const QColor& color);
+    QColor captionColor() const { return m_look.caption; }
+    void setCaptionColor(const QColor& color);
 
     QSize sizeHint() const override { return size(); }
 
-    std::function<void(Qt::MouseButton)> OnMouseDown;
-    std::function<void(Qt::MouseButton)> OnMouseUp;
+    std::function<void(Qt::MouseButton)> onMouseDown;
+    std::function<void(Qt::MouseButton)> onMouseUp;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,7 +57,7 @@ class TCuteButton final : public QAbstractButton {
   private:
     // Whether a button other than the left one is what holds it down; the
     // toolkit tracks the left button itself.
-    bool HeldByOtherButton() const { return (m_held & ~Qt::LeftButton) != 0; }
+    bool isHeldByOtherButton() const { return (m_held & ~Qt::LeftButton) != 0; }
 
     Look m_look;
     // The mouse buttons that went down on this button and are still held.
@@ -68,6 +68,6 @@ class TCuteButton final : public QAbstractButton {
 // first visible, enabled button whose mnemonic matches, without regard to
 // case, is clicked. A letter alone or with Alt counts. Returns whether a
 // button took it.
-bool ClickMnemonicButton(QWidget& window, const QKeyEvent& event);
+bool clickMnemonicButton(QWidget& window, const QKeyEvent& event);
 
 }  // namespace kavro

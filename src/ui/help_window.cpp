@@ -35,29 +35,29 @@ constexpr QSize kClientSize{379, 516};
 constexpr Qt::WindowFlags kHelpFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-constexpr QColor kBackground = BgrColor(0xE4EDEF);
-constexpr QColor kVersionColor = BgrColor(0x334AA8);
-constexpr QColor kHelpColor = BgrColor(0x287D64);
-constexpr QColor kKeyColor = BgrColor(0x8596DA);
-constexpr QColor kLinkColor = BgrColor(0xD5B4AA);
-constexpr QColor kExitFace = BgrColor(0xAEC8E1);
-constexpr QColor kExitCaption = BgrColor(0x547CB8);
+constexpr QColor kBackground = bgrColor(0xE4EDEF);
+constexpr QColor kVersionColor = bgrColor(0x334AA8);
+constexpr QColor kHelpColor = bgrColor(0x287D64);
+constexpr QColor kKeyColor = bgrColor(0x8596DA);
+constexpr QColor kLinkColor = bgrColor(0xD5B4AA);
+constexpr QColor kExitFace = bgrColor(0xAEC8E1);
+constexpr QColor kExitCaption = bgrColor(0x547CB8);
 
-QFont LabelFont(bool underlined = false) {
-    QFont font = PixelFont(QStringLiteral("Times New Roman"), 17, true);
+QFont labelFont(bool underlined = false) {
+    QFont font = pixelFont(QStringLiteral("Times New Roman"), 17, true);
     font.setUnderline(underlined);
     return font;
 }
 
 // The desktop's colours for the roles the look names.
-QColor ButtonHighlightColor() { return QApplication::palette().color(QPalette::Light); }
-QColor ActiveCaptionColor() {
+QColor buttonHighlightColor() { return QApplication::palette().color(QPalette::Light); }
+QColor activeCaptionColor() {
     return QApplication::palette().color(QPalette::Active, QPalette::Highlight);
 }
 
-THelpLabel* AddLabel(QWidget& window, QPoint place, const QColor& color, bool link = false) {
-    auto* label = new THelpLabel(window);
-    label->setFont(LabelFont(link));
+HelpLabel* addLabel(QWidget& window, QPoint place, const QColor& color, bool link = false) {
+    auto* label = new HelpLabel(window);
+    label->setFont(labelFont(link));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -66,16 +66,16 @@ THelpLabel* AddLabel(QWidget& window, QPoint place, const QColor& color, bool li
     return label;
 }
 
-TShineSpeedButton* AddExitButton(QWidget& window) {
-    const TShineSpeedButton::Look look{
+FlatButton* addExitButton(QWidget& window) {
+    const FlatButton::Look look{
         kExitFace,
-        ButtonHighlightColor(),
-        PixelFont(QStringLiteral("Times New Roman"), 15, true),
+        buttonHighlightColor(),
+        pixelFont(QStringLiteral("Times New Roman"), 15, true),
         kExitCaption,
-        PixelFont(QStringLiteral("Arial"), 15, false),
-        ActiveCaptionColor(),
+        pixelFont(QStringLiteral("Arial"), 15, false),
+        activeCaptionColor(),
     };
-    auto* button = new TShineSpeedButton(window, QStringLiteral("Exit"), look);
+    auto* button = new FlatButton(window, QStringLiteral("Exit"), look);
     button->setGeometry(313, 384, 48, 25);
     return button;
 }
@@ -103,7 +103,7 @@ const QString kClickText = QStringLiteral(
     "Window\r"
     "LeftClick --> sec Checked on/off");
 
-QMargins FrameOfAFramedWindow(const QWidget& except) {
+QMargins frameOfAFramedWindow(const QWidget& except) {
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         if (window == &except || !window->isVisible() || window->windowHandle() == nullptr)
             continue;
@@ -115,16 +115,16 @@ QMargins FrameOfAFramedWindow(const QWidget& except) {
 
 // Opens a target with the user's default application. The desktop starts it
 // on its own; whether it could is not looked at, and the window stays.
-void OpenWithDesktop(const QUrl& target) { QDesktopServices::openUrl(target); }
+void openWithDesktop(const QUrl& target) { QDesktopServices::openUrl(target); }
 
 }  // namespace
 
-THelpLabel::THelpLabel(QWidget& parent) : QLabel(&parent) {
+HelpLabel::HelpLabel(QWidget& parent) : QLabel(&parent) {
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void THelpLabel::SetText(const QString& text) {
+void HelpLabel::setHelpText(const QString& text) {
     m_text = text;
     // The toolkit breaks lines at line feeds; a bare carriage return would
     // show as a blank.
@@ -134,37 +134,37 @@ void THelpLabel::SetText(const QString& text) {
     adjustSize();
 }
 
-void THelpLabel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !OnClick) {
+void HelpLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !onClick) {
         QLabel::mousePressEvent(event);
         return;
     }
     m_pressed = true;
 }
 
-void THelpLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !std::exchange(m_pressed, false) || !OnClick) {
+void HelpLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !std::exchange(m_pressed, false) || !onClick) {
         QLabel::mouseReleaseEvent(event);
         return;
     }
     if (!rect().contains(event->position().toPoint())) return;
-    const std::function<void()> handler = OnClick;
+    const std::function<void()> handler = onClick;
     handler();
 }
 
-TForm3::TForm3()
+HelpWindow::HelpWindow()
     : QWidget(nullptr, kHelpFlags),
-      Label1(AddLabel(*this, {41, 14}, kVersionColor)),
-      Label2(AddLabel(*this, {41, 98}, kHelpColor)),
-      Label3(AddLabel(*this, {41, 204}, kKeyColor)),
-      Label4(AddLabel(*this, {41, 364}, kHelpColor)),
-      Label5(AddLabel(*this, {41, 430}, kLinkColor, true)),
-      ShineSpeedButton1(AddExitButton(*this)),
-      Label7(AddLabel(*this, {41, 469}, kLinkColor, true)) {
+      versionLabel(addLabel(*this, {41, 14}, kVersionColor)),
+      hotKeysLabel(addLabel(*this, {41, 98}, kHelpColor)),
+      keysLabel(addLabel(*this, {41, 204}, kKeyColor)),
+      mouseLabel(addLabel(*this, {41, 364}, kHelpColor)),
+      homePageLink(addLabel(*this, {41, 430}, kLinkColor, true)),
+      exitButton(addExitButton(*this)),
+      supportMailLink(addLabel(*this, {41, 469}, kLinkColor, true)) {
     setWindowTitle(QStringLiteral("Mini Help & About"));
     setFixedSize(kClientSize);
     // The window's own font, which none of its controls uses.
-    setFont(PixelFont(QStringLiteral(u"ＭＳ Ｐゴシック"), 15, false));
+    setFont(pixelFont(QStringLiteral(u"ＭＳ Ｐゴシック"), 15, false));
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackground);
     setPalette(background);
@@ -173,24 +173,24 @@ TForm3::TForm3()
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    Label5->SetText(HomePage().toString());
-    Label7->SetText(QString::fromUtf8(KAVRO_SUPPORT_MAIL));
-    Label5->OnClick = [this] { Label5Click(); };
-    Label7->OnClick = [this] { Label7Click(); };
-    ShineSpeedButton1->OnClick = [this] { ShineSpeedButton1Click(); };
-    FormCreate();
+    homePageLink->setHelpText(homePage().toString());
+    supportMailLink->setHelpText(QString::fromUtf8(KAVRO_SUPPORT_MAIL));
+    homePageLink->onClick = [this] { onHomePageLinkClicked(); };
+    supportMailLink->onClick = [this] { onSupportMailLinkClicked(); };
+    exitButton->onClick = [this] { onExitClicked(); };
+    fillInTexts();
 }
 
-void TForm3::FormCreate() {
-    Label1->SetText(kVersionText);
-    Label2->SetText(kHotKeyText);
-    Label3->SetText(kKeyText);
-    Label4->SetText(kClickText);
+void HelpWindow::fillInTexts() {
+    versionLabel->setHelpText(kVersionText);
+    hotKeysLabel->setHelpText(kHotKeyText);
+    keysLabel->setHelpText(kKeyText);
+    mouseLabel->setHelpText(kClickText);
 }
 
-QUrl TForm3::HomePage() { return QUrl(QString::fromUtf8(KAVRO_HOME_PAGE)); }
+QUrl HelpWindow::homePage() { return QUrl(QString::fromUtf8(KAVRO_HOME_PAGE)); }
 
-QUrl TForm3::SupportMail() {
+QUrl HelpWindow::supportMail() {
     QUrl target;
     target.setScheme(QStringLiteral("mailto"));
     target.setPath(QString::fromUtf8(KAVRO_SUPPORT_MAIL));
@@ -200,19 +200,19 @@ QUrl TForm3::SupportMail() {
     return target;
 }
 
-void TForm3::ShowInFront() {
+void HelpWindow::showInFront() {
     show();
     raise();
     activateWindow();
 }
 
-void TForm3::ShineSpeedButton1Click() { close(); }
+void HelpWindow::onExitClicked() { close(); }
 
-void TForm3::Label5Click() { OpenWithDesktop(HomePage()); }
+void HelpWindow::onHomePageLinkClicked() { openWithDesktop(homePage()); }
 
-void TForm3::Label7Click() { OpenWithDesktop(SupportMail()); }
+void HelpWindow::onSupportMailLinkClicked() { openWithDesktop(supportMail()); }
 
-void TForm3::showEvent(QShowEvent* event) {
+void HelpWindow::showEvent(QShowEvent* event) {
     // Placed before the window is mapped, so it never shows elsewhere first.
     // The window manager tells a window's frame only once it has framed it,
     // after this; the frame of a window of ours it already framed (the strip)
@@ -221,26 +221,26 @@ void TForm3::showEvent(QShowEvent* event) {
         m_placed = true;
         const QScreen* target = QGuiApplication::primaryScreen();
         if (target != nullptr) {
-            const QMargins frame = FrameOfAFramedWindow(*this);
-            const QPoint frameCorner = CentredOnScreen(target->geometry(), size().grownBy(frame));
+            const QMargins frame = frameOfAFramedWindow(*this);
+            const QPoint frameCorner = centredOnScreen(target->geometry(), size().grownBy(frame));
             setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
         }
     }
     QWidget::showEvent(event);
 }
 
-void TForm3::closeEvent(QCloseEvent* event) {
+void HelpWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    FormClose();
+    finishClosing();
 }
 
-void TForm3::FormClose() {
+void HelpWindow::finishClosing() {
     // The window itself is freed once the current event has been handled
     // (WA_DeleteOnClose); the reference goes now.
-    if (OnClosed) OnClosed();
+    if (onClosed) onClosed();
 }
 
-QPoint CentredOnScreen(const QRect& screen, const QSize& window) {
+QPoint centredOnScreen(const QRect& screen, const QSize& window) {
     return screen.topLeft() + QPoint(std::max(0, (screen.width() - window.width()) / 2),
                                      std::max(0, (screen.height() - window.height()) / 2));
 }

@@ -11,22 +11,22 @@
 
 namespace kavro {
 
-class TShineSpeedButton;
+class FlatButton;
 
 // A static text that sizes itself to its text from a fixed top-left corner
 // and shows its window's background behind it. Its text keeps the window's
 // own line separator, a carriage return; every line starts a new line on the
 // screen, and "&" is an ordinary character.
-class THelpLabel final : public QLabel {
+class HelpLabel final : public QLabel {
   public:
-    explicit THelpLabel(QWidget& parent);
+    explicit HelpLabel(QWidget& parent);
 
-    QString Text() const { return m_text; }
-    void SetText(const QString& text);
+    QString helpText() const { return m_text; }
+    void setHelpText(const QString& text);
 
     // A left press and release over the label; with a handler the label is
     // a link.
-    std::function<void()> OnClick;
+    std::function<void()> onClick;
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -67,47 +67,47 @@ class THelpLabel final : public QLabel {
 // between the close and the deletion makes a new window instead of showing
 // the closing one. It does not keep the program running: closing the main
 // window ends the program even while this window is open.
-class TForm3 final : public QWidget {
+class HelpWindow final : public QWidget {
   public:
-    TForm3();
+    HelpWindow();
 
     // Shows the window and brings it to the front. On its first showing it is
     // centred on the screen; afterwards it stays where the user puts it.
-    void ShowInFront();
+    void showInFront();
 
     // Runs in FormClose, when the window has accepted closing.
-    std::function<void()> OnClosed;
+    std::function<void()> onClosed;
 
     // Handlers, as the controls call them.
-    void ShineSpeedButton1Click();  // Exit: closes, as the title-bar button does
-    void Label5Click();             // opens the home page
-    void Label7Click();             // starts a mail to the support address
+    void onExitClicked();             // Exit: closes, as the title-bar button does
+    void onHomePageLinkClicked();     // opens the home page
+    void onSupportMailLinkClicked();  // starts a mail to the support address
 
     // The two link targets.
-    static QUrl HomePage();
-    static QUrl SupportMail();
+    static QUrl homePage();
+    static QUrl supportMail();
 
-    THelpLabel* const Label1;                    // version and credits
-    THelpLabel* const Label2;                    // hotkeys
-    THelpLabel* const Label3;                    // keys
-    THelpLabel* const Label4;                    // mouse clicks
-    THelpLabel* const Label5;                    // home-page link
-    TShineSpeedButton* const ShineSpeedButton1;  // Exit
-    THelpLabel* const Label7;                    // mail link
+    HelpLabel* const versionLabel;     // version and credits
+    HelpLabel* const hotKeysLabel;     // hotkeys
+    HelpLabel* const keysLabel;        // keys
+    HelpLabel* const mouseLabel;       // mouse clicks
+    HelpLabel* const homePageLink;     // home-page link
+    FlatButton* const exitButton;      // Exit
+    HelpLabel* const supportMailLink;  // mail link
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void FormCreate();
-    void FormClose();
+    void fillInTexts();
+    void finishClosing();
 
     bool m_placed{false};
 };
 
 // Where a window of the given outer size sits centred on a screen: never
 // left of or above the screen's corner, also when the window is the larger.
-QPoint CentredOnScreen(const QRect& screen, const QSize& window);
+QPoint centredOnScreen(const QRect& screen, const QSize& window);
 
 }  // namespace kavro

@@ -23,32 +23,32 @@ namespace {
 constexpr const char* kHintShown = "kavroHintShown";
 constexpr const char* kHintText = "kavroHintText";
 
-bool HasHint(const QWidget& widget) { return widget.property(kHintText).isValid(); }
+bool hasHint(const QWidget& widget) { return widget.property(kHintText).isValid(); }
 
 // The widget itself, or the nearest one of its window that holds it and has
 // a hint.
-QWidget* HintControlOf(QWidget& widget) {
+QWidget* hintControlOf(QWidget& widget) {
     for (QWidget* candidate = &widget; candidate != nullptr;
          candidate = candidate->isWindow() ? nullptr : candidate->parentWidget()) {
-        if (HasHint(*candidate)) return candidate;
+        if (hasHint(*candidate)) return candidate;
     }
     return nullptr;
 }
 
 }  // namespace
 
-void SetHint(QWidget& widget, const QString& text) { widget.setProperty(kHintText, text); }
+void setHint(QWidget& widget, const QString& text) { widget.setProperty(kHintText, text); }
 
-QString HintText(const QWidget& widget) { return widget.property(kHintText).toString(); }
+QString hintText(const QWidget& widget) { return widget.property(kHintText).toString(); }
 
-void SetHintShown(QWidget& widget, bool shown) { widget.setProperty(kHintShown, shown); }
+void setHintShown(QWidget& widget, bool shown) { widget.setProperty(kHintShown, shown); }
 
-bool HintShown(const QWidget& widget) {
+bool isHintShown(const QWidget& widget) {
     const QVariant shown = widget.property(kHintShown);
     return !shown.isValid() || shown.toBool();
 }
 
-QString GetShortHint(const QString& hint) {
+QString shortHint(const QString& hint) {
     const qsizetype bar = hint.indexOf(u'|');
     return bar < 0 ? hint : hint.left(bar);
 }
@@ -56,14 +56,14 @@ QString GetShortHint(const QString& hint) {
 // A rectangle with a small tail on its upper edge near the left end, pointing
 // up at the pointer. The window takes the balloon's own shape and lets the
 // pointer through to what lies beneath.
-class TAppHintN::TBalloon final : public QWidget {
+class BalloonHints::Balloon final : public QWidget {
   public:
     // Where the tail's tip lies in the window, and how far below the
     // pointer's hot spot it sits, clear of the pointer's own picture.
     static constexpr QPoint kTip{10, 0};
     static constexpr int kBelowPointer = 16;
 
-    TBalloon()
+    Balloon()
         : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                                Qt::WindowTransparentForInput) {
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -72,16 +72,16 @@ class TAppHintN::TBalloon final : public QWidget {
         m_font.setPixelSize(17);
     }
 
-    QString Text() const { return m_text; }
+    QString text() const { return m_text; }
 
-    void SetText(const QString& text) {
+    void setText(const QString& text) {
         m_text = text;
         const QRect textBox =
             QFontMetrics(m_font).boundingRect(QRect(0, 0, 4096, 4096), kTextFlags, text);
         const int width = std::max(textBox.width() + 2 * (1 + kPaddingX),
                                    kTip.x() + kTailHalfBase + 1 + kPaddingX);
         const int height = kTailHeight + textBox.height() + 2 * (1 + kPaddingY);
-        m_picture = Draw(QSize(width, height));
+        m_picture = drawPicture(QSize(width, height));
         setFixedSize(m_picture.size());
         setMask(QBitmap::fromImage(m_picture.createAlphaMask()));
         update();
@@ -89,7 +89,7 @@ class TAppHintN::TBalloon final : public QWidget {
 
     // The window's top-left corner for a pointer at the given place: the tip
     // below the pointer, the whole balloon on the pointer's screen.
-    QPoint PlaceFor(QPoint pointer) const {
+    QPoint placeFor(QPoint pointer) const {
         QPoint place = pointer + QPoint(0, kBelowPointer) - kTip;
         if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
             const QRect room = screen->availableGeometry();
@@ -113,13 +113,13 @@ class TAppHintN::TBalloon final : public QWidget {
     static constexpr int kPaddingX = 4;
     static constexpr int kPaddingY = 2;
     static constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
-    static constexpr QColor kFill = BgrColor(0xEAF8E7);
-    static constexpr QColor kOutline = BgrColor(0x800000);  // navy
-    static constexpr QColor kTextColor = BgrColor(0xD25F2D);
+    static constexpr QColor kFill = bgrColor(0xEAF8E7);
+    static constexpr QColor kOutline = bgrColor(0x800000);  // navy
+    static constexpr QColor kTextColor = bgrColor(0xD25F2D);
 
     // Painted once per text on a transparent ground, so that the window's
     // shape can be taken from exactly the pixels painted.
-    QImage Draw(QSize size) const {
+    QImage drawPicture(QSize size) const {
         QImage picture(size, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         const int right = size.width() - 1;
@@ -149,31 +149,31 @@ class TAppHintN::TBalloon final : public QWidget {
     QImage m_picture;
 };
 
-TAppHintN::TAppHintN() {
+BalloonHints::BalloonHints() {
     m_pauseTimer.setSingleShot(true);
     m_hideTimer.setSingleShot(true);
     // A coarse timer may fire a little early.
     m_pauseTimer.setTimerType(Qt::PreciseTimer);
     m_hideTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_pauseTimer, &QTimer::timeout, this, [this] { ShowBalloon(); });
-    connect(&m_hideTimer, &QTimer::timeout, this, [this] { HideBalloon(); });
+    connect(&m_pauseTimer, &QTimer::timeout, this, [this] { showBalloon(); });
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] { hideBalloon(); });
 }
 
-TAppHintN::TAppHintN(QCoreApplication& application) : TAppHintN() {
+BalloonHints::BalloonHints(QCoreApplication& application) : BalloonHints() {
     application.installEventFilter(this);
 }
 
-TAppHintN::~TAppHintN() = default;
+BalloonHints::~BalloonHints() = default;
 
-const QWidget* TAppHintN::Balloon() const {
+const QWidget* BalloonHints::balloon() const {
     return m_balloon != nullptr && m_balloon->isVisible() ? m_balloon.get() : nullptr;
 }
 
-QString TAppHintN::BalloonText() const {
-    return Balloon() != nullptr ? m_balloon->Text() : QString();
+QString BalloonHints::balloonText() const {
+    return balloon() != nullptr ? m_balloon->text() : QString();
 }
 
-bool TAppHintN::eventFilter(QObject* watched, QEvent* event) {
+bool BalloonHints::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::ToolTip:
             return true;
@@ -182,23 +182,23 @@ bool TAppHintN::eventFilter(QObject* watched, QEvent* event) {
             // application's filters too, with no button held.
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (watched->isWidgetType() && mouse->buttons() == Qt::NoButton)
-                PointerOver(*static_cast<QWidget*>(watched), mouse->position().toPoint(),
-                            mouse->globalPosition().toPoint());
+                trackPointer(*static_cast<QWidget*>(watched), mouse->position().toPoint(),
+                             mouse->globalPosition().toPoint());
             break;
         }
         case QEvent::Leave:
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
                 watched != m_balloon.get())
-                CancelHint();
+                cancelHint();
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::Wheel:
-            if (watched->isWidgetType()) CancelHint();
+            if (watched->isWidgetType()) cancelHint();
             break;
         case QEvent::Hide:
-            if (watched == m_control) CancelHint();
+            if (watched == m_control) cancelHint();
             break;
         default:
             break;
@@ -206,49 +206,49 @@ bool TAppHintN::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void TAppHintN::PointerOver(QWidget& widget, QPoint local, QPoint global) {
+void BalloonHints::trackPointer(QWidget& widget, QPoint local, QPoint global) {
     if (&widget == m_balloon.get()) return;
     m_pointer = global;
     // A move that a child left to its parent names the parent; the child
     // under the pointer is the control.
     QWidget* under = widget.childAt(local);
-    QWidget* control = HintControlOf(under != nullptr ? *under : widget);
+    QWidget* control = hintControlOf(under != nullptr ? *under : widget);
     if (control == m_control) return;
-    const bool balloonWasUp = Balloon() != nullptr;
+    const bool balloonWasUp = balloon() != nullptr;
     m_pauseTimer.stop();
     m_hideTimer.stop();
-    HideBalloon();
+    hideBalloon();
     m_control = control;
-    if (control != nullptr) Schedule(balloonWasUp ? HintShortPause : HintPause);
+    if (control != nullptr) scheduleBalloon(balloonWasUp ? hintShortPause : hintPause);
 }
 
-void TAppHintN::Schedule(int pause) {
+void BalloonHints::scheduleBalloon(int pause) {
     if (pause <= 0)
-        ShowBalloon();
+        showBalloon();
     else
         m_pauseTimer.start(pause);
 }
 
-void TAppHintN::ShowBalloon() {
-    if (m_control == nullptr || !m_control->isVisible() || !HintShown(*m_control)) return;
-    const QString text = GetShortHint(HintText(*m_control));
+void BalloonHints::showBalloon() {
+    if (m_control == nullptr || !m_control->isVisible() || !isHintShown(*m_control)) return;
+    const QString text = shortHint(hintText(*m_control));
     if (text.isEmpty()) return;
-    if (m_balloon == nullptr) m_balloon = std::make_unique<TBalloon>();
-    m_balloon->SetText(text);
-    m_balloon->move(m_balloon->PlaceFor(m_pointer));
+    if (m_balloon == nullptr) m_balloon = std::make_unique<Balloon>();
+    m_balloon->setText(text);
+    m_balloon->move(m_balloon->placeFor(m_pointer));
     m_balloon->show();
     m_balloon->raise();
-    m_hideTimer.start(HintHidePause);
+    m_hideTimer.start(hintHidePause);
 }
 
-void TAppHintN::HideBalloon() {
+void BalloonHints::hideBalloon() {
     if (m_balloon != nullptr) m_balloon->hide();
 }
 
-void TAppHintN::CancelHint() {
+void BalloonHints::cancelHint() {
     m_pauseTimer.stop();
     m_hideTimer.stop();
-    HideBalloon();
+    hideBalloon();
     m_control = nullptr;
 }
 

@@ -16,14 +16,14 @@ namespace kavro {
 // keeps its text, so switching it on again needs no second copy. Hints are on
 // unless switched off. The text is shown as it stands, never as markup:
 // hints may hold the clipboard's text.
-void SetHint(QWidget& widget, const QString& text);
-QString HintText(const QWidget& widget);
-void SetHintShown(QWidget& widget, bool shown);
-bool HintShown(const QWidget& widget);
+void setHint(QWidget& widget, const QString& text);
+QString hintText(const QWidget& widget);
+void setHintShown(QWidget& widget, bool shown);
+bool isHintShown(const QWidget& widget);
 
 // What a balloon shows of a hint: the text up to its first "|", all of it
 // when it has none.
-QString GetShortHint(const QString& hint);
+QString shortHint(const QString& hint);
 
 // Shows the hints of every control of the program as speech balloons, in
 // place of the desktop's tooltips, which it keeps from showing at all.
@@ -36,35 +36,35 @@ QString GetShortHint(const QString& hint);
 // elsewhere. Moving to another control while a balloon is up shows the
 // other's after HintShortPause. The control is the widget under the pointer,
 // or the nearest one holding it that has a hint.
-class TAppHintN final : public QObject {
+class BalloonHints final : public QObject {
   public:
     // Watches nothing until installed as the application's event filter.
-    TAppHintN();
+    BalloonHints();
     // Installs itself as the application's event filter.
-    explicit TAppHintN(QCoreApplication& application);
-    ~TAppHintN() override;
+    explicit BalloonHints(QCoreApplication& application);
+    ~BalloonHints() override;
 
-    int HintPause{300};
-    int HintHidePause{2000};
-    int HintShortPause{0};
+    int hintPause{300};
+    int hintHidePause{2000};
+    int hintShortPause{0};
 
     // The balloon's window while one is up, else null, and what it shows.
-    const QWidget* Balloon() const;
-    QString BalloonText() const;
+    const QWidget* balloon() const;
+    QString balloonText() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    class TBalloon;
+    class Balloon;
 
-    void PointerOver(QWidget& widget, QPoint local, QPoint global);
-    void Schedule(int pause);
-    void ShowBalloon();
-    void HideBalloon();
-    void CancelHint();
+    void trackPointer(QWidget& widget, QPoint local, QPoint global);
+    void scheduleBalloon(int pause);
+    void showBalloon();
+    void hideBalloon();
+    void cancelHint();
 
-    std::unique_ptr<TBalloon> m_balloon;
+    std::unique_ptr<Balloon> m_balloon;
     // The control under the pointer, whether or not its hint shows.
     QPointer<QWidget> m_control;
     QPoint m_pointer;

@@ -97,7 +97,7 @@ constexpr ShiftedSign kShiftedSigns[] = {
     {Qt::Key_QuoteDbl, Qt::Key_Apostrophe},
 };
 
-const KeyRun* RunOfVirtualKey(unsigned virtualKey) {
+const KeyRun* runOfVirtualKey(unsigned virtualKey) {
     for (const KeyRun& run : kKeyRuns) {
         if (virtualKey >= run.firstVirtualKey &&
             virtualKey - run.firstVirtualKey < static_cast<unsigned>(run.count)) {
@@ -107,7 +107,7 @@ const KeyRun* RunOfVirtualKey(unsigned virtualKey) {
     return nullptr;
 }
 
-std::optional<std::uint16_t> FindKey(int key, bool keypad) {
+std::optional<std::uint16_t> findVirtualKey(int key, bool keypad) {
     for (const KeyRun& run : kKeyRuns) {
         if (run.keypad == keypad && key >= run.firstKey && key - run.firstKey < run.count)
             return static_cast<std::uint16_t>(run.firstVirtualKey + (key - run.firstKey));
@@ -115,8 +115,8 @@ std::optional<std::uint16_t> FindKey(int key, bool keypad) {
     return std::nullopt;
 }
 
-QString KeyName(unsigned virtualKey) {
-    const KeyRun* run = RunOfVirtualKey(virtualKey);
+QString keyName(unsigned virtualKey) {
+    const KeyRun* run = runOfVirtualKey(virtualKey);
     if (run == nullptr)
         return QStringLiteral("0x") +
                QString::number(virtualKey, 16).rightJustified(2, u'0').toUpper();
@@ -127,60 +127,60 @@ QString KeyName(unsigned virtualKey) {
     return name + QChar(static_cast<char16_t>(static_cast<unsigned>(run->firstLabel) + offset));
 }
 
-constexpr TShortCut kKeyCodeBits = 0x1FFF;
+constexpr ShortCut kKeyCodeBits = 0x1FFF;
 
 // The rule of the dialog's fields: no modifier combination is accepted as
 // typed, and Ctrl takes the place of whatever was held.
-constexpr TShortCut RecordedWord(std::uint16_t virtualKey) { return scCtrl | virtualKey; }
+constexpr ShortCut recordedWord(std::uint16_t virtualKey) { return kShortCutCtrl | virtualKey; }
 
 }  // namespace
 
-std::optional<std::uint16_t> VirtualKeyOfKey(const TypedKey& typed) {
+std::optional<std::uint16_t> virtualKeyOfKey(const TypedKey& typed) {
     if (typed.keypad) {
-        if (const auto code = FindKey(typed.key, true)) return code;
+        if (const auto code = findVirtualKey(typed.key, true)) return code;
     } else {
         for (const ShiftedSign& shifted : kShiftedSigns) {
-            if (shifted.sign == typed.key) return FindKey(shifted.key, false);
+            if (shifted.sign == typed.key) return findVirtualKey(shifted.key, false);
         }
     }
-    return FindKey(typed.key, false);
+    return findVirtualKey(typed.key, false);
 }
 
-std::optional<TypedKey> KeyOfVirtualKey(std::uint16_t virtualKey) {
-    const KeyRun* run = RunOfVirtualKey(virtualKey);
+std::optional<TypedKey> keyOfVirtualKey(std::uint16_t virtualKey) {
+    const KeyRun* run = runOfVirtualKey(virtualKey);
     if (run == nullptr) return std::nullopt;
     return TypedKey{run->firstKey + (virtualKey - run->firstVirtualKey), run->keypad};
 }
 
-QString ShortCutText(TShortCut word) {
+QString shortCutText(ShortCut word) {
     const unsigned key = word & kKeyCodeBits;
     QString text;
-    if (word & scShift) text += QStringLiteral("Shift+");
-    if (word & scCtrl) text += QStringLiteral("Ctrl+");
-    if (word & scAlt) text += QStringLiteral("Alt+");
-    if (key != 0) return text + KeyName(key);
+    if (word & kShortCutShift) text += QStringLiteral("Shift+");
+    if (word & kShortCutCtrl) text += QStringLiteral("Ctrl+");
+    if (word & kShortCutAlt) text += QStringLiteral("Alt+");
+    if (key != 0) return text + keyName(key);
     // Modifiers without a key read as a combination still being typed.
     return text.isEmpty() ? QStringLiteral("None") : text;
 }
 
-THotKeyField::THotKeyField(QWidget& parent) : QWidget(&parent) {
+HotKeyField::HotKeyField(QWidget& parent) : QWidget(&parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setAutoFillBackground(false);
 }
 
-void THotKeyField::SetHotKey(TShortCut word) {
+void HotKeyField::setHotKey(ShortCut word) {
     if (word == m_word) return;
     m_word = word;
     update();
 }
 
-bool THotKeyField::event(QEvent* event) {
+bool HotKeyField::event(QEvent* event) {
     // A key the field records must reach it as a key press, not as some
     // other control's shortcut.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (VirtualKeyOfKey({key->key(), key->modifiers().testFlag(Qt::KeypadModifier)})) {
+        if (virtualKeyOfKey({key->key(), key->modifiers().testFlag(Qt::KeypadModifier)})) {
             event->accept();
             return true;
         }
@@ -188,18 +188,18 @@ bool THotKeyField::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void THotKeyField::keyPressEvent(QKeyEvent* event) {
+void HotKeyField::keyPressEvent(QKeyEvent* event) {
     const auto virtualKey =
-        VirtualKeyOfKey({event->key(), event->modifiers().testFlag(Qt::KeypadModifier)});
+        virtualKeyOfKey({event->key(), event->modifiers().testFlag(Qt::KeypadModifier)});
     if (!virtualKey) {
         // Modifier keys on their own, and keys no word can name.
         event->ignore();
         return;
     }
-    SetHotKey(RecordedWord(*virtualKey));
+    setHotKey(recordedWord(*virtualKey));
 }
 
-void THotKeyField::paintEvent(QPaintEvent*) {
+void HotKeyField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QStyleOptionFrame frame;
     frame.initFrom(this);
@@ -211,7 +211,7 @@ void THotKeyField::paintEvent(QPaintEvent*) {
 
     const QRect textBox =
         style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).adjusted(2, 0, -2, 0);
-    const QString text = Text();
+    const QString text = hotKeyText();
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     if (hasFocus()) {

@@ -28,14 +28,14 @@ struct TypedKey {
 // with Shift on a US keyboard names that key, as the key code does: "!" is
 // the key 1. A keypad key that is not a digit or an operator (Home with
 // Num Lock off) is the key it stands for.
-std::optional<std::uint16_t> VirtualKeyOfKey(const TypedKey& typed);
+std::optional<std::uint16_t> virtualKeyOfKey(const TypedKey& typed);
 
 // How the key of a virtual-key code is typed, or none outside the table.
-std::optional<TypedKey> KeyOfVirtualKey(std::uint16_t virtualKey);
+std::optional<TypedKey> keyOfVirtualKey(std::uint16_t virtualKey);
 
 // A shortcut word as the user reads it: "Ctrl+F5", "Shift+Ctrl+A", "Alt+F5";
 // "None" for the empty word. A key code outside the table shows as its number.
-QString ShortCutText(TShortCut word);
+QString shortCutText(ShortCut word);
 
 // A field that records a key combination. Whatever the user types is
 // recorded as Ctrl plus the key: every modifier combination, none at all
@@ -43,13 +43,13 @@ QString ShortCutText(TShortCut word);
 // Ctrl+Q. A word set by the program is kept and shown as it is. Tab and
 // Shift+Tab alone move the focus, as in any window; with Ctrl they are
 // recorded.
-class THotKeyField final : public QWidget {
+class HotKeyField final : public QWidget {
   public:
-    explicit THotKeyField(QWidget& parent);
+    explicit HotKeyField(QWidget& parent);
 
-    TShortCut HotKey() const { return m_word; }
-    void SetHotKey(TShortCut word);
-    QString Text() const { return ShortCutText(m_word); }
+    ShortCut hotKey() const { return m_word; }
+    void setHotKey(ShortCut word);
+    QString hotKeyText() const { return shortCutText(m_word); }
 
     QSize sizeHint() const override { return size(); }
 
@@ -59,7 +59,7 @@ class THotKeyField final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    TShortCut m_word{0};
+    ShortCut m_word{0};
 };
 
 }  // namespace kavro

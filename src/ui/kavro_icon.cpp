@@ -2,6 +2,6 @@
 
 namespace kavro {
 
-QIcon KavroIcon() { return QIcon(QStringLiteral(":/kavro/kavro.png")); }
+QIcon kavroIcon() { return QIcon(QStringLiteral(":/kavro/kavro.png")); }
 
 }  // namespace kavro

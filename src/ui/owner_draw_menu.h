@@ -13,30 +13,29 @@ namespace kavro {
 
 // Asks for an entry's size. Width and Height come in as what the toolkit
 // would give the caption; the handler sets what the entry needs.
-using TMenuMeasureItemEvent =
-    std::function<void(QAction& Sender, TCanvas& ACanvas, int& Width, int& Height)>;
+using EntryMeasureHandler =
+    std::function<void(QAction& sender, Canvas& canvas, int& width, int& height)>;
 // Paints the whole of the entry's rectangle on the surface.
-using TMenuDrawItemEvent =
-    std::function<void(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool Selected)>;
+using EntryDrawHandler =
+    std::function<void(QAction& sender, Canvas& canvas, const Rect& rect, bool selected)>;
 
 // A popup menu whose entries measure and paint themselves: for an entry with
 // handlers the toolkit draws nothing of the entry, only the frame around
 // them all. Before each drawing call the surface carries the menu font and
 // the menu-text colour, or the highlight-text colour for the highlighted
 // entry, and a black pen.
-class TOwnerDrawMenu final : public QMenu {
+class OwnerDrawnMenu final : public QMenu {
   public:
     // What the menu adds to the width an entry asks for, as room for a mark
     // at its left.
     static constexpr int kWidthMargin = 12;
 
-    explicit TOwnerDrawMenu(QWidget* parent);
-    ~TOwnerDrawMenu() override;
+    explicit OwnerDrawnMenu(QWidget* parent);
+    ~OwnerDrawnMenu() override;
 
     // Set before the menu is first shown: the toolkit measures the entries
     // once and keeps their sizes until the entries themselves change.
-    void SetItemHandlers(const QAction& entry, TMenuMeasureItemEvent OnMeasureItem,
-                         TMenuDrawItemEvent OnDrawItem);
+    void setEntryHandlers(const QAction& entry, EntryMeasureHandler measure, EntryDrawHandler draw);
 
   protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
@@ -44,11 +43,11 @@ class TOwnerDrawMenu final : public QMenu {
   private:
     class Style;
     struct Handlers {
-        TMenuMeasureItemEvent OnMeasureItem;
-        TMenuDrawItemEvent OnDrawItem;
+        EntryMeasureHandler measure;
+        EntryDrawHandler draw;
     };
 
-    const Handlers* HandlersOf(const QAction& entry) const;
+    const Handlers* handlersOf(const QAction& entry) const;
 
     std::unordered_map<const QAction*, Handlers> m_handlers;
     // The widget keeps only a guarded pointer to its style, so the style may

@@ -8,32 +8,32 @@ namespace kavro {
 
 namespace {
 
-constexpr QColor kHeldCaption = BgrColor(0x0000FF);  // red
-constexpr QColor kRestingCaption = BgrColor(0xCFEDC7);
-constexpr QColor kHeldFace = BgrColor(0xCFE4F5);
-constexpr QColor kRestingFace = BgrColor(0x66997E);
+constexpr QColor kHeldCaption = bgrColor(0x0000FF);  // red
+constexpr QColor kRestingCaption = bgrColor(0xCFEDC7);
+constexpr QColor kHeldFace = bgrColor(0xCFE4F5);
+constexpr QColor kRestingFace = bgrColor(0x66997E);
 
-void Bind(TCuteButton* button, void (*down)(TCuteButton&), void (*up)(TCuteButton&)) {
-    button->OnMouseDown = [button, down](Qt::MouseButton) { down(*button); };
-    button->OnMouseUp = [button, up](Qt::MouseButton) { up(*button); };
+void bindFeedback(BevelButton* button, void (*down)(BevelButton&), void (*up)(BevelButton&)) {
+    button->onMouseDown = [button, down](Qt::MouseButton) { down(*button); };
+    button->onMouseUp = [button, up](Qt::MouseButton) { up(*button); };
 }
 
 }  // namespace
 
-void CuteButton1MouseDown(TCuteButton& Sender) { Sender.SetCaptionColor(kHeldCaption); }
-void CuteButton1MouseUp(TCuteButton& Sender) { Sender.SetCaptionColor(kRestingCaption); }
-void CuteButton2MouseDown(TCuteButton& Sender) { Sender.SetCaptionColor(kHeldCaption); }
-void CuteButton2MouseUp(TCuteButton& Sender) { Sender.SetCaptionColor(kRestingCaption); }
-void CuteButton3MouseDown(TCuteButton& Sender) { Sender.SetFaceColor(kHeldFace); }
-void CuteButton3MouseUp(TCuteButton& Sender) { Sender.SetFaceColor(kRestingFace); }
-void CuteButton4MouseDown(TCuteButton& Sender) { Sender.SetFaceColor(kHeldFace); }
-void CuteButton4MouseUp(TCuteButton& Sender) { Sender.SetFaceColor(kRestingFace); }
+void onStartButtonPressed(BevelButton& sender) { sender.setCaptionColor(kHeldCaption); }
+void onStartButtonReleased(BevelButton& sender) { sender.setCaptionColor(kRestingCaption); }
+void onStopButtonPressed(BevelButton& sender) { sender.setCaptionColor(kHeldCaption); }
+void onStopButtonReleased(BevelButton& sender) { sender.setCaptionColor(kRestingCaption); }
+void onClearButtonPressed(BevelButton& sender) { sender.setFaceColor(kHeldFace); }
+void onClearButtonReleased(BevelButton& sender) { sender.setFaceColor(kRestingFace); }
+void onRestartButtonPressed(BevelButton& sender) { sender.setFaceColor(kHeldFace); }
+void onRestartButtonReleased(BevelButton& sender) { sender.setFaceColor(kRestingFace); }
 
-void BindPressFeedback(const StripWidgets& strip) {
-    Bind(strip.CuteButton1, CuteButton1MouseDown, CuteButton1MouseUp);
-    Bind(strip.CuteButton2, CuteButton2MouseDown, CuteButton2MouseUp);
-    Bind(strip.CuteButton3, CuteButton3MouseDown, CuteButton3MouseUp);
-    Bind(strip.CuteButton4, CuteButton4MouseDown, CuteButton4MouseUp);
+void bindPressFeedback(const StripWidgets& strip) {
+    bindFeedback(strip.startButton, onStartButtonPressed, onStartButtonReleased);
+    bindFeedback(strip.stopButton, onStopButtonPressed, onStopButtonReleased);
+    bindFeedback(strip.clearButton, onClearButtonPressed, onClearButtonReleased);
+    bindFeedback(strip.restartButton, onRestartButtonPressed, onRestartButtonReleased);
 }
 
 }  // namespace kavro

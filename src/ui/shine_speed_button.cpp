@@ -6,16 +6,16 @@
 
 namespace kavro {
 
-TShineSpeedButton::TShineSpeedButton(QWidget& parent, const QString& caption, const Look& look)
+FlatButton::FlatButton(QWidget& parent, const QString& caption, const Look& look)
     : QWidget(&parent), m_caption(caption), m_look(look) {
     setFocusPolicy(Qt::NoFocus);
     // The caption's font is part of the look, not inherited from the window.
     setFont(m_look.font);
 }
 
-QString TShineSpeedButton::Caption() const { return m_caption; }
+QString FlatButton::caption() const { return m_caption; }
 
-void TShineSpeedButton::paintEvent(QPaintEvent*) {
+void FlatButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool pressed = m_held && m_hot;
     painter.fillRect(rect(), pressed ? m_look.pressedColor : m_look.color);
@@ -25,58 +25,58 @@ void TShineSpeedButton::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
 }
 
-void TShineSpeedButton::SetHot(bool hot) {
+void FlatButton::setHot(bool hot) {
     if (hot == m_hot) return;
     m_hot = hot;
     update();
 }
 
-void TShineSpeedButton::enterEvent(QEnterEvent*) { SetHot(true); }
+void FlatButton::enterEvent(QEnterEvent*) { setHot(true); }
 
-void TShineSpeedButton::leaveEvent(QEvent*) {
+void FlatButton::leaveEvent(QEvent*) {
     // While the button is held the toolkit holds back the leave until the
     // release; the moves in between say where the pointer is.
-    if (!m_held) SetHot(false);
+    if (!m_held) setHot(false);
 }
 
-void TShineSpeedButton::hideEvent(QHideEvent*) {
+void FlatButton::hideEvent(QHideEvent*) {
     // A window hidden while the button is held never sends the release; it
     // must show up again unpressed.
     m_held = false;
     m_hot = false;
 }
 
-void TShineSpeedButton::mousePressEvent(QMouseEvent* event) {
+void FlatButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
     m_held = true;
-    SetHot(rect().contains(event->position().toPoint()));
+    setHot(rect().contains(event->position().toPoint()));
     update();
 }
 
-void TShineSpeedButton::mouseMoveEvent(QMouseEvent* event) {
+void FlatButton::mouseMoveEvent(QMouseEvent* event) {
     if (!m_held) {
         event->ignore();
         return;
     }
-    SetHot(rect().contains(event->position().toPoint()));
+    setHot(rect().contains(event->position().toPoint()));
 }
 
-void TShineSpeedButton::mouseReleaseEvent(QMouseEvent* event) {
+void FlatButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_held) {
         event->ignore();
         return;
     }
     m_held = false;
     const bool over = rect().contains(event->position().toPoint());
-    SetHot(over);
+    setHot(over);
     update();
-    if (!over || !OnClick) return;
+    if (!over || !onClick) return;
     // The handler may close the window; nothing of this button is touched
     // after it.
-    const std::function<void()> handler = OnClick;
+    const std::function<void()> handler = onClick;
     handler();
 }
 

@@ -17,7 +17,7 @@ namespace kavro {
 // `fontColor`, or in `activeFont` and `activeFontColor` while the pointer is
 // over it. OnClick runs when the left button is released over the button
 // after a press on it; it may close or destroy the button's window.
-class TShineSpeedButton final : public QWidget {
+class FlatButton final : public QWidget {
   public:
     struct Look {
         QColor color;         // Colors.Color
@@ -28,11 +28,11 @@ class TShineSpeedButton final : public QWidget {
         QColor activeFontColor;  // ActiveFont, while the mouse is over it
     };
 
-    TShineSpeedButton(QWidget& parent, const QString& caption, const Look& look);
+    FlatButton(QWidget& parent, const QString& caption, const Look& look);
 
-    QString Caption() const;
+    QString caption() const;
 
-    std::function<void()> OnClick;
+    std::function<void()> onClick;
 
     QSize sizeHint() const override { return size(); }
 
@@ -46,7 +46,7 @@ class TShineSpeedButton final : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void SetHot(bool hot);
+    void setHot(bool hot);
 
     QString m_caption;
     Look m_look;

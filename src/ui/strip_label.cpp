@@ -10,35 +10,35 @@ namespace {
 constexpr int kEmptyWidth = 3;
 }  // namespace
 
-TStripLabel::TStripLabel(QWidget& parent, const Look& look) : QWidget(&parent), m_look(look) {}
+StripLabel::StripLabel(QWidget& parent, const Look& look) : QWidget(&parent), m_look(look) {}
 
-void TStripLabel::SetText(const QString& text) {
+void StripLabel::setText(const QString& text) {
     if (text == m_text) return;
     m_text = text;
-    if (m_look.sizing == Sizing::AutoWidth) FitWidthToText();
+    if (m_look.sizing == Sizing::AutoWidth) fitWidthToText();
     update();
 }
 
-void TStripLabel::SetText(const std::string& text) { SetText(QString::fromStdString(text)); }
+void StripLabel::setText(const std::string& text) { setText(QString::fromStdString(text)); }
 
-void TStripLabel::SetFaceColor(const QColor& color) {
+void StripLabel::setFaceColor(const QColor& color) {
     m_look.face = color;
     update();
 }
 
-void TStripLabel::FitWidthToText() {
+void StripLabel::fitWidthToText() {
     const int width = m_text.isEmpty() ? kEmptyWidth : fontMetrics().horizontalAdvance(m_text);
     if (width != this->width()) resize(width, height());
 }
 
-void TStripLabel::paintEvent(QPaintEvent*) {
+void StripLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_look.face);
     painter.setPen(m_look.text);
     painter.drawText(rect(), static_cast<int>(m_look.alignment) | Qt::TextSingleLine, m_text);
 }
 
-void TStripLabel::mouseReleaseEvent(QMouseEvent* event) {
+void StripLabel::mouseReleaseEvent(QMouseEvent* event) {
     const bool endsDoubleClick = std::exchange(m_releaseEndsDoubleClick, false);
     if (event->button() != Qt::LeftButton) {
         event->ignore();
@@ -47,7 +47,7 @@ void TStripLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (!endsDoubleClick && rect().contains(event->position().toPoint()) && onClick) onClick();
 }
 
-void TStripLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+void StripLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;

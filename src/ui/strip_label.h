@@ -11,7 +11,7 @@ namespace kavro {
 
 // A static text on a filled face. With AutoWidth it keeps its left edge and
 // is always exactly as wide as its text, so the text grows to the right.
-class TStripLabel final : public QWidget, public TextLabel {
+class StripLabel final : public QWidget, public TextLabel {
   public:
     enum class Sizing { Fixed, AutoWidth };
 
@@ -22,14 +22,14 @@ class TStripLabel final : public QWidget, public TextLabel {
         Qt::Alignment alignment{Qt::AlignLeft | Qt::AlignTop};
     };
 
-    TStripLabel(QWidget& parent, const Look& look);
+    StripLabel(QWidget& parent, const Look& look);
 
-    QString Text() const { return m_text; }
-    void SetText(const QString& text);
-    void SetText(const std::string& text) override;
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    void setText(const std::string& text) override;
 
-    QColor FaceColor() const { return m_look.face; }
-    void SetFaceColor(const QColor& color);
+    QColor faceColor() const { return m_look.face; }
+    void setFaceColor(const QColor& color);
 
     std::function<void()> onClick;
     std::function<void()> onDoubleClick;
@@ -40,7 +40,7 @@ class TStripLabel final : public QWidget, public TextLabel {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    void FitWidthToText();
+    void fitWidthToText();
 
     Look m_look;
     QString m_text;

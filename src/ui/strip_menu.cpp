@@ -6,7 +6,7 @@ namespace kavro {
 
 namespace {
 
-QAction* AddEntry(QMenu& menu, const char* caption, bool checkable = false) {
+QAction* addEntry(QMenu& menu, const char* caption, bool checkable = false) {
     QAction* entry = menu.addAction(QString::fromLatin1(caption));
     entry->setCheckable(checkable);
     return entry;
@@ -14,47 +14,46 @@ QAction* AddEntry(QMenu& menu, const char* caption, bool checkable = false) {
 
 }  // namespace
 
-TStripMenu::TStripMenu(QWidget& window)
-    : PopupMenu1(&window),
-      Key1(AddEntry(PopupMenu1, "&Key", true)),
-      Help1(AddEntry(PopupMenu1, "&Help")),
-      N1(PopupMenu1.addSeparator()),
-      sec1(AddEntry(PopupMenu1, "S&ec", true)),
-      N2(PopupMenu1.addSeparator()),
-      Start(AddEntry(PopupMenu1, "&Start")),
-      Stop1(AddEntry(PopupMenu1, "Sto&p")),
-      Clear1(AddEntry(PopupMenu1, "&Clear")),
-      Restart1(AddEntry(PopupMenu1, "&Restart")),
-      N3(PopupMenu1.addSeparator()),
-      ClipHint1(AddEntry(PopupMenu1, "ClipHint", true)),
-      N5(PopupMenu1.addSeparator()),
-      Clipboad1(AddEntry(PopupMenu1, "Clipboard", true)),
-      sub1(AddEntry(PopupMenu1, "Subword", true)),
-      N4(PopupMenu1.addSeparator()),
-      Setup1(AddEntry(PopupMenu1, "Option")) {
-    const auto bind = [this](QAction* entry, TMenuMeasureItemEvent measure,
-                             TMenuDrawItemEvent draw) {
-        PopupMenu1.SetItemHandlers(*entry, std::move(measure), std::move(draw));
+StripMenu::StripMenu(QWidget& window)
+    : popup(&window),
+      keyModeEntry(addEntry(popup, "&Key", true)),
+      helpEntry(addEntry(popup, "&Help")),
+      separatorAfterHelp(popup.addSeparator()),
+      secModeEntry(addEntry(popup, "S&ec", true)),
+      separatorAfterSecMode(popup.addSeparator()),
+      startEntry(addEntry(popup, "&Start")),
+      stopEntry(addEntry(popup, "Sto&p")),
+      clearEntry(addEntry(popup, "&Clear")),
+      restartEntry(addEntry(popup, "&Restart")),
+      separatorAfterRestart(popup.addSeparator()),
+      clipHintEntry(addEntry(popup, "ClipHint", true)),
+      separatorAfterClipHint(popup.addSeparator()),
+      clipboardEntry(addEntry(popup, "Clipboard", true)),
+      subwordEntry(addEntry(popup, "Subword", true)),
+      separatorAfterSubword(popup.addSeparator()),
+      optionEntry(addEntry(popup, "Option")) {
+    const auto bind = [this](QAction* entry, EntryMeasureHandler measure, EntryDrawHandler draw) {
+        popup.setEntryHandlers(*entry, std::move(measure), std::move(draw));
     };
-    bind(Key1, Key1MeasureItem, Key1DrawItem);
-    bind(Help1, Help1MeasureItem, Help1DrawItem);
-    bind(N1, N1MeasureItem, N1DrawItem);
-    bind(sec1, sec1MeasureItem, sec1DrawItem);
-    bind(N2, N2MeasureItem, N2DrawItem);
-    bind(Start, StartMeasureItem, StartDrawItem);
-    bind(Stop1, Stop1MeasureItem, Stop1DrawItem);
-    bind(Clear1, Clear1MeasureItem, Clear1DrawItem);
-    bind(Restart1, Restart1MeasureItem, Restart1DrawItem);
-    bind(N3, N3MeasureItem, N3DrawItem);
-    bind(ClipHint1, ClipHint1MeasureItem, ClipHint1DrawItem);
-    bind(N5, N5MeasureItem, N5DrawItem);
-    bind(Clipboad1, Clipboad1MeasureItem, Clipboad1DrawItem);
-    bind(sub1, sub1MeasureItem, sub1DrawItem);
-    bind(N4, N4MeasureItem, N4DrawItem);
-    bind(Setup1, Setup1MeasureItem, Setup1DrawItem);
+    bind(keyModeEntry, measureKeyModeEntry, drawKeyModeEntry);
+    bind(helpEntry, measureHelpEntry, drawHelpEntry);
+    bind(separatorAfterHelp, measureSeparatorAfterHelp, drawSeparatorAfterHelp);
+    bind(secModeEntry, measureSecModeEntry, drawSecModeEntry);
+    bind(separatorAfterSecMode, measureSeparatorAfterSecMode, drawSeparatorAfterSecMode);
+    bind(startEntry, measureStartEntry, drawStartEntry);
+    bind(stopEntry, measureStopEntry, drawStopEntry);
+    bind(clearEntry, measureClearEntry, drawClearEntry);
+    bind(restartEntry, measureRestartEntry, drawRestartEntry);
+    bind(separatorAfterRestart, measureSeparatorAfterRestart, drawSeparatorAfterRestart);
+    bind(clipHintEntry, measureClipHintEntry, drawClipHintEntry);
+    bind(separatorAfterClipHint, measureSeparatorAfterClipHint, drawSeparatorAfterClipHint);
+    bind(clipboardEntry, measureClipboardEntry, drawClipboardEntry);
+    bind(subwordEntry, measureSubwordEntry, drawSubwordEntry);
+    bind(separatorAfterSubword, measureSeparatorAfterSubword, drawSeparatorAfterSubword);
+    bind(optionEntry, measureOptionEntry, drawOptionEntry);
 }
 
-void BindMenuEntry(QAction* entry, std::function<void()> handler) {
+void bindMenuEntry(QAction* entry, std::function<void()> handler) {
     QObject::connect(entry, &QAction::triggered, entry,
                      [entry, handler = std::move(handler)](bool checkedByToolkit) {
                          // The toolkit flips the mark before it reports the choice.

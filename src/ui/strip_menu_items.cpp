@@ -8,9 +8,9 @@ namespace kavro {
 
 namespace {
 
-constexpr QColor kEntryFill = BgrColor(0xFFB3B3);
-constexpr QColor kGrooveUpper = BgrColor(0x1A9185);
-constexpr QColor kGrooveLower = BgrColor(0xA7EFE8);
+constexpr QColor kEntryFill = bgrColor(0xFFB3B3);
+constexpr QColor kGrooveUpper = bgrColor(0x1A9185);
+constexpr QColor kGrooveLower = bgrColor(0xA7EFE8);
 constexpr int kEntryWidth = 60;
 constexpr int kCommandHeight = 25;
 constexpr int kSeparatorHeight = 10;
@@ -18,146 +18,158 @@ constexpr int kSeparatorHeight = 10;
 // left edge; the check mark keeps to the entry.
 constexpr int kCaptionLeft = 15;
 
-void MeasureCommand(int& Width, int& Height) {
-    Width = kEntryWidth;
-    Height = kCommandHeight;
+void measureCommand(int& width, int& height) {
+    width = kEntryWidth;
+    height = kCommandHeight;
 }
 
-void MeasureSeparator(int& Width, int& Height) {
-    Width = kEntryWidth;
-    Height = kSeparatorHeight;
+void measureSeparator(int& width, int& height) {
+    width = kEntryWidth;
+    height = kSeparatorHeight;
 }
 
-void DrawCaption(const QAction& Sender, TCanvas& ACanvas, TRect R) {
-    R.Left = kCaptionLeft;
-    ACanvas.TextRect(R, Sender.text());
+void drawCaption(const QAction& sender, Canvas& canvas, Rect captionRect) {
+    captionRect.left = kCaptionLeft;
+    canvas.drawText(captionRect, sender.text());
 }
 
-void DrawCommand(const QAction& Sender, TCanvas& ACanvas, const TRect& ARect) {
-    ACanvas.BrushColor = kEntryFill;
-    ACanvas.FillRect(ARect);
-    DrawCaption(Sender, ACanvas, ARect);
+void drawCommand(const QAction& sender, Canvas& canvas, const Rect& rect) {
+    canvas.brushColor = kEntryFill;
+    canvas.fillRect(rect);
+    drawCaption(sender, canvas, rect);
 }
 
 // The mark is a narrow box at the entry's left end, its right edge fixed
 // against the entry's right edge: 67 pixels in from it.
-void DrawCheckable(const QAction& Sender, TCanvas& ACanvas, const TRect& ARect) {
-    ACanvas.BrushColor = kEntryFill;
-    ACanvas.FillRect(ARect);
-    if (Sender.isChecked())
-        ACanvas.Rectangle({ARect.Left + 2, ARect.Top + 8, ARect.Right - 67, ARect.Bottom - 8});
-    DrawCaption(Sender, ACanvas, ARect);
+void drawCheckable(const QAction& sender, Canvas& canvas, const Rect& rect) {
+    canvas.brushColor = kEntryFill;
+    canvas.fillRect(rect);
+    if (sender.isChecked())
+        canvas.drawRectangle({rect.left + 2, rect.top + 8, rect.right - 67, rect.bottom - 8});
+    drawCaption(sender, canvas, rect);
 }
 
 // A groove two pixels high across the middle, inset one pixel at each end.
-void DrawSeparator(TCanvas& ACanvas, const TRect& ARect) {
-    ACanvas.BrushColor = kEntryFill;
-    ACanvas.FillRect(ARect);
-    const int middle = ARect.Top + (ARect.Bottom - ARect.Top) / 2;
-    ACanvas.PenColor = kGrooveUpper;
-    ACanvas.MoveTo(ARect.Left + 1, middle);
-    ACanvas.LineTo(ARect.Right - 1, middle);
-    ACanvas.PenColor = kGrooveLower;
-    ACanvas.MoveTo(ARect.Left + 1, middle + 1);
-    ACanvas.LineTo(ARect.Right - 1, middle + 1);
+void drawSeparator(Canvas& canvas, const Rect& rect) {
+    canvas.brushColor = kEntryFill;
+    canvas.fillRect(rect);
+    const int middle = rect.top + (rect.bottom - rect.top) / 2;
+    canvas.penColor = kGrooveUpper;
+    canvas.moveTo(rect.left + 1, middle);
+    canvas.lineTo(rect.right - 1, middle);
+    canvas.penColor = kGrooveLower;
+    canvas.moveTo(rect.left + 1, middle + 1);
+    canvas.lineTo(rect.right - 1, middle + 1);
 }
 
 }  // namespace
 
-void Key1MeasureItem(QAction&, TCanvas&, int& Width, int& Height) { MeasureCommand(Width, Height); }
-void Key1DrawItem(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawCheckable(Sender, ACanvas, ARect);
+void measureKeyModeEntry(QAction&, Canvas&, int& width, int& height) {
+    measureCommand(width, height);
+}
+void drawKeyModeEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
+    drawCheckable(sender, canvas, rect);
 }
 
-void Help1MeasureItem(QAction&, TCanvas&, int& Width, int& Height) {
-    MeasureCommand(Width, Height);
-}
-void Help1DrawItem(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawCommand(Sender, ACanvas, ARect);
+void measureHelpEntry(QAction&, Canvas&, int& width, int& height) { measureCommand(width, height); }
+void drawHelpEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(sender, canvas, rect);
 }
 
-void N1MeasureItem(QAction&, TCanvas&, int& Width, int& Height) { MeasureSeparator(Width, Height); }
-void N1DrawItem(QAction&, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawSeparator(ACanvas, ARect);
+void measureSeparatorAfterHelp(QAction&, Canvas&, int& width, int& height) {
+    measureSeparator(width, height);
+}
+void drawSeparatorAfterHelp(QAction&, Canvas& canvas, const Rect& rect, bool) {
+    drawSeparator(canvas, rect);
 }
 
-void sec1MeasureItem(QAction&, TCanvas&, int& Width, int& Height) { MeasureCommand(Width, Height); }
-void sec1DrawItem(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawCheckable(Sender, ACanvas, ARect);
+void measureSecModeEntry(QAction&, Canvas&, int& width, int& height) {
+    measureCommand(width, height);
+}
+void drawSecModeEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
+    drawCheckable(sender, canvas, rect);
 }
 
-void N2MeasureItem(QAction&, TCanvas&, int& Width, int& Height) { MeasureSeparator(Width, Height); }
-void N2DrawItem(QAction&, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawSeparator(ACanvas, ARect);
+void measureSeparatorAfterSecMode(QAction&, Canvas&, int& width, int& height) {
+    measureSeparator(width, height);
+}
+void drawSeparatorAfterSecMode(QAction&, Canvas& canvas, const Rect& rect, bool) {
+    drawSeparator(canvas, rect);
 }
 
-void StartMeasureItem(QAction&, TCanvas&, int& Width, int& Height) {
-    MeasureCommand(Width, Height);
+void measureStartEntry(QAction&, Canvas&, int& width, int& height) {
+    measureCommand(width, height);
 }
-void StartDrawItem(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawCommand(Sender, ACanvas, ARect);
-}
-
-void Stop1MeasureItem(QAction&, TCanvas&, int& Width, int& Height) {
-    MeasureCommand(Width, Height);
-}
-void Stop1DrawItem(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawCommand(Sender, ACanvas, ARect);
+void drawStartEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(sender, canvas, rect);
 }
 
-void Clear1MeasureItem(QAction&, TCanvas&, int& Width, int& Height) {
-    MeasureCommand(Width, Height);
-}
-void Clear1DrawItem(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawCommand(Sender, ACanvas, ARect);
+void measureStopEntry(QAction&, Canvas&, int& width, int& height) { measureCommand(width, height); }
+void drawStopEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(sender, canvas, rect);
 }
 
-void Restart1MeasureItem(QAction&, TCanvas&, int& Width, int& Height) {
-    MeasureCommand(Width, Height);
+void measureClearEntry(QAction&, Canvas&, int& width, int& height) {
+    measureCommand(width, height);
 }
-void Restart1DrawItem(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawCommand(Sender, ACanvas, ARect);
-}
-
-void N3MeasureItem(QAction&, TCanvas&, int& Width, int& Height) { MeasureSeparator(Width, Height); }
-void N3DrawItem(QAction&, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawSeparator(ACanvas, ARect);
+void drawClearEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(sender, canvas, rect);
 }
 
-void ClipHint1MeasureItem(QAction&, TCanvas&, int& Width, int& Height) {
-    MeasureCommand(Width, Height);
+void measureRestartEntry(QAction&, Canvas&, int& width, int& height) {
+    measureCommand(width, height);
 }
-void ClipHint1DrawItem(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawCheckable(Sender, ACanvas, ARect);
-}
-
-void N5MeasureItem(QAction&, TCanvas&, int& Width, int& Height) { MeasureSeparator(Width, Height); }
-void N5DrawItem(QAction&, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawSeparator(ACanvas, ARect);
+void drawRestartEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(sender, canvas, rect);
 }
 
-void Clipboad1MeasureItem(QAction&, TCanvas&, int& Width, int& Height) {
-    MeasureCommand(Width, Height);
+void measureSeparatorAfterRestart(QAction&, Canvas&, int& width, int& height) {
+    measureSeparator(width, height);
 }
-void Clipboad1DrawItem(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawCheckable(Sender, ACanvas, ARect);
-}
-
-void sub1MeasureItem(QAction&, TCanvas&, int& Width, int& Height) { MeasureCommand(Width, Height); }
-void sub1DrawItem(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawCheckable(Sender, ACanvas, ARect);
+void drawSeparatorAfterRestart(QAction&, Canvas& canvas, const Rect& rect, bool) {
+    drawSeparator(canvas, rect);
 }
 
-void N4MeasureItem(QAction&, TCanvas&, int& Width, int& Height) { MeasureSeparator(Width, Height); }
-void N4DrawItem(QAction&, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawSeparator(ACanvas, ARect);
+void measureClipHintEntry(QAction&, Canvas&, int& width, int& height) {
+    measureCommand(width, height);
+}
+void drawClipHintEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
+    drawCheckable(sender, canvas, rect);
 }
 
-void Setup1MeasureItem(QAction&, TCanvas&, int& Width, int& Height) {
-    MeasureCommand(Width, Height);
+void measureSeparatorAfterClipHint(QAction&, Canvas&, int& width, int& height) {
+    measureSeparator(width, height);
 }
-void Setup1DrawItem(QAction& Sender, TCanvas& ACanvas, const TRect& ARect, bool) {
-    DrawCommand(Sender, ACanvas, ARect);
+void drawSeparatorAfterClipHint(QAction&, Canvas& canvas, const Rect& rect, bool) {
+    drawSeparator(canvas, rect);
+}
+
+void measureClipboardEntry(QAction&, Canvas&, int& width, int& height) {
+    measureCommand(width, height);
+}
+void drawClipboardEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
+    drawCheckable(sender, canvas, rect);
+}
+
+void measureSubwordEntry(QAction&, Canvas&, int& width, int& height) {
+    measureCommand(width, height);
+}
+void drawSubwordEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
+    drawCheckable(sender, canvas, rect);
+}
+
+void measureSeparatorAfterSubword(QAction&, Canvas&, int& width, int& height) {
+    measureSeparator(width, height);
+}
+void drawSeparatorAfterSubword(QAction&, Canvas& canvas, const Rect& rect, bool) {
+    drawSeparator(canvas, rect);
+}
+
+void measureOptionEntry(QAction&, Canvas&, int& width, int& height) {
+    measureCommand(width, height);
+}
+void drawOptionEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(sender, canvas, rect);
 }
 
 }  // namespace kavro

@@ -6,28 +6,28 @@ class QWidget;
 
 namespace kavro {
 
-class TCuteButton;
-class TStripLabel;
+class BevelButton;
+class StripLabel;
 
 // The controls of the strip, owned by the window they were built on.
 struct StripWidgets {
-    TCuteButton* CuteButton1;  // start
-    TCuteButton* CuteButton2;  // stop
-    TCuteButton* CuteButton3;  // clear
-    TCuteButton* CuteButton4;  // restart
-    TStripLabel* Label1;       // time display
-    TStripLabel* Label2;       // Key-mode mark
-    TStripLabel* Label3;       // seconds mark
-    TStripLabel* Label4;       // word indicator square
-    TStripLabel* Label5;       // clipboard match bar
+    BevelButton* startButton;    // start
+    BevelButton* stopButton;     // stop
+    BevelButton* clearButton;    // clear
+    BevelButton* restartButton;  // restart
+    StripLabel* timeLabel;       // time display
+    StripLabel* keyModeMark;     // Key-mode mark
+    StripLabel* secModeMark;     // seconds mark
+    StripLabel* wordSquare;      // word indicator square
+    StripLabel* clipHintBar;     // clipboard match bar
 
     // In focus (Tab) order.
-    std::array<TCuteButton*, 4> Buttons() const {
-        return {CuteButton1, CuteButton2, CuteButton3, CuteButton4};
+    std::array<BevelButton*, 4> buttons() const {
+        return {startButton, stopButton, clearButton, restartButton};
     }
 };
 
 // Builds the strip's buttons and labels on the window at their places.
-StripWidgets BuildStrip(QWidget& window);
+StripWidgets buildStrip(QWidget& window);
 
 }  // namespace kavro

@@ -20,7 +20,7 @@
 namespace kavro {
 namespace {
 
-class Form1Test : public testing::Test {
+class MainWindowTest : public testing::Test {
   protected:
     void SetUp() override {
         form.show();
@@ -28,125 +28,125 @@ class Form1Test : public testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
-    const StripWidgets& strip() const { return form.Strip(); }
-    QString display() const { return strip().Label1->Text(); }
+    const StripWidgets& strip() const { return form.strip(); }
+    QString display() const { return strip().timeLabel->text(); }
 
     // The display timers are real; they run on the fake tick.
-    bool WaitForCaption(const QString& caption) {
+    bool waitForCaption(const QString& caption) {
         return QTest::qWaitFor([&] { return form.windowTitle() == caption; }, 1000);
     }
 
-    void TypeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target != nullptr ? target : &form, key, modifiers);
     }
 
-    FormTestServices system;
+    MainWindowTestServices system;
     FakeTick& tick{system.tick};
     RecordingMessageBox& messages{system.messages};
     InProcessViewerChain& viewerChain{system.viewerChain};
     FakeClipboard& clipboard{system.clipboard};
-    TForm1 form{system.Services()};
+    MainWindow form{system.services()};
     FakeRegistrar* const registrar{system.registrar};
 };
 
-TEST_F(Form1Test, StartsAsAStoppedStripWithTheClockInTheCaption) {
+TEST_F(MainWindowTest, StartsAsAStoppedStripWithTheClockInTheCaption) {
     EXPECT_EQ(form.size(), QSize(282, 26));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form.pos(), QPoint(250, 250));
     EXPECT_EQ(display(), "00:00:00:000");
-    EXPECT_FALSE(form.Menu().Key1->isChecked());
-    EXPECT_FALSE(form.Menu().sec1->isChecked());
-    EXPECT_FALSE(strip().Label3->isVisible());
-    EXPECT_TRUE(form.Display().Timer1.isActive());
-    EXPECT_FALSE(form.Display().Timer2.isActive());
-    EXPECT_TRUE(form.Display().Timer3.isActive());
-    EXPECT_TRUE(WaitForCaption("00:00:00:000/13:04:05"));
+    EXPECT_FALSE(form.stripMenu().keyModeEntry->isChecked());
+    EXPECT_FALSE(form.stripMenu().secModeEntry->isChecked());
+    EXPECT_FALSE(strip().secModeMark->isVisible());
+    EXPECT_TRUE(form.timeDisplay().millisecondTimer.isActive());
+    EXPECT_FALSE(form.timeDisplay().secondTimer.isActive());
+    EXPECT_TRUE(form.timeDisplay().taskbarTimer.isActive());
+    EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return form.windowIconText() == "00:00:00:000 :: 13:04:05"; }, 1000));
 }
 
-TEST_F(Form1Test, CommandsRunBothWatchesAndMoveTheFocus) {
-    QTest::mouseClick(strip().CuteButton1, Qt::LeftButton);
+TEST_F(MainWindowTest, CommandsRunBothWatchesAndMoveTheFocus) {
+    QTest::mouseClick(strip().startButton, Qt::LeftButton);
     EXPECT_EQ(display(), "00:00:00");  // the seconds watch writes last
-    EXPECT_TRUE(strip().CuteButton2->hasFocus());
-    tick.Advance(61234);
-    EXPECT_TRUE(WaitForCaption("00:01:01:234/13:04:05"));
+    EXPECT_TRUE(strip().stopButton->hasFocus());
+    tick.advance(61234);
+    EXPECT_TRUE(waitForCaption("00:01:01:234/13:04:05"));
 
-    QTest::mouseClick(strip().CuteButton2, Qt::LeftButton);
+    QTest::mouseClick(strip().stopButton, Qt::LeftButton);
     EXPECT_EQ(display(), "00:01:01");
-    EXPECT_TRUE(strip().CuteButton1->hasFocus());
-    tick.Advance(5000);
-    EXPECT_TRUE(WaitForCaption("00:01:01:234/13:04:05"));
+    EXPECT_TRUE(strip().startButton->hasFocus());
+    tick.advance(5000);
+    EXPECT_TRUE(waitForCaption("00:01:01:234/13:04:05"));
 
-    QTest::mouseClick(strip().CuteButton4, Qt::LeftButton);  // restart runs on
-    EXPECT_TRUE(strip().CuteButton2->hasFocus());
-    tick.Advance(1000);
-    EXPECT_TRUE(WaitForCaption("00:01:02:234/13:04:05"));
+    QTest::mouseClick(strip().restartButton, Qt::LeftButton);  // restart runs on
+    EXPECT_TRUE(strip().stopButton->hasFocus());
+    tick.advance(1000);
+    EXPECT_TRUE(waitForCaption("00:01:02:234/13:04:05"));
 
-    QTest::mouseClick(strip().CuteButton3, Qt::LeftButton);  // clear while running
+    QTest::mouseClick(strip().clearButton, Qt::LeftButton);  // clear while running
     EXPECT_EQ(display(), "00:00:00:000");
-    EXPECT_TRUE(strip().CuteButton1->hasFocus());
-    tick.Advance(1000);
-    QTest::mouseClick(strip().CuteButton4, Qt::LeftButton);  // restart after clear: from zero
-    tick.Advance(250);
-    EXPECT_TRUE(WaitForCaption("00:00:00:250/13:04:05"));
+    EXPECT_TRUE(strip().startButton->hasFocus());
+    tick.advance(1000);
+    QTest::mouseClick(strip().restartButton, Qt::LeftButton);  // restart after clear: from zero
+    tick.advance(250);
+    EXPECT_TRUE(waitForCaption("00:00:00:250/13:04:05"));
 }
 
-TEST_F(Form1Test, EnterAndSpaceAlternateStartAndStop) {
-    strip().CuteButton1->setFocus();
-    TypeKey(Qt::Key_Return);
-    tick.Advance(2000);
-    TypeKey(Qt::Key_Enter);
+TEST_F(MainWindowTest, EnterAndSpaceAlternateStartAndStop) {
+    strip().startButton->setFocus();
+    typeKey(Qt::Key_Return);
+    tick.advance(2000);
+    typeKey(Qt::Key_Enter);
     EXPECT_EQ(display(), "00:00:02");
-    EXPECT_TRUE(strip().CuteButton1->hasFocus());
-    TypeKey(Qt::Key_Space);  // a new start, from zero
-    tick.Advance(30);
-    EXPECT_TRUE(strip().CuteButton2->hasFocus());
-    EXPECT_TRUE(WaitForCaption("00:00:00:030/13:04:05"));
+    EXPECT_TRUE(strip().startButton->hasFocus());
+    typeKey(Qt::Key_Space);  // a new start, from zero
+    tick.advance(30);
+    EXPECT_TRUE(strip().stopButton->hasFocus());
+    EXPECT_TRUE(waitForCaption("00:00:00:030/13:04:05"));
 }
 
-TEST_F(Form1Test, SecModeSwitchesTimerAndFormat) {
-    QTest::mouseClick(strip().CuteButton1, Qt::LeftButton);
-    tick.Advance(62345);
-    form.Menu().sec1->trigger();
-    EXPECT_TRUE(form.Menu().sec1->isChecked());
-    EXPECT_TRUE(strip().Label3->isVisible());
-    EXPECT_EQ(strip().Label3->Text(), "  sec");
-    EXPECT_FALSE(form.Display().Timer1.isActive());
-    EXPECT_TRUE(form.Display().Timer2.isActive());
-    EXPECT_TRUE(WaitForCaption("00:01:02/13:04:05 Mon "));
+TEST_F(MainWindowTest, SecModeSwitchesTimerAndFormat) {
+    QTest::mouseClick(strip().startButton, Qt::LeftButton);
+    tick.advance(62345);
+    form.stripMenu().secModeEntry->trigger();
+    EXPECT_TRUE(form.stripMenu().secModeEntry->isChecked());
+    EXPECT_TRUE(strip().secModeMark->isVisible());
+    EXPECT_EQ(strip().secModeMark->text(), "  sec");
+    EXPECT_FALSE(form.timeDisplay().millisecondTimer.isActive());
+    EXPECT_TRUE(form.timeDisplay().secondTimer.isActive());
+    EXPECT_TRUE(waitForCaption("00:01:02/13:04:05 Mon "));
 
-    QTest::mouseClick(strip().CuteButton3, Qt::LeftButton);  // clear shows ms text at once
+    QTest::mouseClick(strip().clearButton, Qt::LeftButton);  // clear shows ms text at once
     EXPECT_EQ(display(), "00:00:00:000");
-    EXPECT_TRUE(WaitForCaption("00:00:00/13:04:05 Mon "));
+    EXPECT_TRUE(waitForCaption("00:00:00/13:04:05 Mon "));
 
-    QTest::mouseClick(strip().Label1, Qt::LeftButton);  // a click on the time turns it off
-    EXPECT_FALSE(form.Menu().sec1->isChecked());
-    EXPECT_FALSE(strip().Label3->isVisible());
-    EXPECT_TRUE(form.Display().Timer1.isActive());
-    EXPECT_FALSE(form.Display().Timer2.isActive());
-    EXPECT_TRUE(WaitForCaption("00:00:00:000/13:04:05"));
+    QTest::mouseClick(strip().timeLabel, Qt::LeftButton);  // a click on the time turns it off
+    EXPECT_FALSE(form.stripMenu().secModeEntry->isChecked());
+    EXPECT_FALSE(strip().secModeMark->isVisible());
+    EXPECT_TRUE(form.timeDisplay().millisecondTimer.isActive());
+    EXPECT_FALSE(form.timeDisplay().secondTimer.isActive());
+    EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
 
-    form.sec1Click();
-    QTest::mouseClick(strip().Label3, Qt::LeftButton);
-    EXPECT_FALSE(form.Menu().sec1->isChecked());
+    form.toggleSecMode();
+    QTest::mouseClick(strip().secModeMark, Qt::LeftButton);
+    EXPECT_FALSE(form.stripMenu().secModeEntry->isChecked());
 }
 
-TEST_F(Form1Test, KeyModePutsLettersOnTheButtons) {
-    strip().CuteButton2->setFocus();
-    form.Menu().Key1->trigger();
-    EXPECT_TRUE(form.Menu().Key1->isChecked());
-    EXPECT_EQ(strip().CuteButton1->text(), "&start");
-    EXPECT_EQ(strip().CuteButton2->text(), "sto&p");
-    EXPECT_EQ(strip().CuteButton3->text(), "&c");
-    EXPECT_EQ(strip().CuteButton4->text(), "&R");
-    EXPECT_EQ(strip().Label2->Text(), "key");
-    EXPECT_TRUE(HintShown(*strip().CuteButton1));
-    EXPECT_TRUE(HintShown(*strip().CuteButton2));
-    for (TCuteButton* button : strip().Buttons()) {
+TEST_F(MainWindowTest, KeyModePutsLettersOnTheButtons) {
+    strip().stopButton->setFocus();
+    form.stripMenu().keyModeEntry->trigger();
+    EXPECT_TRUE(form.stripMenu().keyModeEntry->isChecked());
+    EXPECT_EQ(strip().startButton->text(), "&start");
+    EXPECT_EQ(strip().stopButton->text(), "sto&p");
+    EXPECT_EQ(strip().clearButton->text(), "&c");
+    EXPECT_EQ(strip().restartButton->text(), "&R");
+    EXPECT_EQ(strip().keyModeMark->text(), "key");
+    EXPECT_TRUE(isHintShown(*strip().startButton));
+    EXPECT_TRUE(isHintShown(*strip().stopButton));
+    for (BevelButton* button : strip().buttons()) {
         EXPECT_TRUE(button->isVisible());
         EXPECT_FALSE(button->hasFocus());
         EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus);
@@ -166,44 +166,44 @@ TEST_F(Form1Test, KeyModePutsLettersOnTheButtons) {
         {Qt::Key_S, Qt::AltModifier, "00:00:00"},     // Alt+S starts
     };
     for (const LetterCase& letter : letters) {
-        TypeKey(letter.key, letter.modifiers);
+        typeKey(letter.key, letter.modifiers);
         EXPECT_EQ(display(), letter.displayAfter) << QTest::toString(letter.key);
-        tick.Advance(1000);
+        tick.advance(1000);
     }
-    TypeKey(Qt::Key_R);  // r restarts: focus on stop
-    EXPECT_TRUE(strip().CuteButton2->hasFocus());
+    typeKey(Qt::Key_R);  // r restarts: focus on stop
+    EXPECT_TRUE(strip().stopButton->hasFocus());
 
-    form.Menu().Key1->trigger();
-    EXPECT_FALSE(form.Menu().Key1->isChecked());
-    EXPECT_EQ(strip().CuteButton1->text(), "start");
-    EXPECT_EQ(strip().CuteButton2->text(), "stop");
-    EXPECT_EQ(strip().CuteButton3->text(), "");
-    EXPECT_EQ(strip().CuteButton4->text(), "");
-    EXPECT_EQ(strip().Label2->Text(), "");
-    EXPECT_FALSE(HintShown(*strip().CuteButton1));
-    EXPECT_FALSE(HintShown(*strip().CuteButton2));
-    EXPECT_TRUE(strip().CuteButton1->hasFocus());
-    for (TCuteButton* button : strip().Buttons()) EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus);
+    form.stripMenu().keyModeEntry->trigger();
+    EXPECT_FALSE(form.stripMenu().keyModeEntry->isChecked());
+    EXPECT_EQ(strip().startButton->text(), "start");
+    EXPECT_EQ(strip().stopButton->text(), "stop");
+    EXPECT_EQ(strip().clearButton->text(), "");
+    EXPECT_EQ(strip().restartButton->text(), "");
+    EXPECT_EQ(strip().keyModeMark->text(), "");
+    EXPECT_FALSE(isHintShown(*strip().startButton));
+    EXPECT_FALSE(isHintShown(*strip().stopButton));
+    EXPECT_TRUE(strip().startButton->hasFocus());
+    for (BevelButton* button : strip().buttons()) EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus);
 
     const QString before = display();
-    TypeKey(Qt::Key_P);  // letters do nothing now
-    TypeKey(Qt::Key_C);
+    typeKey(Qt::Key_P);  // letters do nothing now
+    typeKey(Qt::Key_C);
     EXPECT_EQ(display(), before);
-    TypeKey(Qt::Key_Tab);
-    EXPECT_TRUE(strip().CuteButton1->hasFocus());
+    typeKey(Qt::Key_Tab);
+    EXPECT_TRUE(strip().startButton->hasFocus());
 }
 
-TEST_F(Form1Test, LettersDoNothingOutsideKeyMode) {
+TEST_F(MainWindowTest, LettersDoNothingOutsideKeyMode) {
     form.setFocus();
-    TypeKey(Qt::Key_S);
-    TypeKey(Qt::Key_S, Qt::AltModifier);
-    tick.Advance(500);
+    typeKey(Qt::Key_S);
+    typeKey(Qt::Key_S, Qt::AltModifier);
+    tick.advance(500);
     EXPECT_EQ(display(), "00:00:00:000");
-    EXPECT_TRUE(WaitForCaption("00:00:00:000/13:04:05"));
+    EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
 }
 
-TEST_F(Form1Test, MenuHoldsSixteenEntriesInOrder) {
-    const QList<QAction*> entries = form.Menu().PopupMenu1.actions();
+TEST_F(MainWindowTest, MenuHoldsSixteenEntriesInOrder) {
+    const QList<QAction*> entries = form.stripMenu().popup.actions();
     const QStringList captions = {"&Key",      "&Help",   "",         "S&ec",  "",         "&Start",
                                   "Sto&p",     "&Clear",  "&Restart", "",      "ClipHint", "",
                                   "Clipboard", "Subword", "",         "Option"};
@@ -217,145 +217,146 @@ TEST_F(Form1Test, MenuHoldsSixteenEntriesInOrder) {
     }
 }
 
-TEST_F(Form1Test, MenuEntriesRunTheCommandsAndShowTheModes) {
-    TStripMenu& menu = form.Menu();
-    menu.Start->trigger();
-    tick.Advance(1500);
-    menu.Stop1->trigger();
+TEST_F(MainWindowTest, MenuEntriesRunTheCommandsAndShowTheModes) {
+    StripMenu& menu = form.stripMenu();
+    menu.startEntry->trigger();
+    tick.advance(1500);
+    menu.stopEntry->trigger();
     EXPECT_EQ(display(), "00:00:01");
-    menu.Restart1->trigger();
-    EXPECT_TRUE(strip().CuteButton2->hasFocus());
-    menu.Clear1->trigger();
+    menu.restartEntry->trigger();
+    EXPECT_TRUE(strip().stopButton->hasFocus());
+    menu.clearEntry->trigger();
     EXPECT_EQ(display(), "00:00:00:000");
 
-    form.Key1Click();
-    form.sec1Click();
-    EXPECT_TRUE(menu.Key1->isChecked());
-    EXPECT_TRUE(menu.sec1->isChecked());
-    form.sec1Click();
-    EXPECT_FALSE(menu.sec1->isChecked());
+    form.toggleKeyMode();
+    form.toggleSecMode();
+    EXPECT_TRUE(menu.keyModeEntry->isChecked());
+    EXPECT_TRUE(menu.secModeEntry->isChecked());
+    form.toggleSecMode();
+    EXPECT_FALSE(menu.secModeEntry->isChecked());
 }
 
-TEST_F(Form1Test, RightButtonReleaseOpensTheMenuAtThePointer) {
+TEST_F(MainWindowTest, RightButtonReleaseOpensTheMenuAtThePointer) {
     for (QWidget* place :
-         std::initializer_list<QWidget*>{strip().CuteButton1, strip().Label1, &form}) {
+         std::initializer_list<QWidget*>{strip().startButton, strip().timeLabel, &form}) {
         const QPoint local(5, 5);
         QTest::mousePress(place, Qt::RightButton, {}, local);
-        EXPECT_FALSE(form.Menu().PopupMenu1.isVisible());
+        EXPECT_FALSE(form.stripMenu().popup.isVisible());
         QTest::mouseRelease(place, Qt::RightButton, {}, local);
-        EXPECT_TRUE(form.Menu().PopupMenu1.isVisible());
-        EXPECT_EQ(form.Menu().PopupMenu1.pos(), place->mapToGlobal(local));
-        form.Menu().PopupMenu1.hide();
+        EXPECT_TRUE(form.stripMenu().popup.isVisible());
+        EXPECT_EQ(form.stripMenu().popup.pos(), place->mapToGlobal(local));
+        form.stripMenu().popup.hide();
     }
     EXPECT_EQ(display(), "00:00:00:000");  // the right button runs no command
 }
 
-TEST_F(Form1Test, AnErrorInAHandlerReachesTheErrorReport) {
+TEST_F(MainWindowTest, AnErrorInAHandlerReachesTheErrorReport) {
     form.setWindowIconText("00:00:01:000 :: 13:04:05");
-    form.Errors().Run([] { throw std::runtime_error("the disk is full"); });
+    form.errorReport().run([] { throw std::runtime_error("the disk is full"); });
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "00:00:01:000 :: 13:04:05");
     EXPECT_EQ(messages.shown[0].text, "the disk is full");
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
-    QTest::mouseClick(strip().CuteButton1, Qt::LeftButton);  // and the program goes on
-    EXPECT_TRUE(strip().CuteButton2->hasFocus());
+    QTest::mouseClick(strip().startButton, Qt::LeftButton);  // and the program goes on
+    EXPECT_TRUE(strip().stopButton->hasFocus());
 }
 
-TEST_F(Form1Test, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
-    TStripMenu& menu = form.Menu();
-    const auto faceOf = [](TStripLabel* label) { return label->FaceColor(); };
-    menu.Clipboad1->trigger();
-    EXPECT_TRUE(menu.Clipboad1->isChecked());
+TEST_F(MainWindowTest, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
+    StripMenu& menu = form.stripMenu();
+    const auto faceOf = [](StripLabel* label) { return label->faceColor(); };
+    menu.clipboardEntry->trigger();
+    EXPECT_TRUE(menu.clipboardEntry->isChecked());
     EXPECT_EQ(clipboard.writes, std::vector<std::string>{"Kavro"});
-    EXPECT_EQ(faceOf(strip().Label4), BgrColor(0x746A65));
+    EXPECT_EQ(faceOf(strip().wordSquare), bgrColor(0x746A65));
 
-    menu.ClipHint1->trigger();
-    EXPECT_TRUE(menu.ClipHint1->isChecked());
+    menu.clipHintEntry->trigger();
+    EXPECT_TRUE(menu.clipHintEntry->isChecked());
     clipboard.held = "<b>not a word</b>";  // another program's text
-    viewerChain.ClipboardChanged();
-    EXPECT_EQ(faceOf(strip().Label5), BgrColor(0x96A0BE));
-    EXPECT_EQ(HintText(*strip().Label4), "<b>not a word</b>");
-    EXPECT_FALSE(strip().Label4->toolTip().contains("<b>"));  // shown as text, not markup
+    viewerChain.notifyClipboardChanged();
+    EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0x96A0BE));
+    EXPECT_EQ(hintText(*strip().wordSquare), "<b>not a word</b>");
+    EXPECT_FALSE(strip().wordSquare->toolTip().contains("<b>"));  // shown as text, not markup
     clipboard.held.reset();
-    viewerChain.ClipboardChanged();
-    EXPECT_EQ(faceOf(strip().Label5), BgrColor(0xA6AA7D));
-    EXPECT_EQ(HintText(*strip().Label4), "different");
+    viewerChain.notifyClipboardChanged();
+    EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0xA6AA7D));
+    EXPECT_EQ(hintText(*strip().wordSquare), "different");
 
-    QTest::mouseClick(strip().Label4, Qt::LeftButton);  // a click toggles Subword mode
-    EXPECT_TRUE(menu.sub1->isChecked());
+    QTest::mouseClick(strip().wordSquare, Qt::LeftButton);  // a click toggles Subword mode
+    EXPECT_TRUE(menu.subwordEntry->isChecked());
     EXPECT_EQ(clipboard.writes.back(), "");  // the sub word is empty
-    viewerChain.ClipboardChanged();
-    EXPECT_EQ(faceOf(strip().Label5), BgrColor(0x000000));  // an empty text matches it
-    form.sub1Click();
-    EXPECT_FALSE(menu.sub1->isChecked());
+    viewerChain.notifyClipboardChanged();
+    EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0x000000));  // an empty text matches it
+    form.toggleSubwordMode();
+    EXPECT_FALSE(menu.subwordEntry->isChecked());
     EXPECT_EQ(clipboard.writes.back(), "Kavro");
 
-    QTest::mouseDClick(strip().Label5, Qt::LeftButton);  // a double click leaves Clipboard mode
-    EXPECT_FALSE(menu.Clipboad1->isChecked());
+    QTest::mouseDClick(strip().clipHintBar,
+                       Qt::LeftButton);  // a double click leaves Clipboard mode
+    EXPECT_FALSE(menu.clipboardEntry->isChecked());
     EXPECT_EQ(clipboard.writes.back(), " ");
-    EXPECT_EQ(faceOf(strip().Label4), BgrColor(0x000000));
+    EXPECT_EQ(faceOf(strip().wordSquare), bgrColor(0x000000));
 
     form.close();
     EXPECT_EQ(clipboard.writes.back(), " ");
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(Form1Test, HotKeysRunTheCommandsWithoutRaisingTheStrip) {
+TEST_F(MainWindowTest, HotKeysRunTheCommandsWithoutRaisingTheStrip) {
     ASSERT_NE(registrar, nullptr);
     const std::map<int, std::vector<Combination>> expected = {
-        {1, {{MOD_CONTROL, 'K'}}},  {2, {{MOD_CONTROL, 'H'}}},  {3, {{MOD_CONTROL, 'B'}}},
-        {4, {{MOD_CONTROL, 'A'}}},  {5, {{MOD_CONTROL, 0x74}}}, {6, {{MOD_CONTROL, 0x75}}},
-        {7, {{MOD_CONTROL, 0x76}}}, {8, {{MOD_CONTROL, 0x77}}}};
+        {1, {{HotKeyControl, 'K'}}},  {2, {{HotKeyControl, 'H'}}},  {3, {{HotKeyControl, 'B'}}},
+        {4, {{HotKeyControl, 'A'}}},  {5, {{HotKeyControl, 0x74}}}, {6, {{HotKeyControl, 0x75}}},
+        {7, {{HotKeyControl, 0x76}}}, {8, {{HotKeyControl, 0x77}}}};
     EXPECT_EQ(registrar->registered, expected);
 
-    registrar->Press(5);  // start
+    registrar->press(5);  // start
     EXPECT_EQ(display(), "00:00:00");
-    tick.Advance(1500);
-    registrar->Press(6);  // stop
+    tick.advance(1500);
+    registrar->press(6);  // stop
     EXPECT_EQ(display(), "00:00:01");
-    registrar->Press(8);  // clear
+    registrar->press(8);  // clear
     EXPECT_EQ(display(), "00:00:00:000");
-    registrar->Press(4);
-    EXPECT_TRUE(form.Menu().sec1->isChecked());
-    registrar->Press(1);
-    EXPECT_TRUE(form.Menu().Key1->isChecked());
-    registrar->Press(3);  // Subword mode, which from WordOff places the main word
-    EXPECT_TRUE(form.Menu().Clipboad1->isChecked());
-    registrar->Press(9);
-    registrar->Press(0);
+    registrar->press(4);
+    EXPECT_TRUE(form.stripMenu().secModeEntry->isChecked());
+    registrar->press(1);
+    EXPECT_TRUE(form.stripMenu().keyModeEntry->isChecked());
+    registrar->press(3);  // Subword mode, which from WordOff places the main word
+    EXPECT_TRUE(form.stripMenu().clipboardEntry->isChecked());
+    registrar->press(9);
+    registrar->press(0);
     EXPECT_EQ(std::count(registrar->log.begin(), registrar->log.end(), "forward"), 0);
 
     form.close();
     EXPECT_TRUE(registrar->registered.empty());
 }
 
-TEST_F(Form1Test, OneHelpWindowAndAFreshOptionDialogAfterEachClose) {
-    form.CreateDialogs();
-    QPointer<TForm3> help = form.Dialogs().HelpWindow();
+TEST_F(MainWindowTest, OneHelpWindowAndAFreshOptionDialogAfterEachClose) {
+    form.createDialogs();
+    QPointer<HelpWindow> help = form.dialogs().helpWindow();
     ASSERT_TRUE(help);
     EXPECT_FALSE(help->isVisible());  // made hidden at start
-    registrar->Press(2);              // the hotkey shows it
+    registrar->press(2);              // the hotkey shows it
     EXPECT_TRUE(help->isVisible());
-    form.Help1Click();
-    EXPECT_EQ(form.Dialogs().HelpWindow(), help.data());  // one window, brought to the front
+    form.showHelp();
+    EXPECT_EQ(form.dialogs().helpWindow(), help.data());  // one window, brought to the front
     help->close();
-    EXPECT_EQ(form.Dialogs().HelpWindow(), nullptr);
-    form.Help1Click();
-    EXPECT_NE(form.Dialogs().HelpWindow(), nullptr);
+    EXPECT_EQ(form.dialogs().helpWindow(), nullptr);
+    form.showHelp();
+    EXPECT_NE(form.dialogs().helpWindow(), nullptr);
 
-    QPointer<TForm2> dialog = form.Dialogs().OptionDialog();
+    QPointer<OptionDialog> dialog = form.dialogs().optionDialog();
     ASSERT_TRUE(dialog);
-    form.Setup1Click();
+    form.showOptions();
     EXPECT_TRUE(dialog->isVisible());
-    dialog->HotKey5->SetHotKey(0x4078);  // Ctrl+F9 for start
-    dialog->ShineSpeedButton1Click();    // Set
-    EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{MOD_CONTROL, 0x78}}));
+    dialog->startHotKeyField->setHotKey(0x4078);  // Ctrl+F9 for start
+    dialog->onApplyClicked();                     // Set
+    EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{HotKeyControl, 0x78}}));
     dialog->close();
-    EXPECT_EQ(form.Dialogs().OptionDialog(), nullptr);  // gone at once for the next Option
+    EXPECT_EQ(form.dialogs().optionDialog(), nullptr);  // gone at once for the next Option
     QTRY_VERIFY(dialog.isNull());                       // and destroyed
-    form.Setup1Click();
-    ASSERT_NE(form.Dialogs().OptionDialog(), nullptr);
-    EXPECT_EQ(form.Dialogs().OptionDialog()->HotKey5->HotKey(), 0x4078);  // filled afresh
+    form.showOptions();
+    ASSERT_NE(form.dialogs().optionDialog(), nullptr);
+    EXPECT_EQ(form.dialogs().optionDialog()->startHotKeyField->hotKey(), 0x4078);  // filled afresh
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 namespace kavro {
 namespace {
 
-const std::string kFirstClose = ReadFileBytes(KAVRO_TEST_DATA "/first-close.ini");
+const std::string kFirstClose = readFileBytes(KAVRO_TEST_DATA "/first-close.ini");
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -24,33 +24,33 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 // The window is made after the test has laid out the settings file.
-class FormSettingsTest : public testing::Test {
+class MainWindowSettingsTest : public testing::Test {
   protected:
-    std::filesystem::path File() const { return system.SettingsFile(); }
+    std::filesystem::path file() const { return system.settingsFile(); }
 
-    TForm1& Start(const std::optional<std::string>& settings = std::nullopt) {
-        if (settings) WriteFileBytes(File(), *settings);
-        form.emplace(system.Services());
+    MainWindow& makeWindow(const std::optional<std::string>& settings = std::nullopt) {
+        if (settings) writeFileBytes(file(), *settings);
+        form.emplace(system.services());
         return *form;
     }
 
-    TShortCut HolderWord(int number) const {
-        return MainFormHotKeyHolder(form->HotKeyHolders(), number).HotKey();
+    ShortCut holderWord(int number) const {
+        return mainWindowHotKeyHolder(form->hotKeyHolders(), number).hotKey();
     }
 
-    FormTestServices system;
+    MainWindowTestServices system;
     RecordingMessageBox& messages{system.messages};
     FakeRegistrar*& registrar{system.registrar};
-    std::optional<TForm1> form;
+    std::optional<MainWindow> form;
 };
 
-TEST_F(FormSettingsTest, TheFirstCloseWritesEveryItem) {
-    TForm1& window = Start();
+TEST_F(MainWindowSettingsTest, TheFirstCloseWritesEveryItem) {
+    MainWindow& window = makeWindow();
     EXPECT_EQ(window.pos(), QPoint(250, 250));
-    EXPECT_EQ(window.Words().MainWord, "Kavro");
-    EXPECT_EQ(window.Words().SubWord, "");
+    EXPECT_EQ(window.words().mainWord, "Kavro");
+    EXPECT_EQ(window.words().subWord, "");
     window.close();
-    EXPECT_EQ(ReadFileBytes(File()), kFirstClose);
+    EXPECT_EQ(readFileBytes(file()), kFirstClose);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -64,20 +64,21 @@ struct StartCase {
     const char* mainWord;
 };
 
-class StartSettingsTest : public FormSettingsTest, public testing::WithParamInterface<StartCase> {};
+class StartSettingsTest : public MainWindowSettingsTest,
+                          public testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartSettingsTest, TheWindowStartsAsTheFileSays) {
     const StartCase& c = GetParam();
-    TForm1& window = Start(std::string(c.settings));
+    MainWindow& window = makeWindow(std::string(c.settings));
     EXPECT_EQ(window.pos(), c.position);
-    EXPECT_EQ(window.Menu().sec1->isChecked(), c.sec);
-    EXPECT_EQ(window.Display().Timer2.isActive(), c.sec);
-    EXPECT_EQ(window.Display().Timer1.isActive(), !c.sec);
-    EXPECT_EQ(window.Menu().Clipboad1->isChecked(), c.clipboard);
-    EXPECT_EQ(window.Menu().ClipHint1->isChecked(), c.clipHint);
-    EXPECT_EQ(window.Words().MainWord, c.mainWord);
+    EXPECT_EQ(window.stripMenu().secModeEntry->isChecked(), c.sec);
+    EXPECT_EQ(window.timeDisplay().secondTimer.isActive(), c.sec);
+    EXPECT_EQ(window.timeDisplay().millisecondTimer.isActive(), !c.sec);
+    EXPECT_EQ(window.stripMenu().clipboardEntry->isChecked(), c.clipboard);
+    EXPECT_EQ(window.stripMenu().clipHintEntry->isChecked(), c.clipHint);
+    EXPECT_EQ(window.words().mainWord, c.mainWord);
     for (int number = 5; number <= 8; ++number)
-        EXPECT_EQ(HolderWord(number), 0x4074 + number - 5);  // Ctrl+F5 to Ctrl+F8
+        EXPECT_EQ(holderWord(number), 0x4074 + number - 5);  // Ctrl+F5 to Ctrl+F8
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -146,35 +147,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "Kavro"}),
     [](const testing::TestParamInfo<StartCase>& param) { return param.param.name; });
 
-TEST_F(FormSettingsTest, AStoredHotKeyIsRestoredAndWrittenBackInPlace) {
+TEST_F(MainWindowSettingsTest, AStoredHotKeyIsRestoredAndWrittenBackInPlace) {
     // Ctrl+F9 in place of Ctrl+F5: 03 78 40 instead of 03 74 40.
-    const std::string stored = Replaced(kFirstClose, "65790374400B", "65790378400B");
-    Start(stored);
-    EXPECT_EQ(HolderWord(5), 0x4078);
-    EXPECT_EQ(HolderWord(6), 0x4075);
+    const std::string stored = replaced(kFirstClose, "65790374400B", "65790378400B");
+    makeWindow(stored);
+    EXPECT_EQ(holderWord(5), 0x4078);
+    EXPECT_EQ(holderWord(6), 0x4075);
     // The restored holder's hotkey is the one registered.
-    EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{MOD_CONTROL, 0x78}}));
+    EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{HotKeyControl, 0x78}}));
     form->close();
-    EXPECT_EQ(ReadFileBytes(File()), stored);
+    EXPECT_EQ(readFileBytes(file()), stored);
 }
 
-TEST_F(FormSettingsTest, AMoveRewritesOnlyThePosition) {
+TEST_F(MainWindowSettingsTest, AMoveRewritesOnlyThePosition) {
     const std::string handEdited = "; my strip\r\n\r\n" + kFirstClose + "[Mine]\r\nkeep=1\r\n";
-    TForm1& window = Start(handEdited);
+    MainWindow& window = makeWindow(handEdited);
     window.move(-5, 400);
     window.close();
-    EXPECT_EQ(ReadFileBytes(File()),
-              Replaced(Replaced(handEdited, "Top=250", "Top=400"), "Left=250", "Left=-5"));
+    EXPECT_EQ(readFileBytes(file()),
+              replaced(replaced(handEdited, "Top=250", "Top=400"), "Left=250", "Left=-5"));
 }
 
-TEST_F(FormSettingsTest, AnUnwritableFileIsReportedAndTheCloseGoesOn) {
-    std::filesystem::create_directory(File());  // a folder where the file should be
-    TForm1& window = Start();
+TEST_F(MainWindowSettingsTest, AnUnwritableFileIsReportedAndTheCloseGoesOn) {
+    std::filesystem::create_directory(file());  // a folder where the file should be
+    MainWindow& window = makeWindow();
     window.show();
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_NE(messages.shown[0].text.find(File().string()), std::string::npos)
+    EXPECT_NE(messages.shown[0].text.find(file().string()), std::string::npos)
         << messages.shown[0].text;
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
 }

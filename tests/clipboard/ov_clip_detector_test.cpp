@@ -15,108 +15,108 @@ namespace {
 // it and answers `answer`.
 struct RecordingViewer {
     RecordingViewer(ClipboardViewerChain& chain, std::intptr_t answer) {
-        window = chain.AllocateHWnd([this, answer](TMessage& message) {
+        window = chain.createViewer([this, answer](ViewerMessage& message) {
             received.push_back(message);
-            message.Result = answer;
+            message.result = answer;
         });
-        chain.SetClipboardViewer(window);
+        chain.joinChain(window);
         received.clear();  // its own join notice
     }
-    HWND window;
-    std::vector<TMessage> received;
+    ViewerId window;
+    std::vector<ViewerMessage> received;
 };
 
 struct CountingDetector {
     explicit CountingDetector(ClipboardViewerChain& chain, bool ignoreFirst = true)
         : detector(chain) {
-        detector.IgnoreFirst = ignoreFirst;
-        detector.SetOnClipChange([this](TOvClipDetector&) { ++changes; });
+        detector.ignoreJoinNotice = ignoreFirst;
+        detector.setOnChange([this](ClipboardChangeDetector&) { ++changes; });
     }
-    TOvClipDetector detector;
+    ClipboardChangeDetector detector;
     int changes{0};
 };
 
-TEST(OvClipDetectorTest, TheJoinIsIgnoredAndEveryChangeIsRaisedThenPassedOn) {
+TEST(ClipboardChangeDetectorTest, TheJoinIsIgnoredAndEveryChangeIsRaisedThenPassedOn) {
     InProcessViewerChain chain;
     RecordingViewer other(chain, 0);
     CountingDetector counting(chain);
     EXPECT_EQ(counting.changes, 0);
-    EXPECT_EQ(counting.detector.NextViewer(), other.window);
-    EXPECT_EQ(chain.Head(), counting.detector.WindowHandle());
+    EXPECT_EQ(counting.detector.nextViewer(), other.window);
+    EXPECT_EQ(chain.head(), counting.detector.viewer());
     EXPECT_TRUE(other.received.empty());  // the join notice came before the link
 
-    chain.ClipboardChanged();
-    chain.ClipboardChanged();
+    chain.notifyClipboardChanged();
+    chain.notifyClipboardChanged();
     EXPECT_EQ(counting.changes, 2);
     ASSERT_EQ(other.received.size(), 2u);
-    for (const TMessage& passed : other.received) {
-        EXPECT_EQ(passed.Msg, WM_DRAWCLIPBOARD);
-        EXPECT_EQ(passed.WParam, 0u);
-        EXPECT_EQ(passed.LParam, 0);
+    for (const ViewerMessage& passed : other.received) {
+        EXPECT_EQ(passed.msg, kClipboardChangedMessage);
+        EXPECT_EQ(passed.wParam, 0u);
+        EXPECT_EQ(passed.lParam, 0);
     }
 }
 
-TEST(OvClipDetectorTest, WithoutIgnoreFirstTheJoinRaisesOnce) {
+TEST(ClipboardChangeDetectorTest, WithoutIgnoreJoinNoticeTheJoinRaisesOnce) {
     InProcessViewerChain chain;
     CountingDetector counting(chain, false);
     EXPECT_EQ(counting.changes, 1);
-    chain.ClipboardChanged();
+    chain.notifyClipboardChanged();
     EXPECT_EQ(counting.changes, 2);
 }
 
-TEST(OvClipDetectorTest, HandlersReplaceOrLeave) {
+TEST(ClipboardChangeDetectorTest, HandlersReplaceOrLeave) {
     InProcessViewerChain chain;
-    TOvClipDetector detector(chain);
-    detector.SetOnClipChange(nullptr);  // out of the chain: nothing happens
-    EXPECT_EQ(detector.WindowHandle(), 0u);
-    EXPECT_EQ(chain.Head(), 0u);
+    ClipboardChangeDetector detector(chain);
+    detector.setOnChange(nullptr);  // out of the chain: nothing happens
+    EXPECT_EQ(detector.viewer(), 0u);
+    EXPECT_EQ(chain.head(), 0u);
 
     int first = 0, second = 0;
-    detector.SetOnClipChange([&](TOvClipDetector&) { ++first; });
-    const HWND joined = detector.WindowHandle();
-    detector.SetOnClipChange([&](TOvClipDetector&) { ++second; });
-    EXPECT_EQ(detector.WindowHandle(), joined);  // no second join
-    chain.ClipboardChanged();
+    detector.setOnChange([&](ClipboardChangeDetector&) { ++first; });
+    const ViewerId joined = detector.viewer();
+    detector.setOnChange([&](ClipboardChangeDetector&) { ++second; });
+    EXPECT_EQ(detector.viewer(), joined);  // no second join
+    chain.notifyClipboardChanged();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
 
-    detector.SetOnClipChange(nullptr);
-    EXPECT_EQ(detector.WindowHandle(), 0u);
-    EXPECT_FALSE(detector.OnClipChange());
-    EXPECT_EQ(chain.Head(), 0u);
-    chain.ClipboardChanged();
+    detector.setOnChange(nullptr);
+    EXPECT_EQ(detector.viewer(), 0u);
+    EXPECT_FALSE(detector.onChange());
+    EXPECT_EQ(chain.head(), 0u);
+    chain.notifyClipboardChanged();
     EXPECT_EQ(second, 1);
 }
 
-TEST(OvClipDetectorTest, ChainChangesRepairOrPassOn) {
+TEST(ClipboardChangeDetectorTest, ChainChangesRepairOrPassOn) {
     InProcessViewerChain chain;
     RecordingViewer last(chain, 42);
     CountingDetector counting(chain);
-    TOvClipDetector& detector = counting.detector;
+    ClipboardChangeDetector& detector = counting.detector;
 
-    TMessage other{WM_CHANGECBCHAIN, 999, 7, 0};
-    detector.WndProc(other);
-    EXPECT_EQ(other.Result, 42);  // passed on unchanged, with the next viewer's answer
+    ViewerMessage other{kViewerLeftMessage, 999, 7, 0};
+    detector.handleMessage(other);
+    EXPECT_EQ(other.result, 42);  // passed on unchanged, with the next viewer's answer
     ASSERT_EQ(last.received.size(), 1u);
-    EXPECT_EQ(last.received[0].WParam, 999u);
-    EXPECT_EQ(last.received[0].LParam, 7);
+    EXPECT_EQ(last.received[0].wParam, 999u);
+    EXPECT_EQ(last.received[0].lParam, 7);
 
-    TMessage next{WM_CHANGECBCHAIN, last.window, 0, 0};
-    detector.WndProc(next);
-    EXPECT_EQ(next.Result, 0);
-    EXPECT_EQ(detector.NextViewer(), 0u);  // repaired, not passed on
+    ViewerMessage next{kViewerLeftMessage, last.window, 0, 0};
+    detector.handleMessage(next);
+    EXPECT_EQ(next.result, 0);
+    EXPECT_EQ(detector.nextViewer(), 0u);  // repaired, not passed on
     EXPECT_EQ(last.received.size(), 1u);
 
     // As the last viewer it passes nothing on and answers 0.
-    TMessage again{WM_CHANGECBCHAIN, 999, 7, 0};
-    detector.WndProc(again);
-    EXPECT_EQ(again.Result, 0);
-    chain.ClipboardChanged();
+    ViewerMessage again{kViewerLeftMessage, 999, 7, 0};
+    detector.handleMessage(again);
+    EXPECT_EQ(again.result, 0);
+    chain.notifyClipboardChanged();
     EXPECT_EQ(counting.changes, 1);
     EXPECT_EQ(last.received.size(), 1u);
 }
 
-TEST(OvClipDetectorTest, LeavingRepairsTheChainForTheOthers) {
+TEST(ClipboardChangeDetectorTest, LeavingRepairsTheChainForTheOthers) {
     InProcessViewerChain chain;
     RecordingViewer last(chain, 0);
     auto first = std::make_unique<CountingDetector>(chain);
@@ -124,53 +124,54 @@ TEST(OvClipDetectorTest, LeavingRepairsTheChainForTheOthers) {
     CountingDetector head(chain);
 
     middle.reset();  // the head's next viewer leaves
-    EXPECT_EQ(head.detector.NextViewer(), first->detector.WindowHandle());
-    chain.ClipboardChanged();
+    EXPECT_EQ(head.detector.nextViewer(), first->detector.viewer());
+    chain.notifyClipboardChanged();
     EXPECT_EQ(head.changes, 1);
     EXPECT_EQ(first->changes, 1);
     EXPECT_EQ(last.received.size(), 1u);
 
     first.reset();
-    EXPECT_EQ(head.detector.NextViewer(), last.window);
-    chain.ClipboardChanged();
+    EXPECT_EQ(head.detector.nextViewer(), last.window);
+    chain.notifyClipboardChanged();
     EXPECT_EQ(head.changes, 2);
     EXPECT_EQ(last.received.size(), 2u);  // the chain notice stopped at the head
 }
 
-TEST(OvClipDetectorTest, AnErrorInTheHandlerStopsThePassingOn) {
+TEST(ClipboardChangeDetectorTest, AnErrorInTheHandlerStopsThePassingOn) {
     InProcessViewerChain chain;
     RecordingViewer last(chain, 0);
-    TOvClipDetector detector(chain);
-    detector.SetOnClipChange([](TOvClipDetector&) { throw std::runtime_error("no clipboard"); });
-    EXPECT_THROW(chain.ClipboardChanged(), std::runtime_error);
+    ClipboardChangeDetector detector(chain);
+    detector.setOnChange(
+        [](ClipboardChangeDetector&) { throw std::runtime_error("no clipboard"); });
+    EXPECT_THROW(chain.notifyClipboardChanged(), std::runtime_error);
     EXPECT_TRUE(last.received.empty());
 }
 
 class NoWindowsChain final : public ClipboardViewerChain {
   public:
-    HWND AllocateHWnd(WindowProc) override { return 0; }
-    void DeallocateHWnd(HWND) override {}
-    HWND SetClipboardViewer(HWND) override { return 0; }
-    bool ChangeClipboardChain(HWND, HWND) override { return false; }
-    std::intptr_t SendMessage(HWND, std::uint32_t, std::uintptr_t, std::intptr_t) override {
+    ViewerId createViewer(MessageHandler) override { return 0; }
+    void destroyViewer(ViewerId) override {}
+    ViewerId joinChain(ViewerId) override { return 0; }
+    bool leaveChain(ViewerId, ViewerId) override { return false; }
+    std::intptr_t sendToViewer(ViewerId, std::uint32_t, std::uintptr_t, std::intptr_t) override {
         return 0;
     }
-    std::intptr_t DefWindowProc(HWND, std::uint32_t, std::uintptr_t, std::intptr_t) override {
+    std::intptr_t handleByDefault(ViewerId, std::uint32_t, std::uintptr_t, std::intptr_t) override {
         return 0;
     }
 };
 
-TEST(OvClipDetectorTest, NoHiddenWindowMeansNoJoin) {
+TEST(ClipboardChangeDetectorTest, NoHiddenWindowMeansNoJoin) {
     NoWindowsChain chain;
-    TOvClipDetector detector(chain);
+    ClipboardChangeDetector detector(chain);
     try {
-        detector.SetOnClipChange([](TOvClipDetector&) {});
+        detector.setOnChange([](ClipboardChangeDetector&) {});
         FAIL() << "no error";
-    } catch (const EOutOfResources& error) {
+    } catch (const OutOfResourcesError& error) {
         EXPECT_STREQ(error.what(), "TOvClipDetector.SetOnClipChange: Cannot Allocate HWnd");
     }
-    EXPECT_FALSE(detector.OnClipChange());
-    EXPECT_EQ(detector.WindowHandle(), 0u);
+    EXPECT_FALSE(detector.onChange());
+    EXPECT_EQ(detector.viewer(), 0u);
 }
 
 }  // namespace

@@ -17,27 +17,28 @@ enum class State { WordOff, MainPlaced, SubPlaced, SubKept };
 class WordModesFixture {
   public:
     explicit WordModesFixture(State state) {
-        Clipboad1.checked = state == State::MainPlaced || state == State::SubPlaced;
-        sub1.checked = state == State::SubPlaced || state == State::SubKept;
-        Label4.color = state == State::WordOff      ? kNoWordColor
-                       : state == State::MainPlaced ? kMainWordColor
-                                                    : kSubWordColor;
+        clipboardMark.checked = state == State::MainPlaced || state == State::SubPlaced;
+        subwordMark.checked = state == State::SubPlaced || state == State::SubKept;
+        wordSquare.color = state == State::WordOff      ? kNoWordColor
+                           : state == State::MainPlaced ? kMainWordColor
+                                                        : kSubWordColor;
     }
 
     ClipboardWords words{"main", "sub"};
-    FakeCheckMark Clipboad1, sub1, ClipHint1;
-    FakeIndicator Label4, Label5;
+    FakeCheckMark clipboardMark, subwordMark, clipHintMark;
+    FakeIndicator wordSquare, clipHintBar;
     FakeClipboard clipboard;
-    WordModes modes{{words, Clipboad1, sub1, ClipHint1, Label4, Label5, clipboard}};
+    WordModes modes{
+        {words, clipboardMark, subwordMark, clipHintMark, wordSquare, clipHintBar, clipboard}};
 };
 
 enum class Op {
-    Clipboad1Click,
-    sub1Click,
-    MainWordOk,
-    SubWordOk,
-    Label4DoubleClick,
-    Label5DoubleClick
+    ToggleClipboardMode,
+    ToggleSubwordMode,
+    AcceptMainWord,
+    AcceptSubWord,
+    WordSquareDoubleClick,
+    ClipHintBarDoubleClick
 };
 
 struct TransitionCase {
@@ -46,7 +47,7 @@ struct TransitionCase {
     bool clipboard;
     bool subword;
     std::vector<std::string> writes;
-    std::uint32_t label4;
+    std::uint32_t wordSquare;
 };
 
 class TransitionTest : public testing::TestWithParam<TransitionCase> {};
@@ -55,30 +56,30 @@ TEST_P(TransitionTest, LeavesTheMarksTheClipboardAndTheSquare) {
     const TransitionCase& c = GetParam();
     WordModesFixture f(c.from);
     switch (c.op) {
-        case Op::Clipboad1Click:
-            f.modes.Clipboad1Click();
+        case Op::ToggleClipboardMode:
+            f.modes.toggleClipboardMode();
             break;
-        case Op::sub1Click:
-            f.modes.sub1Click();
+        case Op::ToggleSubwordMode:
+            f.modes.toggleSubwordMode();
             break;
-        case Op::MainWordOk:
-            f.modes.MainWordOk();
+        case Op::AcceptMainWord:
+            f.modes.acceptMainWord();
             break;
-        case Op::SubWordOk:
-            f.modes.SubWordOk();
+        case Op::AcceptSubWord:
+            f.modes.acceptSubWord();
             break;
-        case Op::Label4DoubleClick:  // a double click arrives as a click, then a double click
-            f.modes.Label4Click();
-            f.modes.Label4DblClick();
+        case Op::WordSquareDoubleClick:  // a double click arrives as a click, then a double click
+            f.modes.onWordSquareClicked();
+            f.modes.onIndicatorDoubleClicked();
             break;
-        case Op::Label5DoubleClick:
-            f.modes.Label4DblClick();
+        case Op::ClipHintBarDoubleClick:
+            f.modes.onIndicatorDoubleClicked();
             break;  // Label5 has no click
     }
-    EXPECT_EQ(f.Clipboad1.checked, c.clipboard);
-    EXPECT_EQ(f.sub1.checked, c.subword);
+    EXPECT_EQ(f.clipboardMark.checked, c.clipboard);
+    EXPECT_EQ(f.subwordMark.checked, c.subword);
     EXPECT_EQ(f.clipboard.writes, c.writes);
-    EXPECT_EQ(f.Label4.color, c.label4);
+    EXPECT_EQ(f.wordSquare.color, c.wordSquare);
 }
 
 using S = State;
@@ -87,28 +88,30 @@ using W = std::vector<std::string>;
 INSTANTIATE_TEST_SUITE_P(
     Table, TransitionTest,
     testing::Values(
-        TransitionCase{S::WordOff, O::Clipboad1Click, true, false, W{"main"}, kMainWordColor},
-        TransitionCase{S::SubKept, O::Clipboad1Click, true, false, W{"main"}, kMainWordColor},
-        TransitionCase{S::MainPlaced, O::Clipboad1Click, false, false, W{" "}, kNoWordColor},
-        TransitionCase{S::SubPlaced, O::Clipboad1Click, false, true, W{}, kSubWordColor},
-        TransitionCase{S::WordOff, O::sub1Click, true, false, W{"main"}, kMainWordColor},
-        TransitionCase{S::SubKept, O::sub1Click, true, false, W{"main"}, kMainWordColor},
-        TransitionCase{S::MainPlaced, O::sub1Click, true, true, W{"sub"}, kSubWordColor},
-        TransitionCase{S::SubPlaced, O::sub1Click, true, false, W{"main"}, kMainWordColor},
-        TransitionCase{S::WordOff, O::MainWordOk, true, false, W{"main"}, kMainWordColor},
-        TransitionCase{S::SubPlaced, O::MainWordOk, true, false, W{"main"}, kMainWordColor},
-        TransitionCase{S::SubKept, O::MainWordOk, true, false, W{"main"}, kMainWordColor},
-        TransitionCase{S::WordOff, O::SubWordOk, false, true, W{"sub"}, kSubWordColor},
-        TransitionCase{S::MainPlaced, O::SubWordOk, true, true, W{"sub"}, kSubWordColor},
-        TransitionCase{S::SubKept, O::SubWordOk, false, true, W{"sub"}, kSubWordColor},
-        TransitionCase{S::MainPlaced, O::Label4DoubleClick, false, true, W{"sub"}, kSubWordColor},
-        TransitionCase{S::WordOff, O::Label4DoubleClick, false, false, W{"main", " "},
+        TransitionCase{S::WordOff, O::ToggleClipboardMode, true, false, W{"main"}, kMainWordColor},
+        TransitionCase{S::SubKept, O::ToggleClipboardMode, true, false, W{"main"}, kMainWordColor},
+        TransitionCase{S::MainPlaced, O::ToggleClipboardMode, false, false, W{" "}, kNoWordColor},
+        TransitionCase{S::SubPlaced, O::ToggleClipboardMode, false, true, W{}, kSubWordColor},
+        TransitionCase{S::WordOff, O::ToggleSubwordMode, true, false, W{"main"}, kMainWordColor},
+        TransitionCase{S::SubKept, O::ToggleSubwordMode, true, false, W{"main"}, kMainWordColor},
+        TransitionCase{S::MainPlaced, O::ToggleSubwordMode, true, true, W{"sub"}, kSubWordColor},
+        TransitionCase{S::SubPlaced, O::ToggleSubwordMode, true, false, W{"main"}, kMainWordColor},
+        TransitionCase{S::WordOff, O::AcceptMainWord, true, false, W{"main"}, kMainWordColor},
+        TransitionCase{S::SubPlaced, O::AcceptMainWord, true, false, W{"main"}, kMainWordColor},
+        TransitionCase{S::SubKept, O::AcceptMainWord, true, false, W{"main"}, kMainWordColor},
+        TransitionCase{S::WordOff, O::AcceptSubWord, false, true, W{"sub"}, kSubWordColor},
+        TransitionCase{S::MainPlaced, O::AcceptSubWord, true, true, W{"sub"}, kSubWordColor},
+        TransitionCase{S::SubKept, O::AcceptSubWord, false, true, W{"sub"}, kSubWordColor},
+        TransitionCase{S::MainPlaced, O::WordSquareDoubleClick, false, true, W{"sub"},
+                       kSubWordColor},
+        TransitionCase{S::WordOff, O::WordSquareDoubleClick, false, false, W{"main", " "},
                        kNoWordColor},
-        TransitionCase{S::SubPlaced, O::Label4DoubleClick, false, false, W{"main", " "},
+        TransitionCase{S::SubPlaced, O::WordSquareDoubleClick, false, false, W{"main", " "},
                        kNoWordColor},
-        TransitionCase{S::SubKept, O::Label4DoubleClick, false, false, W{"main", " "},
+        TransitionCase{S::SubKept, O::WordSquareDoubleClick, false, false, W{"main", " "},
                        kNoWordColor},
-        TransitionCase{S::MainPlaced, O::Label5DoubleClick, false, false, W{" "}, kNoWordColor}));
+        TransitionCase{S::MainPlaced, O::ClipHintBarDoubleClick, false, false, W{" "},
+                       kNoWordColor}));
 
 struct ChangeCase {
     const char* name;
@@ -117,7 +120,7 @@ struct ChangeCase {
     std::optional<std::string> held;
     std::string subWord;
     std::string hint;
-    std::uint32_t label5;
+    std::uint32_t clipHintBar;
 };
 
 class ClipChangeTest : public testing::TestWithParam<ChangeCase> {};
@@ -125,15 +128,15 @@ class ClipChangeTest : public testing::TestWithParam<ChangeCase> {};
 TEST_P(ClipChangeTest, ShowsWhatTheClipboardHolds) {
     const ChangeCase& c = GetParam();
     WordModesFixture f(c.clipboard ? State::MainPlaced : State::WordOff);
-    f.ClipHint1.checked = c.clipHint;
-    f.words.SubWord = c.subWord;
+    f.clipHintMark.checked = c.clipHint;
+    f.words.subWord = c.subWord;
     f.clipboard.held = c.held;
-    f.Label5.color = 0x123456;
-    f.modes.OvClipDetector1ClipChange();
-    EXPECT_EQ(f.Label4.hint, c.hint);
-    EXPECT_EQ(f.Label5.color, c.label5);
+    f.clipHintBar.color = 0x123456;
+    f.modes.onClipboardChanged();
+    EXPECT_EQ(f.wordSquare.hint, c.hint);
+    EXPECT_EQ(f.clipHintBar.color, c.clipHintBar);
     EXPECT_TRUE(f.clipboard.writes.empty());  // the handler never writes the clipboard
-    EXPECT_EQ(f.Label4.color, c.clipboard ? kMainWordColor : kNoWordColor);
+    EXPECT_EQ(f.wordSquare.color, c.clipboard ? kMainWordColor : kNoWordColor);
 }
 
 const std::string kHundredBytes = std::string(99, 'a') + "\xC3\xA9";  // é straddles byte 100
@@ -160,31 +163,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WordModesTest, AWordLongerThanTheCutNeverMatches) {
     WordModesFixture f(State::MainPlaced);
-    f.words.MainWord = std::string(120, 'm');
-    f.ClipHint1.checked = true;
-    f.clipboard.held = f.words.MainWord;
-    f.modes.OvClipDetector1ClipChange();
-    EXPECT_EQ(f.Label4.hint, std::string(100, 'm'));
-    EXPECT_EQ(f.Label5.color, kOtherTextColor);
+    f.words.mainWord = std::string(120, 'm');
+    f.clipHintMark.checked = true;
+    f.clipboard.held = f.words.mainWord;
+    f.modes.onClipboardChanged();
+    EXPECT_EQ(f.wordSquare.hint, std::string(100, 'm'));
+    EXPECT_EQ(f.clipHintBar.color, kOtherTextColor);
 }
 
 TEST(WordModesTest, StartAndClose) {
     WordModesFixture off(State::WordOff);
-    off.modes.StartUp();
+    off.modes.placeWordAtStart();
     EXPECT_TRUE(off.clipboard.writes.empty());
-    EXPECT_EQ(off.Label4.color, kNoWordColor);
-    off.modes.Close();
+    EXPECT_EQ(off.wordSquare.color, kNoWordColor);
+    off.modes.blankClipboard();
     EXPECT_EQ(off.clipboard.writes, W{" "});
 
     WordModesFixture on(State::WordOff);
-    on.Clipboad1.checked = true;
-    on.modes.StartUp();
+    on.clipboardMark.checked = true;
+    on.modes.placeWordAtStart();
     EXPECT_EQ(on.clipboard.writes, W{"main"});
-    EXPECT_EQ(on.Label4.color, kMainWordColor);
-    on.modes.ClipHint1Click();
-    EXPECT_TRUE(on.ClipHint1.checked);
-    EXPECT_EQ(on.Label4.hint, "Main/SubWord");  // the indicators wait for the next change
-    on.modes.Close();
+    EXPECT_EQ(on.wordSquare.color, kMainWordColor);
+    on.modes.toggleClipHintMode();
+    EXPECT_TRUE(on.clipHintMark.checked);
+    EXPECT_EQ(on.wordSquare.hint, "Main/SubWord");  // the indicators wait for the next change
+    on.modes.blankClipboard();
     EXPECT_EQ(on.clipboard.writes.back(), " ");
 }
 

@@ -50,7 +50,7 @@ using Keys = std::map<Keycode, std::vector<std::uint32_t>>;
 // The keys of Shift, Lock, Control and Mod1 to Mod5, in that order.
 using Modifiers = std::vector<std::vector<Keycode>>;
 
-KeyboardMap MakeMap(const Keys& keys, const Modifiers& modifiers) {
+KeyboardMap makeMap(const Keys& keys, const Modifiers& modifiers) {
     KeyboardMap map;
     map.firstKeycode = 8;
     map.keysymsPerKeycode = 4;
@@ -89,33 +89,33 @@ const Keys kUsKeys = {
 };
 const Modifiers kUsModifiers = {{50}, {66}, {37}, {64}, {}, {77}, {}, {78}};
 
-KeyboardMap UsMap() { return MakeMap(kUsKeys, kUsModifiers); }
+KeyboardMap usMap() { return makeMap(kUsKeys, kUsModifiers); }
 
 // The same with the French letters: A and Q change places.
-KeyboardMap FrenchMap() {
+KeyboardMap frenchMap() {
     Keys keys = kUsKeys;
     keys[24] = {'a', 'A'};
     keys[38] = {'q', 'Q'};
-    return MakeMap(keys, kUsModifiers);
+    return makeMap(keys, kUsModifiers);
 }
 
 // The server's grabs as one program sees them: its own, and those other
 // programs hold or the server refuses.
 class FakeGrabber final : public KeyGrabber {
   public:
-    Outcome Grab(KeyGrab grab) override {
+    Outcome grabKey(KeyGrab grab) override {
         ++requests;
-        if (Contains(takenByOthers, grab)) return Outcome::Taken;
-        if (Contains(refused, grab)) return Outcome::Refused;
+        if (contains(takenByOthers, grab)) return Outcome::Taken;
+        if (contains(refused, grab)) return Outcome::Refused;
         held.push_back(grab);
         return Outcome::Grabbed;
     }
-    void Ungrab(KeyGrab grab) override {
+    void ungrabKey(KeyGrab grab) override {
         ++requests;
         std::erase(held, grab);
     }
 
-    static bool Contains(const std::vector<KeyGrab>& grabs, KeyGrab grab) {
+    static bool contains(const std::vector<KeyGrab>& grabs, KeyGrab grab) {
         return std::find(grabs.begin(), grabs.end(), grab) != grabs.end();
     }
 
@@ -125,7 +125,7 @@ class FakeGrabber final : public KeyGrabber {
     int requests{0};
 };
 
-std::vector<KeyGrab> Sorted(std::vector<KeyGrab> grabs) {
+std::vector<KeyGrab> sorted(std::vector<KeyGrab> grabs) {
     std::sort(grabs.begin(), grabs.end(), [](KeyGrab a, KeyGrab b) {
         return std::pair(a.key, a.modifiers) < std::pair(b.key, b.modifiers);
     });
@@ -133,13 +133,13 @@ std::vector<KeyGrab> Sorted(std::vector<KeyGrab> grabs) {
 }
 
 // A key with a modifier mask under every combination of Lock, Mod3 and Mod5.
-std::vector<KeyGrab> WithEveryLock(Keycode key, ModifierMask modifiers) {
+std::vector<KeyGrab> withEveryLock(Keycode key, ModifierMask modifiers) {
     std::vector<KeyGrab> grabs;
     for (const int locks : {0, kLockMask | 0, kMod3 | 0, kLockMask | kMod3, kMod5 | 0,
                             kLockMask | kMod5, kMod3 | kMod5, kLockMask | kMod3 | kMod5}) {
         grabs.push_back({key, static_cast<ModifierMask>(modifiers | locks)});
     }
-    return Sorted(grabs);
+    return sorted(grabs);
 }
 
 struct KeycodesCase {
@@ -154,7 +154,7 @@ void PrintTo(const KeycodesCase& c, std::ostream* out) {
 class KeycodesOfTest : public testing::TestWithParam<KeycodesCase> {};
 
 TEST_P(KeycodesOfTest, FindsTheKeysOfTheFirstGroupFirst) {
-    EXPECT_EQ(UsMap().KeycodesOf(GetParam().keysym), GetParam().keys);
+    EXPECT_EQ(usMap().keycodesOf(GetParam().keysym), GetParam().keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeycodesOfTest,
@@ -170,19 +170,19 @@ INSTANTIATE_TEST_SUITE_P(Table, KeycodesOfTest,
                                          KeycodesCase{0, {}}));
 
 TEST(KeyboardMap, ModifiersAreTheBitsTheModifierMapGivesTheirKeys) {
-    const KeyboardMap map = UsMap();
-    EXPECT_EQ(map.ModifierOf(kShiftL), kShiftMask);
-    EXPECT_EQ(map.ModifierOf(kCapsLock), kLockMask);
-    EXPECT_EQ(map.ModifierOf(kAltL), kMod1Mask);
-    EXPECT_EQ(map.ModifierOf(kNumLock), kMod3);
-    EXPECT_EQ(map.ModifierOf(kScrollLock), kMod5);
-    EXPECT_EQ(map.ModifierOf(kF5Keysym), 0);
-    EXPECT_EQ(KeyboardMap{}.ModifierOf(kNumLock), 0);
+    const KeyboardMap map = usMap();
+    EXPECT_EQ(map.modifierOf(kShiftL), kShiftMask);
+    EXPECT_EQ(map.modifierOf(kCapsLock), kLockMask);
+    EXPECT_EQ(map.modifierOf(kAltL), kMod1Mask);
+    EXPECT_EQ(map.modifierOf(kNumLock), kMod3);
+    EXPECT_EQ(map.modifierOf(kScrollLock), kMod5);
+    EXPECT_EQ(map.modifierOf(kF5Keysym), 0);
+    EXPECT_EQ(KeyboardMap{}.modifierOf(kNumLock), 0);
 }
 
 class HotKeyGrabsTest : public testing::Test {
   protected:
-    HotKeyGrabsTest() { grabs.SetKeyboardMap(UsMap()); }
+    HotKeyGrabsTest() { grabs.setKeyboardMap(usMap()); }
 
     FakeGrabber grabber;
     std::vector<std::string> complaints;
@@ -204,36 +204,36 @@ class HotKeyGrabsLockTest : public HotKeyGrabsTest, public testing::WithParamInt
 
 TEST_P(HotKeyGrabsLockTest, GrabsTheKeyUnderEveryCombinationOfTheLocks) {
     const GrabCase& c = GetParam();
-    EXPECT_TRUE(grabs.Register(5, c.modifiers, c.virtualKey));
-    EXPECT_EQ(Sorted(grabber.held), WithEveryLock(c.key, c.mask));
+    EXPECT_TRUE(grabs.registerHotKey(5, c.modifiers, c.virtualKey));
+    EXPECT_EQ(sorted(grabber.held), withEveryLock(c.key, c.mask));
     EXPECT_TRUE(complaints.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HotKeyGrabsLockTest,
-                         testing::Values(GrabCase{MOD_CONTROL, kF5, 71, kControlMask},
+                         testing::Values(GrabCase{HotKeyControl, kF5, 71, kControlMask},
                                          GrabCase{0, kF6, 72, 0},
-                                         GrabCase{MOD_SHIFT, kA, 38, kShiftMask},
-                                         GrabCase{MOD_ALT, kA, 38, kMod1Mask},
-                                         GrabCase{MOD_SHIFT | MOD_CONTROL | MOD_ALT, kF5, 71,
+                                         GrabCase{HotKeyShift, kA, 38, kShiftMask},
+                                         GrabCase{HotKeyAlt, kA, 38, kMod1Mask},
+                                         GrabCase{HotKeyShift | HotKeyControl | HotKeyAlt, kF5, 71,
                                                   kShiftMask | kControlMask | kMod1Mask},
                                          // A flag beyond the three is no modifier of X.
-                                         GrabCase{MOD_CONTROL | 8, kF5, 71, kControlMask}));
+                                         GrabCase{HotKeyControl | 8, kF5, 71, kControlMask}));
 
 TEST_F(HotKeyGrabsTest, AltAndTheLocksTakeWhateverBitsTheMapGivesThem) {
     // Alt on Mod4, Num Lock on Mod2, no Scroll Lock.
-    grabs.SetKeyboardMap(MakeMap(kUsKeys, {{50}, {66}, {37}, {}, {77}, {}, {64}, {}}));
-    EXPECT_TRUE(grabs.Register(5, MOD_ALT, kF5));
-    EXPECT_EQ(Sorted(grabber.held), Sorted({{71, kMod4},
+    grabs.setKeyboardMap(makeMap(kUsKeys, {{50}, {66}, {37}, {}, {77}, {}, {64}, {}}));
+    EXPECT_TRUE(grabs.registerHotKey(5, HotKeyAlt, kF5));
+    EXPECT_EQ(sorted(grabber.held), sorted({{71, kMod4},
                                             {71, kMod4 | kLockMask},
                                             {71, kMod4 | kMod2},
                                             {71, kMod4 | kLockMask | kMod2}}));
 }
 
 TEST_F(HotKeyGrabsTest, AKeyOnTwoKeysGrabsBoth) {
-    EXPECT_TRUE(grabs.Register(5, MOD_CONTROL, kMinus));
-    std::vector<KeyGrab> both = WithEveryLock(20, kControlMask);
-    for (const KeyGrab grab : WithEveryLock(82, kControlMask)) both.push_back(grab);
-    EXPECT_EQ(Sorted(grabber.held), Sorted(both));
+    EXPECT_TRUE(grabs.registerHotKey(5, HotKeyControl, kMinus));
+    std::vector<KeyGrab> both = withEveryLock(20, kControlMask);
+    for (const KeyGrab grab : withEveryLock(82, kControlMask)) both.push_back(grab);
+    EXPECT_EQ(sorted(grabber.held), sorted(both));
 }
 
 struct Attempt {
@@ -260,20 +260,20 @@ class HotKeyGrabsRefusalTest : public HotKeyGrabsTest,
 TEST_P(HotKeyGrabsRefusalTest, RefusesWithOneLineAndLeavesNothingHalfGrabbed) {
     const RefusalCase& c = GetParam();
     for (const Attempt& earlier : c.before) {
-        ASSERT_TRUE(grabs.Register(earlier.index, earlier.modifiers, earlier.virtualKey));
+        ASSERT_TRUE(grabs.registerHotKey(earlier.index, earlier.modifiers, earlier.virtualKey));
     }
-    const std::vector<KeyGrab> heldBefore = Sorted(grabber.held);
+    const std::vector<KeyGrab> heldBefore = sorted(grabber.held);
     const int requestsBefore = grabber.requests;
     grabber.takenByOthers = c.takenByOthers;
     grabber.refused = c.refused;
 
-    EXPECT_FALSE(grabs.Register(c.attempt.index, c.attempt.modifiers, c.attempt.virtualKey));
+    EXPECT_FALSE(grabs.registerHotKey(c.attempt.index, c.attempt.modifiers, c.attempt.virtualKey));
     EXPECT_EQ(complaints, std::vector<std::string>{c.complaint});
-    EXPECT_EQ(Sorted(grabber.held), heldBefore);
+    EXPECT_EQ(sorted(grabber.held), heldBefore);
     EXPECT_EQ(grabber.requests != requestsBefore, c.asksTheServer);
     // The refused hotkey is not there to unregister.
     if (c.before.empty()) {
-        EXPECT_FALSE(grabs.Unregister(c.attempt.index));
+        EXPECT_FALSE(grabs.unregisterHotKey(c.attempt.index));
     }
 }
 
@@ -284,54 +284,54 @@ INSTANTIATE_TEST_SUITE_P(
                     .attempt = {5, 0, 0},
                     .complaint = "hotkey key 0x00 is not a key Kavro can register"},
         RefusalCase{.name = "NotInTheTable",
-                    .attempt = {5, MOD_CONTROL, 0x5B},
+                    .attempt = {5, HotKeyControl, 0x5B},
                     .complaint = "hotkey Ctrl+key 0x5B is not a key Kavro can register"},
         RefusalCase{.name = "NotOnTheKeyboard",
-                    .attempt = {5, MOD_CONTROL, kF11},
+                    .attempt = {5, HotKeyControl, kF11},
                     .complaint = "hotkey Ctrl+F11 has no key on this keyboard"},
         // Another program holds the Num Lock variant, which comes after those
         // without and with Caps Lock.
         RefusalCase{.name = "TakenWithNumLock",
                     .takenByOthers = {{71, kControlMask | kMod3}},
-                    .attempt = {5, MOD_CONTROL, kF5},
+                    .attempt = {5, HotKeyControl, kF5},
                     .complaint = "hotkey Ctrl+F5 is taken by another program",
                     .asksTheServer = true},
         RefusalCase{.name = "TakenLast",
                     .takenByOthers = {{71, kControlMask | kLockMask | kMod3 | kMod5}},
-                    .attempt = {5, MOD_CONTROL, kF5},
+                    .attempt = {5, HotKeyControl, kF5},
                     .complaint = "hotkey Ctrl+F5 is taken by another program",
                     .asksTheServer = true},
         RefusalCase{.name = "RefusedByTheServer",
                     .refused = {{71, kControlMask | kMod5}},
-                    .attempt = {5, MOD_CONTROL, kF5},
+                    .attempt = {5, HotKeyControl, kF5},
                     .complaint = "hotkey Ctrl+F5 was refused by the X server",
                     .asksTheServer = true},
         RefusalCase{.name = "HeldUnderAnotherIndex",
-                    .before = {{5, MOD_CONTROL, kF5}},
-                    .attempt = {6, MOD_CONTROL, kF5},
+                    .before = {{5, HotKeyControl, kF5}},
+                    .attempt = {6, HotKeyControl, kF5},
                     .complaint = "hotkey Ctrl+F5 is already used by another hotkey of Kavro"},
         RefusalCase{.name = "HeldUnderTheSameIndex",
-                    .before = {{5, MOD_CONTROL, kF5}},
-                    .attempt = {5, MOD_CONTROL, kF5},
+                    .before = {{5, HotKeyControl, kF5}},
+                    .attempt = {5, HotKeyControl, kF5},
                     .complaint = "hotkey Ctrl+F5 is already registered"},
         // The keypad's '-' key gives the main keyboard's '-' too.
         RefusalCase{.name = "SharesAKeyWithAnother",
-                    .before = {{5, MOD_CONTROL, kSubtract}},
-                    .attempt = {6, MOD_CONTROL, kMinus},
+                    .before = {{5, HotKeyControl, kSubtract}},
+                    .attempt = {6, HotKeyControl, kMinus},
                     .complaint = "hotkey Ctrl+- is already used by another hotkey of Kavro"}),
     [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.name; });
 
 TEST_F(HotKeyGrabsTest, UnregisterReleasesEveryGrabOfTheIndexAndOnlyThose) {
-    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
-    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kA));  // a second combination of one index
-    ASSERT_TRUE(grabs.Register(6, MOD_CONTROL, kF6));
+    ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
+    ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kA));  // a second combination of one index
+    ASSERT_TRUE(grabs.registerHotKey(6, HotKeyControl, kF6));
 
-    EXPECT_TRUE(grabs.Unregister(5));
-    EXPECT_EQ(Sorted(grabber.held), WithEveryLock(72, kControlMask));
-    EXPECT_FALSE(grabs.Unregister(5));
-    EXPECT_FALSE(grabs.Unregister(7));
+    EXPECT_TRUE(grabs.unregisterHotKey(5));
+    EXPECT_EQ(sorted(grabber.held), withEveryLock(72, kControlMask));
+    EXPECT_FALSE(grabs.unregisterHotKey(5));
+    EXPECT_FALSE(grabs.unregisterHotKey(7));
     // Free again for any index.
-    EXPECT_TRUE(grabs.Register(8, MOD_CONTROL, kF5));
+    EXPECT_TRUE(grabs.registerHotKey(8, HotKeyControl, kF5));
     EXPECT_TRUE(complaints.empty());
 }
 
@@ -339,73 +339,73 @@ TEST(HotKeyGrabs, ReleasesEveryGrabWhenItGoes) {
     FakeGrabber grabber;
     {
         HotKeyGrabs grabs(grabber, nullptr);
-        grabs.SetKeyboardMap(UsMap());
-        ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
-        ASSERT_TRUE(grabs.Register(6, MOD_CONTROL, kF6));
+        grabs.setKeyboardMap(usMap());
+        ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
+        ASSERT_TRUE(grabs.registerHotKey(6, HotKeyControl, kF6));
         ASSERT_FALSE(grabber.held.empty());
     }
     EXPECT_TRUE(grabber.held.empty());
 }
 
 TEST_F(HotKeyGrabsTest, ANewLayoutMovesTheHotKeysToTheKeysOfTheirLetters) {
-    ASSERT_TRUE(grabs.Register(1, MOD_CONTROL, kA));
-    ASSERT_TRUE(grabs.Register(2, MOD_CONTROL, kQ));
-    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
+    ASSERT_TRUE(grabs.registerHotKey(1, HotKeyControl, kA));
+    ASSERT_TRUE(grabs.registerHotKey(2, HotKeyControl, kQ));
+    ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
 
     // A and Q change keys; the grabs change places without either hotkey
     // finding its new key still held by the other.
-    grabs.SetKeyboardMap(FrenchMap());
-    std::vector<KeyGrab> expected = WithEveryLock(24, kControlMask);
+    grabs.setKeyboardMap(frenchMap());
+    std::vector<KeyGrab> expected = withEveryLock(24, kControlMask);
     for (const Keycode key : {Keycode{38}, Keycode{71}}) {
-        for (const KeyGrab grab : WithEveryLock(key, kControlMask)) expected.push_back(grab);
+        for (const KeyGrab grab : withEveryLock(key, kControlMask)) expected.push_back(grab);
     }
-    EXPECT_EQ(Sorted(grabber.held), Sorted(expected));
+    EXPECT_EQ(sorted(grabber.held), sorted(expected));
     EXPECT_TRUE(complaints.empty());
-    EXPECT_EQ(grabs.KeyPressed(24, kControlMask, 100), 1);
-    EXPECT_EQ(grabs.KeyPressed(38, kControlMask, 200), 2);
+    EXPECT_EQ(grabs.keyPressed(24, kControlMask, 100), 1);
+    EXPECT_EQ(grabs.keyPressed(38, kControlMask, 200), 2);
 
     // The same map again changes nothing at the server.
     const int requests = grabber.requests;
-    grabs.SetKeyboardMap(FrenchMap());
+    grabs.setKeyboardMap(frenchMap());
     EXPECT_EQ(grabber.requests, requests);
 }
 
 TEST_F(HotKeyGrabsTest, ANewModifierMapMovesTheLockVariants) {
-    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
+    ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
     // Num Lock moves to Mod2; Scroll Lock goes.
-    grabs.SetKeyboardMap(MakeMap(kUsKeys, {{50}, {66}, {37}, {64}, {77}, {}, {}, {}}));
-    EXPECT_EQ(Sorted(grabber.held), Sorted({{71, kControlMask},
+    grabs.setKeyboardMap(makeMap(kUsKeys, {{50}, {66}, {37}, {64}, {77}, {}, {}, {}}));
+    EXPECT_EQ(sorted(grabber.held), sorted({{71, kControlMask},
                                             {71, kControlMask | kLockMask},
                                             {71, kControlMask | kMod2},
                                             {71, kControlMask | kLockMask | kMod2}}));
 }
 
 TEST_F(HotKeyGrabsTest, AHotKeyThatLosesItsKeyStaysRegisteredAndComesBackWithIt) {
-    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
+    ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
     Keys withoutF5 = kUsKeys;
     withoutF5.erase(71);
-    grabs.SetKeyboardMap(MakeMap(withoutF5, kUsModifiers));
+    grabs.setKeyboardMap(makeMap(withoutF5, kUsModifiers));
     EXPECT_TRUE(grabber.held.empty());
     EXPECT_EQ(complaints, std::vector<std::string>{"hotkey Ctrl+F5 has no key on this keyboard"});
 
-    grabs.SetKeyboardMap(UsMap());
-    EXPECT_EQ(Sorted(grabber.held), WithEveryLock(71, kControlMask));
+    grabs.setKeyboardMap(usMap());
+    EXPECT_EQ(sorted(grabber.held), withEveryLock(71, kControlMask));
     EXPECT_EQ(complaints.size(), 1u);
-    EXPECT_TRUE(grabs.Unregister(5));
+    EXPECT_TRUE(grabs.unregisterHotKey(5));
 }
 
 TEST_F(HotKeyGrabsTest, ANewKeyThatAnotherProgramHoldsIsReportedAndTheRestKept) {
-    ASSERT_TRUE(grabs.Register(1, MOD_CONTROL, kA));
-    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
+    ASSERT_TRUE(grabs.registerHotKey(1, HotKeyControl, kA));
+    ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
     grabber.takenByOthers = {{24, kControlMask | kLockMask}};
-    grabs.SetKeyboardMap(FrenchMap());
+    grabs.setKeyboardMap(frenchMap());
 
     EXPECT_EQ(complaints, std::vector<std::string>{"hotkey Ctrl+A is taken by another program"});
-    std::vector<KeyGrab> expected = WithEveryLock(24, kControlMask);
+    std::vector<KeyGrab> expected = withEveryLock(24, kControlMask);
     std::erase(expected, KeyGrab{24, kControlMask | kLockMask});
-    for (const KeyGrab grab : WithEveryLock(71, kControlMask)) expected.push_back(grab);
-    EXPECT_EQ(Sorted(grabber.held), Sorted(expected));
-    EXPECT_EQ(grabs.KeyPressed(24, kControlMask, 100), 1);
+    for (const KeyGrab grab : withEveryLock(71, kControlMask)) expected.push_back(grab);
+    EXPECT_EQ(sorted(grabber.held), sorted(expected));
+    EXPECT_EQ(grabs.keyPressed(24, kControlMask, 100), 1);
 }
 
 struct KeyEvent {
@@ -415,10 +415,10 @@ struct KeyEvent {
     std::uint32_t time;
 };
 
-KeyEvent Press(Keycode key, std::uint32_t time, ModifierMask state = kControlMask) {
+KeyEvent press(Keycode key, std::uint32_t time, ModifierMask state = kControlMask) {
     return {true, key, state, time};
 }
-KeyEvent Release(Keycode key, std::uint32_t time) { return {false, key, kControlMask, time}; }
+KeyEvent release(Keycode key, std::uint32_t time) { return {false, key, kControlMask, time}; }
 
 struct PressCase {
     const char* name;
@@ -432,14 +432,14 @@ class HotKeyGrabsPressTest : public HotKeyGrabsTest,
                              public testing::WithParamInterface<PressCase> {};
 
 TEST_P(HotKeyGrabsPressTest, OnePressOneHotKey) {
-    ASSERT_TRUE(grabs.Register(5, MOD_CONTROL, kF5));
-    ASSERT_TRUE(grabs.Register(6, MOD_CONTROL, kF6));
+    ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
+    ASSERT_TRUE(grabs.registerHotKey(6, HotKeyControl, kF6));
     std::vector<int> fired;
     for (const KeyEvent& event : GetParam().events) {
         if (!event.press) {
-            grabs.KeyReleased(event.key, event.time);
+            grabs.keyReleased(event.key, event.time);
         } else if (const std::optional<int> index =
-                       grabs.KeyPressed(event.key, event.state, event.time)) {
+                       grabs.keyPressed(event.key, event.state, event.time)) {
             fired.push_back(*index);
         }
     }
@@ -449,34 +449,34 @@ TEST_P(HotKeyGrabsPressTest, OnePressOneHotKey) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HotKeyGrabsPressTest,
     testing::Values(
-        PressCase{"OnePress", {Press(71, 100), Release(71, 180)}, {5}},
+        PressCase{"OnePress", {press(71, 100), release(71, 180)}, {5}},
         PressCase{
-            "WithEveryLockOn", {Press(71, 100, kControlMask | kLockMask | kMod3 | kMod5)}, {5}},
+            "WithEveryLockOn", {press(71, 100, kControlMask | kLockMask | kMod3 | kMod5)}, {5}},
         PressCase{"OtherModifiers",
-                  {Press(71, 100, 0), Press(71, 200, kControlMask | kShiftMask),
-                   Press(71, 300, kControlMask | kMod4)},
+                  {press(71, 100, 0), press(71, 200, kControlMask | kShiftMask),
+                   press(71, 300, kControlMask | kMod4)},
                   {}},
-        PressCase{"NotAHotKey", {Press(38, 100)}, {}},
+        PressCase{"NotAHotKey", {press(38, 100)}, {}},
         PressCase{"HeldAndRepeating",
-                  {Press(71, 100), Release(71, 760), Press(71, 760), Release(71, 800),
-                   Press(71, 800), Release(71, 840), Press(71, 841), Release(71, 900)},
+                  {press(71, 100), release(71, 760), press(71, 760), release(71, 800),
+                   press(71, 800), release(71, 840), press(71, 841), release(71, 900)},
                   {5}},
         PressCase{"PressedTwice",
-                  {Press(71, 100), Release(71, 180), Press(71, 300), Release(71, 380)},
+                  {press(71, 100), release(71, 180), press(71, 300), release(71, 380)},
                   {5, 5}},
         PressCase{
-            "PressedAgainQuickly", {Press(71, 100), Release(71, 180), Press(71, 182)}, {5, 5}},
+            "PressedAgainQuickly", {press(71, 100), release(71, 180), press(71, 182)}, {5, 5}},
         // Presses without releases between are two presses, since a
         // repeat comes as a release and a press.
-        PressCase{"ReleaseNotSeen", {Press(71, 100), Press(71, 500)}, {5, 5}},
+        PressCase{"ReleaseNotSeen", {press(71, 100), press(71, 500)}, {5, 5}},
         PressCase{
             "AnotherKeyRepeatingMeanwhile",
-            {Press(71, 100), Release(72, 300), Press(72, 300), Release(71, 400), Press(71, 500)},
+            {press(71, 100), release(72, 300), press(72, 300), release(71, 400), press(71, 500)},
             {5, 5}},
-        PressCase{"TwoHotKeys", {Press(71, 100), Release(71, 150), Press(72, 150)}, {5, 6}},
+        PressCase{"TwoHotKeys", {press(71, 100), release(71, 150), press(72, 150)}, {5, 6}},
         // Time runs over 2^32 ms back to 0.
         PressCase{"RepeatAcrossTheWrap",
-                  {Press(71, 0xFFFFFF00u), Release(71, 0xFFFFFFFFu), Press(71, 0)},
+                  {press(71, 0xFFFFFF00u), release(71, 0xFFFFFFFFu), press(71, 0)},
                   {5}}),
     [](const testing::TestParamInfo<PressCase>& param) { return param.param.name; });
 

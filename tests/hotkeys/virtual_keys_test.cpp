@@ -22,9 +22,9 @@ class VirtualKeyTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(VirtualKeyTest, ConvertsBothWaysAndHasAName) {
     const KeyCase& c = GetParam();
-    EXPECT_EQ(KeysymOfVirtualKey(c.virtualKey), c.keysym);
-    EXPECT_EQ(VirtualKeyOfKeysym(c.keysym), c.virtualKey);
-    EXPECT_EQ(HotKeyName(0, c.virtualKey), c.name);
+    EXPECT_EQ(keysymOfVirtualKey(c.virtualKey), c.keysym);
+    EXPECT_EQ(virtualKeyOfKeysym(c.keysym), c.virtualKey);
+    EXPECT_EQ(hotKeyName(0, c.virtualKey), c.name);
 }
 
 // Every single key, and both ends of each run of keys.
@@ -49,17 +49,17 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{0xDC, 0x005C, "\\"}, KeyCase{0xDD, 0x005D, "]"}, KeyCase{0xDE, 0x0027, "'"}));
 
 TEST(VirtualKey, ACapitalLetterNamesTheKeyOfItsSmallLetter) {
-    EXPECT_EQ(VirtualKeyOfKeysym('A'), 0x41u);
-    EXPECT_EQ(VirtualKeyOfKeysym('Z'), 0x5Au);
+    EXPECT_EQ(virtualKeyOfKeysym('A'), 0x41u);
+    EXPECT_EQ(virtualKeyOfKeysym('Z'), 0x5Au);
 }
 
 TEST(VirtualKey, KeysOutsideTheTableHaveNoCounterpart) {
     for (const unsigned virtualKey : {0x00u, 0x07u, 0x10u, 0x2Fu, 0x5Bu, 0x88u, 0xDFu, 0x1FFFu}) {
-        EXPECT_EQ(KeysymOfVirtualKey(virtualKey), std::nullopt) << virtualKey;
+        EXPECT_EQ(keysymOfVirtualKey(virtualKey), std::nullopt) << virtualKey;
     }
     // Control_L, Num_Lock, KP_Home, KP_Enter, exclam, NoSymbol.
     for (const std::uint32_t keysym : {0xFFE3u, 0xFF7Fu, 0xFF95u, 0xFF8Du, 0x21u, 0x00u}) {
-        EXPECT_EQ(VirtualKeyOfKeysym(keysym), std::nullopt) << keysym;
+        EXPECT_EQ(virtualKeyOfKeysym(keysym), std::nullopt) << keysym;
     }
 }
 
@@ -74,14 +74,14 @@ void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
 class HotKeyNameTest : public testing::TestWithParam<NameCase> {};
 
 TEST_P(HotKeyNameTest, WritesTheModifiersBeforeTheKey) {
-    EXPECT_EQ(HotKeyName(GetParam().modifiers, GetParam().virtualKey), GetParam().name);
+    EXPECT_EQ(hotKeyName(GetParam().modifiers, GetParam().virtualKey), GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HotKeyNameTest,
-    testing::Values(NameCase{MOD_CONTROL, 0x74, "Ctrl+F5"}, NameCase{MOD_ALT, 0x41, "Alt+A"},
-                    NameCase{MOD_SHIFT | MOD_CONTROL | MOD_ALT, 0x6A, "Shift+Ctrl+Alt+Num *"},
-                    NameCase{MOD_CONTROL, 0x5B, "Ctrl+key 0x5B"}, NameCase{0, 0x00, "key 0x00"}));
+    testing::Values(NameCase{HotKeyControl, 0x74, "Ctrl+F5"}, NameCase{HotKeyAlt, 0x41, "Alt+A"},
+                    NameCase{HotKeyShift | HotKeyControl | HotKeyAlt, 0x6A, "Shift+Ctrl+Alt+Num *"},
+                    NameCase{HotKeyControl, 0x5B, "Ctrl+key 0x5B"}, NameCase{0, 0x00, "key 0x00"}));
 
 }  // namespace
 }  // namespace kavro::x11

@@ -33,16 +33,18 @@ constexpr std::uint16_t kControl = XCB_MOD_MASK_CONTROL;
 constexpr std::uint16_t kLock = XCB_MOD_MASK_LOCK;
 constexpr int kTimeout = 5000;
 
-xcb_connection_t* Connection() {
+xcb_connection_t* connection() {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
 
-xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
+xcb_window_t rootWindow() {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+}
 
 // The first key of a keysym in the server's map as it is now, looked up apart
 // from the registrar.
-xcb_keycode_t KeycodeOf(xcb_keysym_t keysym) {
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(Connection());
+xcb_keycode_t keycodeOf(xcb_keysym_t keysym) {
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection());
     xcb_keycode_t* keycodes = xcb_key_symbols_get_keycode(symbols, keysym);
     const xcb_keycode_t first = keycodes != nullptr ? keycodes[0] : 0;
     std::free(keycodes);
@@ -51,15 +53,15 @@ xcb_keycode_t KeycodeOf(xcb_keysym_t keysym) {
 }
 
 // The modifiers and locks the keyboard has on now.
-std::uint16_t ModifierState() {
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(Connection(), xcb_query_pointer(Connection(), Root()), nullptr);
+std::uint16_t modifierState() {
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(
+        connection(), xcb_query_pointer(connection(), rootWindow()), nullptr);
     const std::uint16_t state = reply != nullptr ? reply->mask & 0xFF : 0;
     std::free(reply);
     return state;
 }
 
-void RunProgram(const QString& program, const QStringList& arguments) {
+void runProgram(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     ASSERT_TRUE(process.waitForFinished(kTimeout)) << program.toStdString();
@@ -67,7 +69,7 @@ void RunProgram(const QString& program, const QStringList& arguments) {
         << program.toStdString() << " " << arguments.join(' ').toStdString();
 }
 
-void Xdotool(const QStringList& arguments) { RunProgram("xdotool", arguments); }
+void xdotool(const QStringList& arguments) { runProgram("xdotool", arguments); }
 
 // Another program, holding one grab for as long as it lives.
 class OtherClient final {
@@ -87,15 +89,15 @@ class OtherClient final {
     }
 
     // "held", or "taken" when somebody else holds the combination.
-    const std::string& Answer() const { return m_answer; }
+    const std::string& answer() const { return m_answer; }
 
   private:
     QProcess m_process;
     std::string m_answer;
 };
 
-std::string TryToGrab(xcb_keycode_t key, std::uint16_t modifiers) {
-    return OtherClient(key, modifiers).Answer();
+std::string tryToGrab(xcb_keycode_t key, std::uint16_t modifiers) {
+    return OtherClient(key, modifiers).answer();
 }
 
 // Counts what the server sends the root window for one key, repeats and all.
@@ -136,14 +138,14 @@ class WidgetKeyCounter final : public QObject {
 class X11HotKeyRegistrarTest : public testing::Test {
   protected:
     void SetUp() override {
-        registrar = MakeX11HotKeyRegistrar(owner);
+        registrar = createX11HotKeyRegistrar(owner);
         ASSERT_NE(registrar, nullptr);
-        registrar->SetOnHotKey([this](int index) { pressed.push_back(index); });
+        registrar->setOnHotKey([this](int index) { pressed.push_back(index); });
     }
 
     // Waits for the presses so far to reach `count`, then a while longer for
     // any that should not come.
-    std::vector<int> PressedOnceThere(std::size_t count) {
+    std::vector<int> waitForPresses(std::size_t count) {
         if (QTest::qWaitFor([&] { return pressed.size() >= count; }, kTimeout)) {
             QTest::qWait(300);
         }
@@ -156,127 +158,127 @@ class X11HotKeyRegistrarTest : public testing::Test {
 };
 
 TEST_F(X11HotKeyRegistrarTest, AHotKeyFiresOncePerPressOfItsCombination) {
-    ASSERT_TRUE(registrar->RegisterHotKey(5, MOD_CONTROL, kF5));
-    Xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(PressedOnceThere(1), std::vector{5});
+    ASSERT_TRUE(registrar->registerHotKey(5, HotKeyControl, kF5));
+    xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(waitForPresses(1), std::vector{5});
 
-    Xdotool({"key", "F5"});
-    Xdotool({"key", "shift+F5"});
-    Xdotool({"key", "ctrl+F6"});
-    Xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(PressedOnceThere(2), (std::vector{5, 5}));
+    xdotool({"key", "F5"});
+    xdotool({"key", "shift+F5"});
+    xdotool({"key", "ctrl+F6"});
+    xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(waitForPresses(2), (std::vector{5, 5}));
 }
 
 TEST_F(X11HotKeyRegistrarTest, AHotKeyFiresWithNumLockAndCapsLockOn) {
-    ASSERT_TRUE(registrar->RegisterHotKey(5, MOD_CONTROL, kF5));
+    ASSERT_TRUE(registrar->registerHotKey(5, HotKeyControl, kF5));
     struct Locks {
         bool numLock{false};
         bool capsLock{false};
-        void ToggleNumLock() {
-            Xdotool({"key", "Num_Lock"});
+        void toggleNumLock() {
+            xdotool({"key", "Num_Lock"});
             numLock = !numLock;
         }
-        void ToggleCapsLock() {
-            Xdotool({"key", "Caps_Lock"});
+        void toggleCapsLock() {
+            xdotool({"key", "Caps_Lock"});
             capsLock = !capsLock;
         }
         ~Locks() {
-            if (numLock) ToggleNumLock();
-            if (capsLock) ToggleCapsLock();
+            if (numLock) toggleNumLock();
+            if (capsLock) toggleCapsLock();
         }
     } locks;
 
-    const std::uint16_t unlocked = ModifierState();
-    locks.ToggleNumLock();
-    const std::uint16_t numLock = ModifierState() & ~unlocked;
+    const std::uint16_t unlocked = modifierState();
+    locks.toggleNumLock();
+    const std::uint16_t numLock = modifierState() & ~unlocked;
     ASSERT_NE(numLock, 0) << "Num Lock sets no modifier";
-    Xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(PressedOnceThere(1), std::vector{5});
+    xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(waitForPresses(1), std::vector{5});
 
-    locks.ToggleCapsLock();
-    ASSERT_EQ(ModifierState(), unlocked | numLock | kLock);
-    Xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(PressedOnceThere(2), (std::vector{5, 5}));
+    locks.toggleCapsLock();
+    ASSERT_EQ(modifierState(), unlocked | numLock | kLock);
+    xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(waitForPresses(2), (std::vector{5, 5}));
 
-    locks.ToggleNumLock();
-    ASSERT_EQ(ModifierState(), unlocked | kLock);
-    Xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(PressedOnceThere(3), (std::vector{5, 5, 5}));
+    locks.toggleNumLock();
+    ASSERT_EQ(modifierState(), unlocked | kLock);
+    xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(waitForPresses(3), (std::vector{5, 5, 5}));
 }
 
 TEST_F(X11HotKeyRegistrarTest, ACombinationAnotherProgramHoldsIsRefusedWithNothingLeftGrabbed) {
-    const xcb_keycode_t f6 = KeycodeOf(kF6Keysym);
+    const xcb_keycode_t f6 = keycodeOf(kF6Keysym);
     {
         // Held with Caps Lock only: the registrar gets the grab without
         // locks first, and must give it back.
         const OtherClient other(f6, kControl | kLock);
-        ASSERT_EQ(other.Answer(), "held");
+        ASSERT_EQ(other.answer(), "held");
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(registrar->RegisterHotKey(6, MOD_CONTROL, kF6));
+        EXPECT_FALSE(registrar->registerHotKey(6, HotKeyControl, kF6));
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "kavro: hotkey Ctrl+F6 is taken by another program\n");
-        EXPECT_EQ(TryToGrab(f6, kControl), "held");
-        EXPECT_FALSE(registrar->UnregisterHotKey(6));
+        EXPECT_EQ(tryToGrab(f6, kControl), "held");
+        EXPECT_FALSE(registrar->unregisterHotKey(6));
     }
     // Once the other program lets go, the combination is there to have.
-    EXPECT_TRUE(registrar->RegisterHotKey(6, MOD_CONTROL, kF6));
-    Xdotool({"key", "ctrl+F6"});
-    EXPECT_EQ(PressedOnceThere(1), std::vector{6});
+    EXPECT_TRUE(registrar->registerHotKey(6, HotKeyControl, kF6));
+    xdotool({"key", "ctrl+F6"});
+    EXPECT_EQ(waitForPresses(1), std::vector{6});
 }
 
 TEST_F(X11HotKeyRegistrarTest, ACombinationItHoldsIsRefusedUnderAnotherIndex) {
-    ASSERT_TRUE(registrar->RegisterHotKey(5, MOD_CONTROL, kF5));
+    ASSERT_TRUE(registrar->registerHotKey(5, HotKeyControl, kF5));
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(registrar->RegisterHotKey(6, MOD_CONTROL, kF5));
+    EXPECT_FALSE(registrar->registerHotKey(6, HotKeyControl, kF5));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "kavro: hotkey Ctrl+F5 is already used by another hotkey of Kavro\n");
-    Xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(PressedOnceThere(1), std::vector{5});
+    xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(waitForPresses(1), std::vector{5});
 }
 
 TEST_F(X11HotKeyRegistrarTest, UnregisterFreesTheCombinationForOtherPrograms) {
-    const xcb_keycode_t f7 = KeycodeOf(kF7Keysym);
-    ASSERT_TRUE(registrar->RegisterHotKey(7, MOD_CONTROL, kF7));
-    EXPECT_EQ(TryToGrab(f7, kControl), "taken");
-    EXPECT_EQ(TryToGrab(f7, kControl | kLock), "taken");
+    const xcb_keycode_t f7 = keycodeOf(kF7Keysym);
+    ASSERT_TRUE(registrar->registerHotKey(7, HotKeyControl, kF7));
+    EXPECT_EQ(tryToGrab(f7, kControl), "taken");
+    EXPECT_EQ(tryToGrab(f7, kControl | kLock), "taken");
 
-    EXPECT_TRUE(registrar->UnregisterHotKey(7));
-    EXPECT_EQ(TryToGrab(f7, kControl), "held");
-    EXPECT_EQ(TryToGrab(f7, kControl | kLock), "held");
-    EXPECT_FALSE(registrar->UnregisterHotKey(7));
-    Xdotool({"key", "ctrl+F7"});
+    EXPECT_TRUE(registrar->unregisterHotKey(7));
+    EXPECT_EQ(tryToGrab(f7, kControl), "held");
+    EXPECT_EQ(tryToGrab(f7, kControl | kLock), "held");
+    EXPECT_FALSE(registrar->unregisterHotKey(7));
+    xdotool({"key", "ctrl+F7"});
     QTest::qWait(300);
     EXPECT_EQ(pressed, std::vector<int>{});
 }
 
 TEST_F(X11HotKeyRegistrarTest, AKeyHeldDownAndRepeatingFiresOnce) {
-    ASSERT_TRUE(registrar->RegisterHotKey(5, MOD_CONTROL, kF5));
-    const RootPressCounter counter(KeycodeOf(kF5Keysym));
-    Xdotool({"keydown", "ctrl+F5"});
+    ASSERT_TRUE(registrar->registerHotKey(5, HotKeyControl, kF5));
+    const RootPressCounter counter(keycodeOf(kF5Keysym));
+    xdotool({"keydown", "ctrl+F5"});
     // Longer than the server's delay before it repeats a key.
     QTest::qWait(1500);
-    Xdotool({"keyup", "ctrl+F5"});
-    EXPECT_EQ(PressedOnceThere(1), std::vector{5});
+    xdotool({"keyup", "ctrl+F5"});
+    EXPECT_EQ(waitForPresses(1), std::vector{5});
     ASSERT_GT(counter.presses, 2) << "the server did not repeat the key";
 
-    Xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(PressedOnceThere(2), (std::vector{5, 5}));
+    xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(waitForPresses(2), (std::vector{5, 5}));
 }
 
 TEST_F(X11HotKeyRegistrarTest, AHotKeyStaysOnItsLetterWhenTheLayoutChanges) {
-    ASSERT_TRUE(registrar->RegisterHotKey(1, MOD_CONTROL, kA));
-    const xcb_keycode_t usA = KeycodeOf('a');
+    ASSERT_TRUE(registrar->registerHotKey(1, HotKeyControl, kA));
+    const xcb_keycode_t usA = keycodeOf('a');
     struct Layout {
-        ~Layout() { RunProgram("setxkbmap", {"us"}); }
+        ~Layout() { runProgram("setxkbmap", {"us"}); }
     } restoreUs;
-    RunProgram("setxkbmap", {"fr"});
-    const xcb_keycode_t frA = KeycodeOf('a');
+    runProgram("setxkbmap", {"fr"});
+    const xcb_keycode_t frA = keycodeOf('a');
     ASSERT_NE(frA, usA) << "the French layout has A where the US one has it";
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return TryToGrab(frA, kControl) == "taken"; }, kTimeout));
-    EXPECT_EQ(TryToGrab(usA, kControl), "held");
-    Xdotool({"key", "ctrl+a"});
-    EXPECT_EQ(PressedOnceThere(1), std::vector{1});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tryToGrab(frA, kControl) == "taken"; }, kTimeout));
+    EXPECT_EQ(tryToGrab(usA, kControl), "held");
+    xdotool({"key", "ctrl+a"});
+    EXPECT_EQ(waitForPresses(1), std::vector{1});
 }
 
 TEST_F(X11HotKeyRegistrarTest, APressIsNotTypedIntoTheProgramsOwnWindow) {
@@ -284,13 +286,13 @@ TEST_F(X11HotKeyRegistrarTest, APressIsNotTypedIntoTheProgramsOwnWindow) {
     owner.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
     const WidgetKeyCounter typed(owner);
-    ASSERT_TRUE(registrar->RegisterHotKey(5, MOD_CONTROL, kF5));
+    ASSERT_TRUE(registrar->registerHotKey(5, HotKeyControl, kF5));
 
-    Xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(PressedOnceThere(1), std::vector{5});
+    xdotool({"key", "ctrl+F5"});
+    EXPECT_EQ(waitForPresses(1), std::vector{5});
     EXPECT_EQ(typed.presses, 0);
     // Without the modifier it is an ordinary key, and the window gets it.
-    Xdotool({"key", "F5"});
+    xdotool({"key", "F5"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return typed.presses == 1; }, kTimeout));
 }
 
@@ -300,7 +302,7 @@ TEST_F(X11HotKeyRegistrarTest, SetForegroundWindowActivatesTheOwner) {
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    registrar->SetForegroundWindow();
+    registrar->activateOwnerWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
 }
 
@@ -311,7 +313,7 @@ int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
     try {
         const kavro::XvfbDisplay display;
-        setenv("DISPLAY", display.Name().c_str(), 1);
+        setenv("DISPLAY", display.name().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         QApplication application(argc, argv);
         return RUN_ALL_TESTS();

@@ -19,7 +19,7 @@ class XvfbDisplay final {
     ~XvfbDisplay();
 
     // Such as ":3".
-    const std::string& Name() const { return m_name; }
+    const std::string& name() const { return m_name; }
 
   private:
     pid_t m_server{-1};

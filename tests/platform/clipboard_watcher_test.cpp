@@ -73,18 +73,18 @@ class Child {
         if (failed)
             throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(failed));
     }
-    ~Child() { Stop(); }
+    ~Child() { stop(); }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
-    void Stop() {
+    void stop() {
         if (m_pid <= 0) return;
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }
     // The exit status, or -1 if it still runs after timeout.
-    int WaitExit(std::chrono::milliseconds timeout) {
+    int waitForExit(std::chrono::milliseconds timeout) {
         const auto deadline = Clock::now() + timeout;
         while (m_pid > 0) {
             int status = 0;
@@ -105,7 +105,7 @@ class Child {
 // The clipboard taken by xclip, which serves it from a process of its own
 // until it is ended or loses the clipboard. -quiet keeps it in the
 // foreground, as this process's child, but makes it talk.
-std::unique_ptr<Child> Xclip(const std::string& target, const std::filesystem::path& file) {
+std::unique_ptr<Child> xclip(const std::string& target, const std::filesystem::path& file) {
     return std::make_unique<Child>(
         std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-t", target, "-i",
                                  file.string()},
@@ -113,11 +113,11 @@ std::unique_ptr<Child> Xclip(const std::string& target, const std::filesystem::p
 }
 
 template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
+std::string caseName(const testing::TestParamInfo<Case>& info) {
     return info.param.name;
 }
 
-std::size_t ProcessStatusKiB(const char* field) {
+std::size_t processStatusKiB(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     const std::string prefix = std::string(field) + ":";
@@ -152,14 +152,14 @@ class ScriptedOwner {
         m_window = xcb_generate_id(m_connection);
         xcb_create_window(m_connection, 0, m_window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        m_clipboard = Intern("CLIPBOARD");
-        m_targets = Intern("TARGETS");
-        m_utf8 = Intern("UTF8_STRING");
-        m_incr = Intern("INCR");
+        m_clipboard = intern("CLIPBOARD");
+        m_targets = intern("TARGETS");
+        m_utf8 = intern("UTF8_STRING");
+        m_incr = intern("INCR");
         xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
         std::free(xcb_get_selection_owner_reply(
             m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
-        m_thread = std::thread([this] { Serve(); });
+        m_thread = std::thread([this] { serve(); });
     }
     ~ScriptedOwner() {
         m_stop = true;
@@ -169,10 +169,10 @@ class ScriptedOwner {
     ScriptedOwner(const ScriptedOwner&) = delete;
     ScriptedOwner& operator=(const ScriptedOwner&) = delete;
 
-    int Requests() const { return m_requests; }
+    int requests() const { return m_requests; }
 
   private:
-    xcb_atom_t Intern(const char* name) {
+    xcb_atom_t intern(const char* name) {
         auto* reply = xcb_intern_atom_reply(
             m_connection,
             xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
@@ -182,20 +182,20 @@ class ScriptedOwner {
         return atom;
     }
 
-    void Serve() {
+    void serve() {
         pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
         while (!m_stop && !xcb_connection_has_error(m_connection)) {
             if (m_chunkDue && Clock::now() >= *m_chunkDue) {
                 m_chunkDue.reset();
-                SendChunk(1);
+                sendChunk(1);
             }
             while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
                 const auto type = event->response_type & 0x7F;
                 if (type == XCB_SELECTION_REQUEST) {
                     ++m_requests;
-                    Answer(*reinterpret_cast<xcb_selection_request_event_t*>(event));
+                    answer(*reinterpret_cast<xcb_selection_request_event_t*>(event));
                 } else if (type == XCB_PROPERTY_NOTIFY) {
-                    OnProperty(*reinterpret_cast<xcb_property_notify_event_t*>(event));
+                    onProperty(*reinterpret_cast<xcb_property_notify_event_t*>(event));
                 }
                 std::free(event);
             }
@@ -204,13 +204,13 @@ class ScriptedOwner {
         }
     }
 
-    void Put(const xcb_selection_request_event_t& request, xcb_atom_t type, std::uint8_t format,
+    void put(const xcb_selection_request_event_t& request, xcb_atom_t type, std::uint8_t format,
              std::uint32_t items, const void* data) {
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor,
                             request.property, type, format, items, data);
     }
 
-    void Answer(const xcb_selection_request_event_t& request) {
+    void answer(const xcb_selection_request_event_t& request) {
         if (m_behaviour == Behaviour::Silent) return;
         const bool targets = request.target == m_targets;
         const bool text = request.target == m_utf8;
@@ -220,22 +220,22 @@ class ScriptedOwner {
             (targets && m_behaviour == Behaviour::NoTargetsList)) {
             served = false;
         } else if (targets && m_behaviour == Behaviour::GarbageTargets) {
-            Put(request, XCB_ATOM_ATOM, 8, 5, "\x01\x02\x03\x04\x05");
+            put(request, XCB_ATOM_ATOM, 8, 5, "\x01\x02\x03\x04\x05");
         } else if (targets) {
-            Put(request, XCB_ATOM_ATOM, 32, 2, list);
+            put(request, XCB_ATOM_ATOM, 32, 2, list);
         } else if (m_behaviour == Behaviour::WrongFormat) {
             const std::uint32_t items[] = {0x41414141u, 0x42424242u};
-            Put(request, m_utf8, 32, 2, items);
+            put(request, m_utf8, 32, 2, items);
         } else if (m_behaviour >= Behaviour::IncrStall) {
             // The requestor's deletion of the INCR property asks for a chunk.
             const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
             xcb_change_window_attributes(m_connection, request.requestor, XCB_CW_EVENT_MASK, &mask);
             const std::uint32_t size = 1u << 30;
-            Put(request, m_incr, 32, 1, &size);
+            put(request, m_incr, 32, 1, &size);
             m_incrWindow = request.requestor;
             m_incrProperty = request.property;
         } else {
-            Put(request, m_utf8, 8, static_cast<std::uint32_t>(m_text.size()), m_text.data());
+            put(request, m_utf8, 8, static_cast<std::uint32_t>(m_text.size()), m_text.data());
         }
         xcb_selection_notify_event_t notify{};
         notify.response_type = XCB_SELECTION_NOTIFY;
@@ -249,21 +249,21 @@ class ScriptedOwner {
     }
 
     // The requestor took the last chunk, or the INCR property at first.
-    void OnProperty(const xcb_property_notify_event_t& event) {
+    void onProperty(const xcb_property_notify_event_t& event) {
         if (event.state != XCB_PROPERTY_DELETE || event.window != m_incrWindow ||
             event.atom != m_incrProperty) {
             return;
         }
         if (m_behaviour == Behaviour::IncrForever ||
             (m_behaviour == Behaviour::IncrOneChunk && m_sent == 0)) {
-            SendChunk(7);
+            sendChunk(7);
         } else if (m_behaviour == Behaviour::IncrDrip) {
             m_chunkDue = Clock::now() + 200ms;
         }
     }
 
     // The text of every INCR transfer is 0123456789 over and over.
-    void SendChunk(std::size_t size) {
+    void sendChunk(std::size_t size) {
         std::string chunk;
         while (chunk.size() < size) chunk.push_back(static_cast<char>('0' + m_sent++ % 10));
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_incrWindow, m_incrProperty,
@@ -286,18 +286,18 @@ class ScriptedOwner {
 
 class ClipboardWatcherTest : public testing::Test {
   protected:
-    void SetUp() override { Watch(); }
+    void SetUp() override { watch(); }
 
-    void Watch() {
-        watcher = CreateX11ClipboardWatcher(kLimit);
-        watcher->SetOnChange([this](const ClipboardSnapshot& snapshot) {
+    void watch() {
+        watcher = createX11ClipboardWatcher(kLimit);
+        watcher->setOnChange([this](const ClipboardSnapshot& snapshot) {
             reports.push_back(snapshot);
             if (m_loop && reports.size() >= m_awaited) m_loop->quit();
         });
     }
 
     // Runs the event loop until count reports in all have come, or timeout.
-    bool WaitForReports(std::size_t count, std::chrono::milliseconds timeout = 5s) {
+    bool waitForReports(std::size_t count, std::chrono::milliseconds timeout = 5s) {
         if (reports.size() < count) {
             QEventLoop loop;
             m_loop = &loop;
@@ -309,15 +309,15 @@ class ClipboardWatcherTest : public testing::Test {
         return reports.size() >= count;
     }
 
-    void RunEventLoopFor(std::chrono::milliseconds time) {
+    void runEventLoopFor(std::chrono::milliseconds time) {
         QEventLoop loop;
         QTimer::singleShot(time, &loop, &QEventLoop::quit);
         loop.exec();
     }
 
-    std::filesystem::path File(const std::string& name, const std::string& bytes) {
+    std::filesystem::path file(const std::string& name, const std::string& bytes) {
         const auto path = folder / name;
-        WriteFileBytes(path, bytes);
+        writeFileBytes(path, bytes);
         return path;
     }
 
@@ -344,8 +344,8 @@ class XclipOwnerTest : public ClipboardWatcherTest,
 
 TEST_P(XclipOwnerTest, ReportsWhatAnotherProgramPut) {
     const XclipCase& c = GetParam();
-    const auto owner = Xclip(c.target, File("content", c.bytes));
-    ASSERT_TRUE(WaitForReports(1));
+    const auto owner = xclip(c.target, file("content", c.bytes));
+    ASSERT_TRUE(waitForReports(1));
     EXPECT_EQ(reports[0], c.expected);
 }
 
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
         XclipCase{"latin1_string", "STRING", "caf\xE9", {true, "café"}},
         XclipCase{"invalid_utf8_kept", "UTF8_STRING", "a\xFF\xFE!", {true, "a\xFF\xFE!"}},
         XclipCase{"image_only", "image/png", kPng, {false, ""}}),
-    CaseName<XclipCase>);
+    caseName<XclipCase>);
 
 // 50 MB come through INCR in xclip; only the prefix may ever be in this
 // process, and the user-interface thread must not notice the transfer.
@@ -383,7 +383,7 @@ TEST_F(ClipboardWatcherTest, LargeTextGivesItsPrefixWithoutStallingOrGrowing) {
 
     // Resets the peak to the present size.
     std::ofstream("/proc/self/clear_refs") << "5";
-    const std::size_t before = ProcessStatusKiB("VmRSS");
+    const std::size_t before = processStatusKiB("VmRSS");
 
     QElapsedTimer clock;
     clock.start();
@@ -396,13 +396,13 @@ TEST_F(ClipboardWatcherTest, LargeTextGivesItsPrefixWithoutStallingOrGrowing) {
         lastTick = now;
     });
     ticker.start(10);
-    const auto owner = Xclip("UTF8_STRING", path);
-    ASSERT_TRUE(WaitForReports(1, 10s));
+    const auto owner = xclip("UTF8_STRING", path);
+    ASSERT_TRUE(waitForReports(1, 10s));
     const qint64 reportedAfter = clock.elapsed();
     // The rest of the transfer is drained after the report: keep watching.
-    RunEventLoopFor(500ms);
+    runEventLoopFor(500ms);
     ticker.stop();
-    const std::size_t peakGrowth = ProcessStatusKiB("VmHWM") - before;
+    const std::size_t peakGrowth = processStatusKiB("VmHWM") - before;
 
     EXPECT_EQ(reports[0], (ClipboardSnapshot{true, expected}));
     EXPECT_LT(longestGap, 100) << "ms between two ticks of a 10 ms timer";
@@ -415,7 +415,7 @@ TEST_F(ClipboardWatcherTest, LargeTextGivesItsPrefixWithoutStallingOrGrowing) {
     const auto pasted = folder / "pasted";
     const auto started = Clock::now();
     Child paste({"xclip", "-o", "-selection", "clipboard"}, pasted.string());
-    ASSERT_EQ(paste.WaitExit(10s), 0);
+    ASSERT_EQ(paste.waitForExit(10s), 0);
     const auto pasteTime =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     EXPECT_EQ(std::filesystem::file_size(pasted), std::filesystem::file_size(path));
@@ -427,20 +427,20 @@ TEST_F(ClipboardWatcherTest, LargeTextGivesItsPrefixWithoutStallingOrGrowing) {
 
 TEST_F(ClipboardWatcherTest, OwnClipboardTextIsReportedOnce) {
     QApplication::clipboard()->setText(QString::fromUtf8("Kavro 12:34:56 \xE2\x82\xAC"));
-    ASSERT_TRUE(WaitForReports(1));
-    RunEventLoopFor(300ms);
+    ASSERT_TRUE(waitForReports(1));
+    runEventLoopFor(300ms);
     EXPECT_EQ(reports, (std::vector<ClipboardSnapshot>{{true, "Kavro 12:34:56 \xE2\x82\xAC"}}));
 }
 
 TEST_F(ClipboardWatcherTest, OwnerThatEndsLeavesNoText) {
-    auto owner = Xclip("UTF8_STRING", File("content", "gone soon"));
-    ASSERT_TRUE(WaitForReports(1));
-    owner->Stop();
-    ASSERT_TRUE(WaitForReports(2));
+    auto owner = xclip("UTF8_STRING", file("content", "gone soon"));
+    ASSERT_TRUE(waitForReports(1));
+    owner->stop();
+    ASSERT_TRUE(waitForReports(2));
     EXPECT_EQ(reports, (std::vector<ClipboardSnapshot>{{true, "gone soon"}, {false, ""}}));
 }
 
-std::string Digits(std::size_t count) {
+std::string digits(std::size_t count) {
     std::string digits;
     for (std::size_t i = 0; i < count; ++i) digits.push_back(static_cast<char>('0' + i % 10));
     return digits;
@@ -461,14 +461,14 @@ TEST_P(HostileOwnerTest, IsReportedWithinTheTimeoutAndTheNextChangeStillIs) {
     const HostileCase& c = GetParam();
     const auto started = Clock::now();
     const ScriptedOwner hostile(c.behaviour, "owner's text");
-    ASSERT_TRUE(WaitForReports(1));
+    ASSERT_TRUE(waitForReports(1));
     // Two steps of one second at most.
     EXPECT_LT(Clock::now() - started, 2500ms);
     EXPECT_EQ(reports[0], c.expected);
 
     const auto next = Clock::now();
     const ScriptedOwner good(Behaviour::Text, "next");
-    ASSERT_TRUE(WaitForReports(2));
+    ASSERT_TRUE(waitForReports(2));
     EXPECT_LT(Clock::now() - next, 500ms);
     EXPECT_EQ(reports[1], (ClipboardSnapshot{true, "next"}));
 }
@@ -486,39 +486,39 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"incr_stalls_after_a_chunk", Behaviour::IncrOneChunk, {true, "0123456"}},
         // The prefix is gathered from many chunks; the rest is
         // drained beside the next change.
-        HostileCase{"incr_for_ever", Behaviour::IncrForever, {true, Digits(kLimit)}}),
-    CaseName<HostileCase>);
+        HostileCase{"incr_for_ever", Behaviour::IncrForever, {true, digits(kLimit)}}),
+    caseName<HostileCase>);
 
 // Each chunk comes within the step timeout, but the whole prefix would take
 // 20 s: the transfer is cut off, with what it had by then.
 TEST_F(ClipboardWatcherTest, DrippingOwnerIsCutOffWithWhatItSent) {
     const auto started = Clock::now();
     const ScriptedOwner dripping(Behaviour::IncrDrip, "");
-    ASSERT_TRUE(WaitForReports(1));
+    ASSERT_TRUE(waitForReports(1));
     EXPECT_LT(Clock::now() - started, 4s);
     EXPECT_TRUE(reports[0].hasText);
     EXPECT_GE(reports[0].textPrefix.size(), 5u);
     EXPECT_LE(reports[0].textPrefix.size(), 16u);
-    EXPECT_EQ(reports[0].textPrefix, Digits(reports[0].textPrefix.size()));
+    EXPECT_EQ(reports[0].textPrefix, digits(reports[0].textPrefix.size()));
 }
 
 TEST_F(ClipboardWatcherTest, NewerChangeSupersedesOneStillBeingRead) {
     auto silent = std::make_unique<ScriptedOwner>(Behaviour::Silent, "");
     const auto deadline = Clock::now() + 5s;
-    while (silent->Requests() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
-    ASSERT_GT(silent->Requests(), 0);
+    while (silent->requests() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_GT(silent->requests(), 0);
     const ScriptedOwner newer(Behaviour::Text, "newer");
-    ASSERT_TRUE(WaitForReports(1));
+    ASSERT_TRUE(waitForReports(1));
     // Past the time the silent owner would have been given up.
-    RunEventLoopFor(1200ms);
+    runEventLoopFor(1200ms);
     EXPECT_EQ(reports, (std::vector<ClipboardSnapshot>{{true, "newer"}}));
 }
 
 TEST_F(ClipboardWatcherTest, EndsAtOnceWhileAnOwnerDoesNotAnswer) {
     const ScriptedOwner silent(Behaviour::Silent, "");
     const auto deadline = Clock::now() + 5s;
-    while (silent.Requests() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
-    ASSERT_GT(silent.Requests(), 0);
+    while (silent.requests() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_GT(silent.requests(), 0);
     const auto started = Clock::now();
     watcher.reset();
     EXPECT_LT(Clock::now() - started, 100ms);

@@ -17,13 +17,13 @@ struct PrefixCase {
 
 void PrintTo(const PrefixCase& c, std::ostream* out) { *out << c.name; }
 
-std::string A(std::size_t count) { return std::string(count, 'a'); }
+std::string letterAs(std::size_t count) { return std::string(count, 'a'); }
 
 class Utf8PrefixTest : public testing::TestWithParam<PrefixCase> {};
 
 TEST_P(Utf8PrefixTest, CutsBeforeASplitCharacterOnly) {
     const PrefixCase& c = GetParam();
-    EXPECT_EQ(Utf8Prefix(c.text, c.limit), c.expected);
+    EXPECT_EQ(utf8Prefix(c.text, c.limit), c.expected);
 }
 
 // "é" is C3 A9, "€" E2 82 AC, "😀" F0 9F 98 80.
@@ -32,31 +32,37 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PrefixCase{"empty", "", 100, ""}, PrefixCase{"zero limit", "abc", 0, ""},
         PrefixCase{"shorter than the limit", "Kavro", 100, "Kavro"},
-        PrefixCase{"exactly the limit", A(100), 100, A(100)},
-        PrefixCase{"ascii longer than the limit", A(150), 100, A(100)},
-        PrefixCase{"whole multi-byte text within the limit", A(98) + "é", 100, A(98) + "é"},
-        PrefixCase{"two-byte character ends at the limit", A(98) + "é" + "b", 100, A(98) + "é"},
-        PrefixCase{"two-byte character straddles", A(99) + "é", 100, A(99)},
-        PrefixCase{"three-byte character, one byte kept", A(99) + "€", 100, A(99)},
-        PrefixCase{"three-byte character, two bytes kept", A(98) + "€", 100, A(98)},
-        PrefixCase{"three-byte character ends at the limit", A(97) + "€" + "b", 100, A(97) + "€"},
-        PrefixCase{"four-byte character, one byte kept", A(99) + "😀", 100, A(99)},
-        PrefixCase{"four-byte character, three bytes kept", A(97) + "😀", 100, A(97)},
-        PrefixCase{"four-byte character ends at the limit", A(96) + "😀" + "b", 100, A(96) + "😀"},
+        PrefixCase{"exactly the limit", letterAs(100), 100, letterAs(100)},
+        PrefixCase{"ascii longer than the limit", letterAs(150), 100, letterAs(100)},
+        PrefixCase{"whole multi-byte text within the limit", letterAs(98) + "é", 100,
+                   letterAs(98) + "é"},
+        PrefixCase{"two-byte character ends at the limit", letterAs(98) + "é" + "b", 100,
+                   letterAs(98) + "é"},
+        PrefixCase{"two-byte character straddles", letterAs(99) + "é", 100, letterAs(99)},
+        PrefixCase{"three-byte character, one byte kept", letterAs(99) + "€", 100, letterAs(99)},
+        PrefixCase{"three-byte character, two bytes kept", letterAs(98) + "€", 100, letterAs(98)},
+        PrefixCase{"three-byte character ends at the limit", letterAs(97) + "€" + "b", 100,
+                   letterAs(97) + "€"},
+        PrefixCase{"four-byte character, one byte kept", letterAs(99) + "😀", 100, letterAs(99)},
+        PrefixCase{"four-byte character, three bytes kept", letterAs(97) + "😀", 100, letterAs(97)},
+        PrefixCase{"four-byte character ends at the limit", letterAs(96) + "😀" + "b", 100,
+                   letterAs(96) + "😀"},
         PrefixCase{"only multi-byte characters", "ééé", 5, "éé"},
         PrefixCase{"character larger than the limit", "😀", 3, ""},
         // Bytes that are no character are kept as they are.
-        PrefixCase{"stray continuation bytes", A(98) + "\x80\x80\x80", 100, A(98) + "\x80\x80"},
+        PrefixCase{"stray continuation bytes", letterAs(98) + "\x80\x80\x80", 100,
+                   letterAs(98) + "\x80\x80"},
         PrefixCase{"lead byte not followed by its continuation",
-                   A(99) + "\xC3"
-                           "b",
-                   100, A(99) + "\xC3"},
-        PrefixCase{"lead byte at the very end", A(99) + "\xE2\x82", 100, A(99) + "\xE2"},
+                   letterAs(99) + "\xC3"
+                                  "b",
+                   100, letterAs(99) + "\xC3"},
+        PrefixCase{"lead byte at the very end", letterAs(99) + "\xE2\x82", 100,
+                   letterAs(99) + "\xE2"},
         PrefixCase{"lead byte after a complete character",
-                   A(97) + "é\xC3"
-                           "b",
-                   100, A(97) + "é\xC3"},
-        PrefixCase{"invalid byte 0xFF", A(99) + "\xFF\x80", 100, A(99) + "\xFF"},
+                   letterAs(97) + "é\xC3"
+                                  "b",
+                   100, letterAs(97) + "é\xC3"},
+        PrefixCase{"invalid byte 0xFF", letterAs(99) + "\xFF\x80", 100, letterAs(99) + "\xFF"},
         PrefixCase{"five continuation bytes in a row", "\x80\x80\x80\x80\x80", 4,
                    "\x80\x80\x80\x80"},
         PrefixCase{"character after a stray continuation",
@@ -77,20 +83,20 @@ class Latin1ToUtf8PrefixTest : public testing::TestWithParam<Latin1Case> {};
 
 TEST_P(Latin1ToUtf8PrefixTest, WritesWholeCharactersWithinTheLimit) {
     const Latin1Case& c = GetParam();
-    EXPECT_EQ(Latin1ToUtf8Prefix(c.latin1, c.limit), c.expected);
+    EXPECT_EQ(latin1ToUtf8Prefix(c.latin1, c.limit), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Latin1ToUtf8PrefixTest,
     testing::Values(Latin1Case{"empty", "", 100, ""}, Latin1Case{"ascii", "Kavro", 100, "Kavro"},
                     Latin1Case{"upper half", "caf\xE9 \xA0\xFF", 100, "café \u00A0ÿ"},
-                    Latin1Case{"ascii cut", A(150), 100, A(100)},
-                    Latin1Case{"two-byte character would pass the limit", A(99) + "\xE9", 100,
-                               A(99)},
+                    Latin1Case{"ascii cut", letterAs(150), 100, letterAs(100)},
+                    Latin1Case{"two-byte character would pass the limit", letterAs(99) + "\xE9",
+                               100, letterAs(99)},
                     Latin1Case{"two-byte character ends at the limit",
-                               A(98) + "\xE9"
-                                       "b",
-                               100, A(98) + "é"}));
+                               letterAs(98) + "\xE9"
+                                              "b",
+                               100, letterAs(98) + "é"}));
 
 }  // namespace
 }  // namespace kavro

@@ -21,23 +21,23 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string Bytes(const fs::path& file) {
+std::string bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Put(const fs::path& file, const std::string& bytes) {
+void put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-mode_t ModeOf(const fs::path& path) {
+mode_t modeOf(const fs::path& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
     return info.st_mode & 07777;
 }
 
 // The message of the std::system_error the call throws, "" when it throws none.
-std::string ErrorOf(const std::function<void()>& call) {
+std::string errorOf(const std::function<void()>& call) {
     try {
         call();
     } catch (const std::system_error& error) {
@@ -51,28 +51,28 @@ class ScratchFolder {
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "kavro-atomic-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        Path = pattern;
+        path = pattern;
     }
     ~ScratchFolder() {
         std::error_code ignored;
-        fs::remove_all(Path, ignored);
+        fs::remove_all(path, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    fs::path Path;
+    fs::path path;
 };
 
 // Every entry under the folder with its bytes or link text: equal snapshots before and after a
 // failed replacement show nothing changed and no temporary file left behind.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string name = entry.path().lexically_relative(folder).string();
         if (entry.is_symlink()) {
             entries[name] = "-> " + fs::read_symlink(entry.path()).string();
         } else {
-            entries[name] = entry.is_regular_file() ? Bytes(entry.path()) : "<folder>";
+            entries[name] = entry.is_regular_file() ? bytes(entry.path()) : "<folder>";
         }
     }
     return entries;
@@ -81,18 +81,18 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 // Restores the umask at the end of the scope.
 class Umask {
   public:
-    explicit Umask(mode_t mask) : Old(::umask(mask)) {}
-    ~Umask() { ::umask(Old); }
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
     Umask(const Umask&) = delete;
     Umask& operator=(const Umask&) = delete;
 
   private:
-    mode_t Old;
+    mode_t m_old;
 };
 
 // A chain of `count` relative links in the folder ending at `last`: link0 -> link1 -> ... ->
 // link<count-1> -> last. Returns the first.
-fs::path LinkChain(const fs::path& folder, int count, const fs::path& last) {
+fs::path linkChain(const fs::path& folder, int count, const fs::path& last) {
     for (int i = 0; i < count; ++i) {
         const fs::path next = i + 1 < count ? fs::path("link" + std::to_string(i + 1)) : last;
         fs::create_symlink(next, folder / ("link" + std::to_string(i)));
@@ -119,17 +119,17 @@ class ReadWholeFileTest : public testing::TestWithParam<ReadCase> {};
 TEST_P(ReadWholeFileTest, TellsAbsentFromUnreadable) {
     const ReadCase& c = GetParam();
     ScratchFolder folder;
-    const fs::path file = c.make(folder.Path);
+    const fs::path file = c.make(folder.path);
     std::optional<std::string> bytes;
-    EXPECT_EQ(ErrorOf([&] { bytes = ReadWholeFile(file, c.maxBytes); }), c.error);
+    EXPECT_EQ(errorOf([&] { bytes = readWholeFile(file, c.maxBytes); }), c.error);
     EXPECT_EQ(bytes, c.bytes);
 }
 
 constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 const std::string kBig(200000, 'b');  // more than one read
 
-fs::path FileWith(const fs::path& folder, const std::string& bytes) {
-    Put(folder / "file", bytes);
+fs::path fileWith(const fs::path& folder, const std::string& bytes) {
+    put(folder / "file", bytes);
     return folder / "file";
 }
 
@@ -143,25 +143,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  ""},
         ReadCase{"PathThroughAFile",
-                 [](const fs::path& f) { return FileWith(f, "x") / "file"; },
+                 [](const fs::path& f) { return fileWith(f, "x") / "file"; },
                  kNoLimit,
                  {},
                  ""},
-        ReadCase{"Empty", [](const fs::path& f) { return FileWith(f, ""); }, kNoLimit, "", ""},
-        ReadCase{"EveryByteKept", [](const fs::path& f) { return FileWith(f, "a\0\r\n\xFF\x1a"s); },
+        ReadCase{"Empty", [](const fs::path& f) { return fileWith(f, ""); }, kNoLimit, "", ""},
+        ReadCase{"EveryByteKept", [](const fs::path& f) { return fileWith(f, "a\0\r\n\xFF\x1a"s); },
                  kNoLimit, "a\0\r\n\xFF\x1a"s, ""},
-        ReadCase{"LargerThanOneRead", [](const fs::path& f) { return FileWith(f, kBig); }, kNoLimit,
+        ReadCase{"LargerThanOneRead", [](const fs::path& f) { return fileWith(f, kBig); }, kNoLimit,
                  kBig, ""},
-        ReadCase{"AtTheLimit", [](const fs::path& f) { return FileWith(f, kBig); }, kBig.size(),
+        ReadCase{"AtTheLimit", [](const fs::path& f) { return fileWith(f, kBig); }, kBig.size(),
                  kBig, ""},
         ReadCase{"OverTheLimit",
-                 [](const fs::path& f) { return FileWith(f, kBig); },
+                 [](const fs::path& f) { return fileWith(f, kBig); },
                  kBig.size() - 1,
                  {},
                  "File too large"},
         ReadCase{"ThroughALink",
                  [](const fs::path& f) {
-                     FileWith(f, "linked");
+                     fileWith(f, "linked");
                      fs::create_symlink("file", f / "link");
                      return f / "link";
                  },
@@ -203,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadWholeFile, NoPermission) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     ScratchFolder folder;
-    Put(folder.Path / "file", "secret");
-    fs::permissions(folder.Path / "file", fs::perms::none);
-    EXPECT_EQ(ErrorOf([&] { ReadWholeFile(folder.Path / "file"); }), "Permission denied");
+    put(folder.path / "file", "secret");
+    fs::permissions(folder.path / "file", fs::perms::none);
+    EXPECT_EQ(errorOf([&] { readWholeFile(folder.path / "file"); }), "Permission denied");
 }
 
 // --- Replacing -----------------------------------------------------------------------------------
@@ -213,23 +213,23 @@ TEST(ReadWholeFile, NoPermission) {
 class ReplaceTest : public testing::Test {
   protected:
     // The replacement must fail with the reason and leave everything as it was.
-    void ExpectFailure(const fs::path& file, const ReplaceOptions& options,
+    void expectFailure(const fs::path& file, const ReplaceOptions& options,
                        const std::string& reason) {
-        const auto before = Snapshot(Folder.Path);
-        EXPECT_EQ(ErrorOf([&] { ReplaceFileAtomically(file, "new", options); }), reason);
-        EXPECT_EQ(Snapshot(Folder.Path), before);
+        const auto before = snapshot(m_folder.path);
+        EXPECT_EQ(errorOf([&] { replaceFileAtomically(file, "new", options); }), reason);
+        EXPECT_EQ(snapshot(m_folder.path), before);
     }
 
-    ScratchFolder Folder;
-    const fs::path File = Folder.Path / "file";
+    ScratchFolder m_folder;
+    const fs::path m_file = m_folder.path / "file";
 };
 
 TEST_F(ReplaceTest, WritesExactlyTheContent) {
     for (const std::string& content : {"first\r\n\0x"s, ""s, kBig}) {
-        ReplaceFileAtomically(File, content);
-        EXPECT_EQ(Bytes(File), content);
+        replaceFileAtomically(m_file, content);
+        EXPECT_EQ(bytes(m_file), content);
     }
-    EXPECT_EQ(Snapshot(Folder.Path).size(), 1u);
+    EXPECT_EQ(snapshot(m_folder.path).size(), 1u);
 }
 
 TEST_F(ReplaceTest, ANewFileHasTheModeLessTheUmask) {
@@ -246,31 +246,31 @@ TEST_F(ReplaceTest, ANewFileHasTheModeLessTheUmask) {
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.newFileMode) + " umask " + std::to_string(c.umask));
-        fs::remove(File);
+        fs::remove(m_file);
         {
             const Umask mask(c.umask);
-            ReplaceFileAtomically(File, "x", {.newFileMode = c.newFileMode, .newFolderMode = {}});
+            replaceFileAtomically(m_file, "x", {.newFileMode = c.newFileMode, .newFolderMode = {}});
         }
-        EXPECT_EQ(ModeOf(File), c.expected);
+        EXPECT_EQ(modeOf(m_file), c.expected);
     }
 }
 
 TEST_F(ReplaceTest, AReplacedFileKeepsItsModeAndOwner) {
-    Put(File, "old");
-    ::chmod(File.c_str(), 0604);
+    put(m_file, "old");
+    ::chmod(m_file.c_str(), 0604);
     // Only root may give a file away, so only root can see the owner kept.
     const bool root = ::geteuid() == 0;
     if (root) {
-        ASSERT_EQ(::chown(File.c_str(), 4321, 4322), 0);
+        ASSERT_EQ(::chown(m_file.c_str(), 4321, 4322), 0);
     }
     struct stat before {};
-    ::stat(File.c_str(), &before);
+    ::stat(m_file.c_str(), &before);
 
-    ReplaceFileAtomically(File, "new", {.newFileMode = 0600, .newFolderMode = {}});
+    replaceFileAtomically(m_file, "new", {.newFileMode = 0600, .newFolderMode = {}});
 
     struct stat after {};
-    ::stat(File.c_str(), &after);
-    EXPECT_EQ(Bytes(File), "new");
+    ::stat(m_file.c_str(), &after);
+    EXPECT_EQ(bytes(m_file), "new");
     EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the old one's place
     EXPECT_EQ(after.st_mode & 07777, 0604u);
     EXPECT_EQ(after.st_uid, before.st_uid);
@@ -290,7 +290,7 @@ TEST_F(ReplaceTest, LinksStayAndTheirTargetIsReplaced) {
          [](const fs::path& f) {
              fs::create_directories(f / "a");
              fs::create_directories(f / "real");
-             Put(f / "real" / "file", "old");
+             put(f / "real" / "file", "old");
              fs::create_symlink("../real/file", f / "a" / "b");
              fs::create_symlink("a/b", f / "link");
              return f / "link";
@@ -298,7 +298,7 @@ TEST_F(ReplaceTest, LinksStayAndTheirTargetIsReplaced) {
          "real/file"},
         {"Absolute",
          [](const fs::path& f) {
-             Put(f / "file", "old");
+             put(f / "file", "old");
              fs::create_symlink(f / "file", f / "link");
              return f / "link";
          },
@@ -309,59 +309,59 @@ TEST_F(ReplaceTest, LinksStayAndTheirTargetIsReplaced) {
              return f / "link";
          },
          "file"},
-        {"FortyLinks", [](const fs::path& f) { return LinkChain(f, 40, "file"); }, "file"},
+        {"FortyLinks", [](const fs::path& f) { return linkChain(f, 40, "file"); }, "file"},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path folder = Folder.Path / c.name;
+        const fs::path folder = m_folder.path / c.name;
         fs::create_directory(folder);
         const fs::path path = c.make(folder);
-        auto expected = Snapshot(folder);
+        auto expected = snapshot(folder);
         expected[c.written.string()] = "new";
 
-        ReplaceFileAtomically(path, "new");
-        EXPECT_EQ(Snapshot(folder), expected);
+        replaceFileAtomically(path, "new");
+        EXPECT_EQ(snapshot(folder), expected);
     }
 }
 
 TEST_F(ReplaceTest, TooManyLinksFailTheWrite) {
-    fs::create_symlink("b", Folder.Path / "a");
-    fs::create_symlink("a", Folder.Path / "b");
-    ExpectFailure(Folder.Path / "a", {}, "Too many levels of symbolic links");
-    ExpectFailure(LinkChain(Folder.Path, 41, "file"), {}, "Too many levels of symbolic links");
+    fs::create_symlink("b", m_folder.path / "a");
+    fs::create_symlink("a", m_folder.path / "b");
+    expectFailure(m_folder.path / "a", {}, "Too many levels of symbolic links");
+    expectFailure(linkChain(m_folder.path, 41, "file"), {}, "Too many levels of symbolic links");
 }
 
 TEST_F(ReplaceTest, MissingFoldersAreMadeOnlyWhenAsked) {
-    const fs::path file = Folder.Path / "new" / "deeper" / "file";
-    ExpectFailure(file, {}, "No such file or directory");
+    const fs::path file = m_folder.path / "new" / "deeper" / "file";
+    expectFailure(file, {}, "No such file or directory");
 
     const Umask mask(022);
-    ReplaceFileAtomically(file, "new", {.newFileMode = 0600, .newFolderMode = 0750});
-    EXPECT_EQ(Bytes(file), "new");
-    EXPECT_EQ(ModeOf(Folder.Path / "new"), 0750u & ~022u);
-    EXPECT_EQ(ModeOf(Folder.Path / "new" / "deeper"), 0750u & ~022u);
-    EXPECT_EQ(ModeOf(file), 0600u);
+    replaceFileAtomically(file, "new", {.newFileMode = 0600, .newFolderMode = 0750});
+    EXPECT_EQ(bytes(file), "new");
+    EXPECT_EQ(modeOf(m_folder.path / "new"), 0750u & ~022u);
+    EXPECT_EQ(modeOf(m_folder.path / "new" / "deeper"), 0750u & ~022u);
+    EXPECT_EQ(modeOf(file), 0600u);
 }
 
 TEST_F(ReplaceTest, FoldersAreMadeWhereALinkPoints) {
-    fs::create_symlink("elsewhere/sub/file", File);
-    ReplaceFileAtomically(File, "new", {.newFileMode = 0600, .newFolderMode = 0700});
-    EXPECT_TRUE(fs::is_symlink(File));
-    EXPECT_EQ(Bytes(Folder.Path / "elsewhere" / "sub" / "file"), "new");
-    EXPECT_EQ(ModeOf(Folder.Path / "elsewhere"), 0700u);
+    fs::create_symlink("elsewhere/sub/file", m_file);
+    replaceFileAtomically(m_file, "new", {.newFileMode = 0600, .newFolderMode = 0700});
+    EXPECT_TRUE(fs::is_symlink(m_file));
+    EXPECT_EQ(bytes(m_folder.path / "elsewhere" / "sub" / "file"), "new");
+    EXPECT_EQ(modeOf(m_folder.path / "elsewhere"), 0700u);
 }
 
 TEST_F(ReplaceTest, AFileInTheWayOfAFolderFailsTheWrite) {
-    Put(Folder.Path / "blocker", "kept");
-    ExpectFailure(Folder.Path / "blocker" / "sub" / "file",
+    put(m_folder.path / "blocker", "kept");
+    expectFailure(m_folder.path / "blocker" / "sub" / "file",
                   {.newFileMode = 0600, .newFolderMode = 0700}, "Not a directory");
 }
 
 // The stores read the file before they replace it, so only here does the last step fail.
 TEST_F(ReplaceTest, AFailedRenameLeavesNoTemporaryFile) {
-    fs::create_directory(File);
-    Put(File / "inside", "kept");
-    ExpectFailure(File, {}, "Is a directory");
+    fs::create_directory(m_file);
+    put(m_file / "inside", "kept");
+    expectFailure(m_file, {}, "Is a directory");
 }
 
 }  // namespace

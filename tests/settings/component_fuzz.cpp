@@ -15,28 +15,28 @@
 
 namespace {
 
-const kavro::StreamOwner& Owner() {
-    static const kavro::StreamOwner owner{.Classes = {&kavro::THotKey::StaticClass()},
-                                          .ComponentNames = {"PopupMenu1"},
-                                          .MethodNames = {"HotKeyEnter"}};
+const kavro::StreamOwner& owner() {
+    static const kavro::StreamOwner owner{.classes = {&kavro::HotKeyHolder::staticClass()},
+                                          .componentNames = {"PopupMenu1"},
+                                          .methodNames = {"HotKeyEnter"}};
     return owner;
 }
 
-void CheckRewriteIsStable(const kavro::TComponent& component) {
-    const std::vector<std::uint8_t> once = kavro::WriteComponentStream(component);
-    const auto again = kavro::ReadComponentStream(once, Owner());
-    if (again.size() != 1 || kavro::WriteComponentStream(*again[0]) != once) __builtin_trap();
+void checkRewriteIsStable(const kavro::Component& component) {
+    const std::vector<std::uint8_t> once = kavro::writeComponentStream(component);
+    const auto again = kavro::readComponentStream(once, owner());
+    if (again.size() != 1 || kavro::writeComponentStream(*again[0]) != once) __builtin_trap();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::unique_ptr<kavro::TComponent>> read;
+    std::vector<std::unique_ptr<kavro::Component>> read;
     try {
-        read = kavro::ReadComponentStream(std::span<const std::uint8_t>(data, size), Owner());
-    } catch (const kavro::EReadError&) {
+        read = kavro::readComponentStream(std::span<const std::uint8_t>(data, size), owner());
+    } catch (const kavro::StreamReadError&) {
         return 0;
     }
-    for (const auto& component : read) CheckRewriteIsStable(*component);
+    for (const auto& component : read) checkRewriteIsStable(*component);
     return 0;
 }

@@ -19,43 +19,43 @@
 namespace kavro {
 namespace {
 
-using enum THKModifier;
+using enum ShortCutModifier;
 
 // HotKey5 with `properties` read after its own.
-Bytes HotKey5With(const Bytes& properties) {
-    return Replace(kHotKey5Stream, Hex("0756697369626C650800"),
-                   Cat({Prop("Visible", {0x08}), properties, {0x00}}));
+Bytes hotKey5With(const Bytes& properties) {
+    return replace(kHotKey5Stream, hex("0756697369626C650800"),
+                   cat({prop("Visible", {0x08}), properties, {0x00}}));
 }
 
-Bytes HotKeyRecordWith(const Bytes& properties) {
-    return Stream(Record("THotKey", "HotKey1", properties));
+Bytes hotKeyRecordWith(const Bytes& properties) {
+    return stream(record("THotKey", "HotKey1", properties));
 }
 
 TEST(ComponentStreamRead, HotKey5ReadsAsTheMainFormHolds) {
-    EXPECT_EQ(ReadOneHotKey(kHotKey5Stream), MainFormHotKey(5));
+    EXPECT_EQ(readOneHotKey(kHotKey5Stream), mainWindowHotKey(5));
 }
 
 TEST(ComponentStreamRead, AStreamOfOnlyTheClosingByteHoldsNoControl) {
-    EXPECT_TRUE(ReadComponentStream(Hex("00"), HotKeyOwner()).empty());
+    EXPECT_TRUE(readComponentStream(hex("00"), hotKeyOwner()).empty());
 }
 
 TEST(ComponentStreamRead, ReadsEveryRecordInOrder) {
-    const Bytes stream = Cat({Signature(),
-                              Record("THotKey", "First", {}),
-                              Signature(),
-                              Record("THotKey", "Second", {}),
+    const Bytes stream = cat({signature(),
+                              record("THotKey", "First", {}),
+                              signature(),
+                              record("THotKey", "Second", {}),
                               {0x00}});
-    const auto read = ReadComponentStream(stream, HotKeyOwner());
+    const auto read = readComponentStream(stream, hotKeyOwner());
     ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0]->Name, "First");
-    EXPECT_EQ(read[1]->Name, "Second");
+    EXPECT_EQ(read[0]->name, "First");
+    EXPECT_EQ(read[1]->name, "Second");
 }
 
 struct ModifierCase {
     const char* name;
     Bytes properties;
-    TShortCut hotKey;
-    THKModifiers modifiers;
+    ShortCut hotKey;
+    ShortCutModifiers modifiers;
 };
 
 void PrintTo(const ModifierCase& c, std::ostream* os) { *os << c.name; }
@@ -65,36 +65,36 @@ class ModifierConflictTest : public testing::TestWithParam<ModifierCase> {};
 // Each value is applied as it is read, so whichever comes last wins.
 TEST_P(ModifierConflictTest, LaterValueDecidesTheModifiers) {
     const ModifierCase& c = GetParam();
-    const THotKey holder = ReadOneHotKey(HotKeyRecordWith(c.properties));
-    EXPECT_EQ(holder.HotKey(), c.hotKey);
-    EXPECT_EQ(holder.Modifiers, c.modifiers);
-    EXPECT_EQ(holder.KeyCode(), 0x74);
+    const HotKeyHolder holder = readOneHotKey(hotKeyRecordWith(c.properties));
+    EXPECT_EQ(holder.hotKey(), c.hotKey);
+    EXPECT_EQ(holder.modifiers, c.modifiers);
+    EXPECT_EQ(holder.keyCode(), 0x74);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ModifierConflictTest,
     testing::Values(ModifierCase{"ModifiersAfterHotKey",
-                                 Cat({Prop("HotKey", Hex("037440")),
-                                      Prop("Modifiers", Cat({{0x0B}, Str("hkAlt"), {0x00}}))}),
+                                 cat({prop("HotKey", hex("037440")),
+                                      prop("Modifiers", cat({{0x0B}, str("hkAlt"), {0x00}}))}),
                                  0x8074,
-                                 {hkAlt}},
+                                 {Alt}},
                     ModifierCase{"ExtendedOnly",
-                                 Cat({Prop("HotKey", Hex("037440")),
-                                      Prop("Modifiers", Cat({{0x0B}, Str("hkExt"), {0x00}}))}),
+                                 cat({prop("HotKey", hex("037440")),
+                                      prop("Modifiers", cat({{0x0B}, str("hkExt"), {0x00}}))}),
                                  0x0074,
-                                 {hkExt}},
+                                 {Ext}},
                     ModifierCase{
                         "HotKeyAfterModifiersKeepsExtended",
-                        Cat({Prop("Modifiers", Cat({{0x0B}, Str("hkAlt"), Str("hkExt"), {0x00}})),
-                             Prop("HotKey", Hex("037440"))}),
+                        cat({prop("Modifiers", cat({{0x0B}, str("hkAlt"), str("hkExt"), {0x00}})),
+                             prop("HotKey", hex("037440"))}),
                         0x4074,
-                        {hkCtrl, hkExt}}),
-    ParamName<ModifierCase>);
+                        {Ctrl, Ext}}),
+    paramName<ModifierCase>);
 
 struct AcceptCase {
     const char* name;
     Bytes properties;
-    std::function<void(const THotKey&)> check;
+    std::function<void(const HotKeyHolder&)> check;
 };
 
 void PrintTo(const AcceptCase& c, std::ostream* os) { *os << c.name; }
@@ -102,49 +102,49 @@ void PrintTo(const AcceptCase& c, std::ostream* os) { *os << c.name; }
 class ComponentStreamAcceptTest : public testing::TestWithParam<AcceptCase> {};
 
 TEST_P(ComponentStreamAcceptTest, ReadsTheOtherFormOfTheValue) {
-    GetParam().check(ReadOneHotKey(HotKey5With(GetParam().properties)));
+    GetParam().check(readOneHotKey(hotKey5With(GetParam().properties)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ComponentStreamAcceptTest,
     testing::Values(
-        AcceptCase{"CursorByName", Prop("Cursor", Ident("crHandPoint")),
-                   [](const THotKey& h) { EXPECT_EQ(h.Cursor, crHandPoint); }},
-        AcceptCase{"CursorNameInAnyCase", Prop("Cursor", Ident("CRIBEAM")),
-                   [](const THotKey& h) { EXPECT_EQ(h.Cursor, crIBeam); }},
-        AcceptCase{"CursorByNumber", Prop("Cursor", Hex("02EB")),
-                   [](const THotKey& h) { EXPECT_EQ(h.Cursor, crHandPoint); }},
-        AcceptCase{"PropertyNameInAnyCase", Prop("vIsIbLe", {0x09}),
-                   [](const THotKey& h) { EXPECT_TRUE(h.Visible); }},
-        AcceptCase{"SubPropertyNameInAnyCase", Prop("constraints.minwidth", Hex("0205")),
-                   [](const THotKey& h) { EXPECT_EQ(h.Constraints.MinWidth, 5); }},
-        AcceptCase{"BooleanByName", Prop("Enabled", Ident("false")),
-                   [](const THotKey& h) { EXPECT_FALSE(h.Enabled); }},
+        AcceptCase{"CursorByName", prop("Cursor", ident("crHandPoint")),
+                   [](const HotKeyHolder& h) { EXPECT_EQ(h.cursor, kCursorHandPoint); }},
+        AcceptCase{"CursorNameInAnyCase", prop("Cursor", ident("CRIBEAM")),
+                   [](const HotKeyHolder& h) { EXPECT_EQ(h.cursor, kCursorIBeam); }},
+        AcceptCase{"CursorByNumber", prop("Cursor", hex("02EB")),
+                   [](const HotKeyHolder& h) { EXPECT_EQ(h.cursor, kCursorHandPoint); }},
+        AcceptCase{"PropertyNameInAnyCase", prop("vIsIbLe", {0x09}),
+                   [](const HotKeyHolder& h) { EXPECT_TRUE(h.visible); }},
+        AcceptCase{"SubPropertyNameInAnyCase", prop("constraints.minwidth", hex("0205")),
+                   [](const HotKeyHolder& h) { EXPECT_EQ(h.constraints.minWidth, 5); }},
+        AcceptCase{"BooleanByName", prop("Enabled", ident("false")),
+                   [](const HotKeyHolder& h) { EXPECT_FALSE(h.enabled); }},
         AcceptCase{
-            "EnumerationByName", Prop("BiDiMode", Ident("bdRightToLeftNoAlign")),
-            [](const THotKey& h) { EXPECT_EQ(h.BiDiMode, TBiDiMode::bdRightToLeftNoAlign); }},
+            "EnumerationByName", prop("BiDiMode", ident("bdRightToLeftNoAlign")),
+            [](const HotKeyHolder& h) { EXPECT_EQ(h.biDiMode, BiDiMode::RightToLeftNoAlign); }},
         AcceptCase{"RepeatedSetMember",
-                   Prop("Anchors", Cat({{0x0B}, Str("akRight"), Str("akright"), {0x00}})),
-                   [](const THotKey& h) { EXPECT_EQ(h.Anchors, TAnchors{TAnchorKind::akRight}); }},
+                   prop("Anchors", cat({{0x0B}, str("akRight"), str("akright"), {0x00}})),
+                   [](const HotKeyHolder& h) { EXPECT_EQ(h.anchors, Anchors{AnchorKind::Right}); }},
         AcceptCase{"ShortStringInALongForm",
-                   Prop("Hint", Cat({Hex("0C03000000"), Bytes{'a', 'b', 'c'}})),
-                   [](const THotKey& h) { EXPECT_EQ(h.Hint, "abc"); }},
-        AcceptCase{"SmallNumberInFourBytes", Prop("HotKey", Hex("0474400000")),
-                   [](const THotKey& h) { EXPECT_EQ(h.HotKey(), 0x4074); }},
-        AcceptCase{"LargestShortcut", Prop("HotKey", Hex("04FFFF0000")),
-                   [](const THotKey& h) { EXPECT_EQ(h.HotKey(), 0xE0FF); }},
+                   prop("Hint", cat({hex("0C03000000"), Bytes{'a', 'b', 'c'}})),
+                   [](const HotKeyHolder& h) { EXPECT_EQ(h.hint, "abc"); }},
+        AcceptCase{"SmallNumberInFourBytes", prop("HotKey", hex("0474400000")),
+                   [](const HotKeyHolder& h) { EXPECT_EQ(h.hotKey(), 0x4074); }},
+        AcceptCase{"LargestShortcut", prop("HotKey", hex("04FFFF0000")),
+                   [](const HotKeyHolder& h) { EXPECT_EQ(h.hotKey(), 0xE0FF); }},
         AcceptCase{"TabOrderBounds",
-                   Cat({Prop("TabOrder", Hex("02FF")), Prop("Tag", Hex("03FF7F")),
-                        Prop("TabOrder", Hex("03FF7F"))}),
-                   [](const THotKey& h) { EXPECT_EQ(h.TabOrder, 32767); }},
-        AcceptCase{"NilReferenceAndEvent", Cat({Prop("PopupMenu", {0x0D}), Prop("OnExit", {0x0D})}),
-                   [](const THotKey& h) {
-                       EXPECT_FALSE(h.PopupMenu.has_value());
-                       EXPECT_FALSE(h.OnExit.has_value());
+                   cat({prop("TabOrder", hex("02FF")), prop("Tag", hex("03FF7F")),
+                        prop("TabOrder", hex("03FF7F"))}),
+                   [](const HotKeyHolder& h) { EXPECT_EQ(h.tabOrder, 32767); }},
+        AcceptCase{"NilReferenceAndEvent", cat({prop("PopupMenu", {0x0D}), prop("OnExit", {0x0D})}),
+                   [](const HotKeyHolder& h) {
+                       EXPECT_FALSE(h.popupMenu.has_value());
+                       EXPECT_FALSE(h.onExit.has_value());
                    }},
-        AcceptCase{"ReferenceToAComponentOfTheOwner", Prop("PopupMenu", Ident("popupmenu1")),
-                   [](const THotKey& h) { EXPECT_EQ(h.PopupMenu, "popupmenu1"); }}),
-    ParamName<AcceptCase>);
+        AcceptCase{"ReferenceToAComponentOfTheOwner", prop("PopupMenu", ident("popupmenu1")),
+                   [](const HotKeyHolder& h) { EXPECT_EQ(h.popupMenu, "popupmenu1"); }}),
+    paramName<AcceptCase>);
 
 struct RejectCase {
     const char* name;
@@ -157,127 +157,127 @@ void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 class ComponentStreamRejectTest : public testing::TestWithParam<RejectCase> {};
 
 TEST_P(ComponentStreamRejectTest, FailsWithAReadError) {
-    StreamOwner owner = HotKeyOwner();
-    owner.ComponentNames.push_back("Taken");
+    StreamOwner owner = hotKeyOwner();
+    owner.componentNames.push_back("Taken");
     try {
-        ReadComponentStream(GetParam().stream, owner);
+        readComponentStream(GetParam().stream, owner);
         ADD_FAILURE() << "read without error";
-    } catch (const EReadError& error) {
+    } catch (const StreamReadError& error) {
         EXPECT_NE(std::string(error.what()).find(GetParam().reason), std::string::npos)
             << error.what();
     }
 }
 
-Bytes WithHint(const Bytes& value) { return HotKeyRecordWith(Prop("Hint", value)); }
-Bytes WithValue(std::string_view property, const Bytes& value) {
-    return HotKeyRecordWith(Prop(property, value));
+Bytes withHint(const Bytes& value) { return hotKeyRecordWith(prop("Hint", value)); }
+Bytes withValue(std::string_view property, const Bytes& value) {
+    return hotKeyRecordWith(prop(property, value));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stream, ComponentStreamRejectTest,
     testing::Values(
         RejectCase{"Empty", {}, "ends early"},
-        RejectCase{"WrongSignature", Replace(kHotKey5Stream, Hex("30"), Hex("31")), "signature"},
+        RejectCase{"WrongSignature", replace(kHotKey5Stream, hex("30"), hex("31")), "signature"},
         RejectCase{"NoClosingByte", Bytes(kHotKey5Stream.begin(), kHotKey5Stream.end() - 1),
                    "ends early"},
-        RejectCase{"UnknownClass", Stream(Record("TButton", "Button1", {})), "TButton not found"},
-        RejectCase{"InheritedPrefix", Stream(Cat({{0xF0}, Record("THotKey", "HotKey1", {})})),
+        RejectCase{"UnknownClass", stream(record("TButton", "Button1", {})), "TButton not found"},
+        RejectCase{"InheritedPrefix", stream(cat({{0xF0}, record("THotKey", "HotKey1", {})})),
                    "inherited"},
         RejectCase{"ChildRecord",
-                   Cat({Signature(),
-                        Str("THotKey"),
-                        Str("HotKey1"),
+                   cat({signature(),
+                        str("THotKey"),
+                        str("HotKey1"),
                         {0x00},
-                        Record("THotKey", "HotKey2", {}),
+                        record("THotKey", "HotKey2", {}),
                         {0x00, 0x00}}),
                    "child"},
         RejectCase{"ChildWithPrefix",
-                   Cat({Signature(), Str("THotKey"), Str("HotKey1"), {0x00, 0xF1, 0x00, 0x00}}),
+                   cat({signature(), str("THotKey"), str("HotKey1"), {0x00, 0xF1, 0x00, 0x00}}),
                    "child"}),
-    ParamName<RejectCase>);
+    paramName<RejectCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Name, ComponentStreamRejectTest,
     testing::Values(
-        RejectCase{"Empty", Stream(Record("THotKey", "", {})), "not a valid component name"},
-        RejectCase{"LeadingDigit", Stream(Record("THotKey", "5Key", {})), "not a valid"},
-        RejectCase{"Space", Stream(Record("THotKey", "Hot Key", {})), "not a valid"},
-        RejectCase{"Dash", Stream(Record("THotKey", "Hot-Key", {})), "not a valid"},
-        RejectCase{"NotAscii", Stream(Record("THotKey", "H\xC3\xB6tKey", {})), "not a valid"},
-        RejectCase{"HeldByTheOwner", Stream(Record("THotKey", "tAKEN", {})), "already exists"},
+        RejectCase{"Empty", stream(record("THotKey", "", {})), "not a valid component name"},
+        RejectCase{"LeadingDigit", stream(record("THotKey", "5Key", {})), "not a valid"},
+        RejectCase{"Space", stream(record("THotKey", "Hot Key", {})), "not a valid"},
+        RejectCase{"Dash", stream(record("THotKey", "Hot-Key", {})), "not a valid"},
+        RejectCase{"NotAscii", stream(record("THotKey", "H\xC3\xB6tKey", {})), "not a valid"},
+        RejectCase{"HeldByTheOwner", stream(record("THotKey", "tAKEN", {})), "already exists"},
         RejectCase{"ReadBefore",
-                   Cat({Signature(),
-                        Record("THotKey", "HotKey1", {}),
-                        Signature(),
-                        Record("THotKey", "HOTKEY1", {}),
+                   cat({signature(),
+                        record("THotKey", "HotKey1", {}),
+                        signature(),
+                        record("THotKey", "HOTKEY1", {}),
                         {0x00}}),
                    "already exists"}),
-    ParamName<RejectCase>);
+    paramName<RejectCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Value, ComponentStreamRejectTest,
     testing::Values(
-        RejectCase{"UnknownProperty", WithValue("Caption", Hex("0600")), "does not exist"},
-        RejectCase{"ObjectPropertyItself", WithValue("Constraints", Hex("0200")), "does not exist"},
-        RejectCase{"UnknownTag", WithValue("Tag", Hex("1300")), "unknown value tag 19"},
-        RejectCase{"TagFF", WithValue("Tag", Hex("FF")), "unknown value tag 255"},
+        RejectCase{"UnknownProperty", withValue("Caption", hex("0600")), "does not exist"},
+        RejectCase{"ObjectPropertyItself", withValue("Constraints", hex("0200")), "does not exist"},
+        RejectCase{"UnknownTag", withValue("Tag", hex("1300")), "unknown value tag 19"},
+        RejectCase{"TagFF", withValue("Tag", hex("FF")), "unknown value tag 255"},
         // Lengths are checked against what is left before anything is made.
-        RejectCase{"HugeLongString", WithHint(Hex("0CFFFFFFFF")), "4294967295 bytes wanted"},
-        RejectCase{"HugeBinary", WithHint(Hex("0AFFFFFFFF")), "does not suit"},
-        RejectCase{"HugeWideString", WithHint(Hex("12FFFFFFFF")), "does not suit"},
-        RejectCase{"ShortStringPastTheEnd", Hex("54504630074854"), "ends early"},
-        RejectCase{"NegativeHotKey", WithValue("HotKey", Hex("02FF")), "out of range"},
-        RejectCase{"HotKeyOver16Bits", WithValue("HotKey", Hex("0400000100")), "out of range"},
-        RejectCase{"HotKeyAsSigned16Bits", WithValue("HotKey", Hex("037480")), "out of range"},
-        RejectCase{"TabOrderBelowMinus1", WithValue("TabOrder", Hex("02FE")), "out of range"},
-        RejectCase{"TabOrderOver32767", WithValue("TabOrder", Hex("0400800000")), "out of range"},
-        RejectCase{"NegativeConstraint", WithValue("Constraints.MaxWidth", Hex("02FF")),
+        RejectCase{"HugeLongString", withHint(hex("0CFFFFFFFF")), "4294967295 bytes wanted"},
+        RejectCase{"HugeBinary", withHint(hex("0AFFFFFFFF")), "does not suit"},
+        RejectCase{"HugeWideString", withHint(hex("12FFFFFFFF")), "does not suit"},
+        RejectCase{"ShortStringPastTheEnd", hex("54504630074854"), "ends early"},
+        RejectCase{"NegativeHotKey", withValue("HotKey", hex("02FF")), "out of range"},
+        RejectCase{"HotKeyOver16Bits", withValue("HotKey", hex("0400000100")), "out of range"},
+        RejectCase{"HotKeyAsSigned16Bits", withValue("HotKey", hex("037480")), "out of range"},
+        RejectCase{"TabOrderBelowMinus1", withValue("TabOrder", hex("02FE")), "out of range"},
+        RejectCase{"TabOrderOver32767", withValue("TabOrder", hex("0400800000")), "out of range"},
+        RejectCase{"NegativeConstraint", withValue("Constraints.MaxWidth", hex("02FF")),
                    "out of range"},
-        RejectCase{"UnknownReference", WithValue("PopupMenu", Ident("PopupMenu2")), "not found"},
-        RejectCase{"ReferenceToAnotherOwner", WithValue("PopupMenu", Ident("Form2.PopupMenu1")),
+        RejectCase{"UnknownReference", withValue("PopupMenu", ident("PopupMenu2")), "not found"},
+        RejectCase{"ReferenceToAnotherOwner", withValue("PopupMenu", ident("Form2.PopupMenu1")),
                    "not found"},
-        RejectCase{"UnknownHandler", WithValue("OnEnter", Ident("Nobody")), "not found"},
-        RejectCase{"UnknownCursor", WithValue("Cursor", Ident("crBogus")), "not a value"},
-        RejectCase{"UnknownEnumValue", WithValue("BiDiMode", Ident("bdUpsideDown")), "not a value"},
+        RejectCase{"UnknownHandler", withValue("OnEnter", ident("Nobody")), "not found"},
+        RejectCase{"UnknownCursor", withValue("Cursor", ident("crBogus")), "not a value"},
+        RejectCase{"UnknownEnumValue", withValue("BiDiMode", ident("bdUpsideDown")), "not a value"},
         RejectCase{"UnknownSetMember",
-                   WithValue("Anchors", Cat({{0x0B}, Str("akLeft"), Str("akMiddle"), {0x00}})),
+                   withValue("Anchors", cat({{0x0B}, str("akLeft"), str("akMiddle"), {0x00}})),
                    "not a value"},
-        RejectCase{"SetCutShort", WithValue("Anchors", Cat({{0x0B}, Str("akLeft")})),
+        RejectCase{"SetCutShort", withValue("Anchors", cat({{0x0B}, str("akLeft")})),
                    "ends early"}),
-    ParamName<RejectCase>);
+    paramName<RejectCase>);
 
 // Each kind of property takes only the tags that can stand for its values.
 INSTANTIATE_TEST_SUITE_P(
     WrongTag, ComponentStreamRejectTest,
     testing::Values(
-        RejectCase{"IntegerAsString", WithValue("Tag", Cat({{0x06}, Str("5")})), "does not suit"},
-        RejectCase{"IntegerAsNull", WithValue("Tag", Hex("00")), "does not suit"},
-        RejectCase{"IntegerAsBoolean", WithValue("Left", Hex("09")), "does not suit"},
-        RejectCase{"IntegerAsReal", WithValue("HotKey", Hex("0500000000000000000000")),
+        RejectCase{"IntegerAsString", withValue("Tag", cat({{0x06}, str("5")})), "does not suit"},
+        RejectCase{"IntegerAsNull", withValue("Tag", hex("00")), "does not suit"},
+        RejectCase{"IntegerAsBoolean", withValue("Left", hex("09")), "does not suit"},
+        RejectCase{"IntegerAsReal", withValue("HotKey", hex("0500000000000000000000")),
                    "does not suit"},
-        RejectCase{"IntegerWithoutNamesAsIdent", WithValue("Tag", Ident("crArrow")),
+        RejectCase{"IntegerWithoutNamesAsIdent", withValue("Tag", ident("crArrow")),
                    "does not suit"},
-        RejectCase{"BooleanAsInteger", WithValue("AutoSize", Hex("0201")), "does not suit"},
-        RejectCase{"BooleanAsOtherName", WithValue("AutoSize", Ident("Yes")), "not a value"},
-        RejectCase{"EnumerationAsTrue", WithValue("BiDiMode", Hex("09")), "not a value"},
-        RejectCase{"EnumerationAsInteger", WithValue("BiDiMode", Hex("0200")), "does not suit"},
-        RejectCase{"SetAsIdent", WithValue("Anchors", Ident("akLeft")), "does not suit"},
-        RejectCase{"SetAsList", WithValue("Modifiers", Hex("0100")), "does not suit"},
-        RejectCase{"StringAsInteger", WithValue("Hint", Hex("0205")), "does not suit"},
-        RejectCase{"StringAsIdent", WithValue("Hint", Ident("x")), "does not suit"},
-        RejectCase{"StringAsNil", WithValue("Hint", Hex("0D")), "does not suit"},
-        RejectCase{"ReferenceAsString", WithValue("PopupMenu", Cat({{0x06}, Str("PopupMenu1")})),
+        RejectCase{"BooleanAsInteger", withValue("AutoSize", hex("0201")), "does not suit"},
+        RejectCase{"BooleanAsOtherName", withValue("AutoSize", ident("Yes")), "not a value"},
+        RejectCase{"EnumerationAsTrue", withValue("BiDiMode", hex("09")), "not a value"},
+        RejectCase{"EnumerationAsInteger", withValue("BiDiMode", hex("0200")), "does not suit"},
+        RejectCase{"SetAsIdent", withValue("Anchors", ident("akLeft")), "does not suit"},
+        RejectCase{"SetAsList", withValue("Modifiers", hex("0100")), "does not suit"},
+        RejectCase{"StringAsInteger", withValue("Hint", hex("0205")), "does not suit"},
+        RejectCase{"StringAsIdent", withValue("Hint", ident("x")), "does not suit"},
+        RejectCase{"StringAsNil", withValue("Hint", hex("0D")), "does not suit"},
+        RejectCase{"ReferenceAsString", withValue("PopupMenu", cat({{0x06}, str("PopupMenu1")})),
                    "does not suit"},
-        RejectCase{"EventAsTrue", WithValue("OnEnter", Hex("09")), "does not suit"},
-        RejectCase{"BooleanAsNil", WithValue("Visible", Hex("0D")), "does not suit"}),
-    ParamName<RejectCase>);
+        RejectCase{"EventAsTrue", withValue("OnEnter", hex("09")), "does not suit"},
+        RejectCase{"BooleanAsNil", withValue("Visible", hex("0D")), "does not suit"}),
+    paramName<RejectCase>);
 
 TEST(ComponentStreamRead, EveryCutOfTheStoredRecordFails) {
     for (std::size_t length = 0; length < kHotKey5Stream.size(); ++length) {
         SCOPED_TRACE(length);
         const Bytes cut(kHotKey5Stream.begin(),
                         kHotKey5Stream.begin() + static_cast<std::ptrdiff_t>(length));
-        EXPECT_THROW(ReadComponentStream(cut, HotKeyOwner()), EReadError);
+        EXPECT_THROW(readComponentStream(cut, hotKeyOwner()), StreamReadError);
     }
 }
 
@@ -285,40 +285,40 @@ TEST(ComponentStreamRead, EveryCutOfTheStoredRecordFails) {
 // control is told it is loaded, and no control told when the stream fails.
 std::vector<std::string> probeLog;
 
-class TProbe final : public TComponent {
+class Probe final : public Component {
   public:
-    static const ComponentClass& StaticClass() {
+    static const ComponentClass& staticClass() {
         static constexpr PropertyInfo kProperties[] = {
-            {.Name = "Value",
-             .Kind = PropertyKind::Integer,
-             .Min = kIntegerMin,
-             .Max = kIntegerMax,
-             .GetOrdinal = [](const TComponent&) -> std::int64_t { return 0; },
-             .SetOrdinal =
-                 [](TComponent& c, std::int64_t value) {
-                     probeLog.push_back(c.Name + " = " + std::to_string(value));
+            {.name = "Value",
+             .kind = PropertyKind::Integer,
+             .min = kIntegerMin,
+             .max = kIntegerMax,
+             .getOrdinal = [](const Component&) -> std::int64_t { return 0; },
+             .setOrdinal =
+                 [](Component& c, std::int64_t value) {
+                     probeLog.push_back(c.name + " = " + std::to_string(value));
                  }},
         };
         static constexpr ComponentClass kClass{
-            "TProbe", []() -> std::unique_ptr<TComponent> { return std::make_unique<TProbe>(); },
+            "TProbe", []() -> std::unique_ptr<Component> { return std::make_unique<Probe>(); },
             kProperties};
         return kClass;
     }
-    const ComponentClass& ClassType() const override { return StaticClass(); }
-    void Loaded() override { probeLog.push_back(Name + " loaded"); }
+    const ComponentClass& classType() const override { return staticClass(); }
+    void loaded() override { probeLog.push_back(name + " loaded"); }
 };
 
 TEST(ComponentStreamRead, ControlsAreLoadedOnlyOnceTheWholeStreamIsIn) {
-    const StreamOwner owner{.Classes = {&THotKey::StaticClass(), &TProbe::StaticClass()}};
-    const Bytes records = Cat({Signature(), Record("TProbe", "A", Prop("Value", Hex("0201"))),
-                               Signature(), Record("TProbe", "B", Prop("Value", Hex("0202")))});
+    const StreamOwner owner{.classes = {&HotKeyHolder::staticClass(), &Probe::staticClass()}};
+    const Bytes records = cat({signature(), record("TProbe", "A", prop("Value", hex("0201"))),
+                               signature(), record("TProbe", "B", prop("Value", hex("0202")))});
 
     probeLog.clear();
-    EXPECT_EQ(ReadComponentStream(Cat({records, {0x00}}), owner).size(), 2u);
+    EXPECT_EQ(readComponentStream(cat({records, {0x00}}), owner).size(), 2u);
     EXPECT_EQ(probeLog, (std::vector<std::string>{"A = 1", "B = 2", "A loaded", "B loaded"}));
 
     probeLog.clear();
-    EXPECT_THROW(ReadComponentStream(records, owner), EReadError);
+    EXPECT_THROW(readComponentStream(records, owner), StreamReadError);
     EXPECT_EQ(probeLog, (std::vector<std::string>{"A = 1", "B = 2"}));
 }
 

@@ -17,10 +17,10 @@
 namespace kavro {
 namespace {
 
-using enum TAnchorKind;
+using enum AnchorKind;
 
 TEST(ComponentStreamWrite, HotKey5GivesItsStoredRecord) {
-    const Bytes written = WriteComponentStream(MainFormHotKey(5));
+    const Bytes written = writeComponentStream(mainWindowHotKey(5));
     EXPECT_EQ(written.size(), 192u);
     EXPECT_EQ(written, kHotKey5Stream);
 }
@@ -38,13 +38,13 @@ class PlacedHolderTest : public testing::TestWithParam<PlacedHolder> {};
 TEST_P(PlacedHolderTest, DiffersFromHotKey5OnlyInItsOwnValues) {
     const PlacedHolder& c = GetParam();
     Bytes expected = kHotKey5Stream;
-    expected = Replace(expected, Str("HotKey5"), Str("HotKey" + std::to_string(c.number)));
-    expected = Replace(expected, Prop("Left", {0x02, 40}), Prop("Left", {0x02, c.left}));
-    expected = Replace(expected, Prop("Top", {0x02, 0}), Prop("Top", {0x02, c.top}));
-    expected = Replace(expected, Prop("HotKey", {0x03, 0x74, 0x40}),
-                       Prop("HotKey", {0x03, c.keyCode, 0x40}));
-    expected = Replace(expected, Prop("TabOrder", {0x02, 8}), Prop("TabOrder", {0x02, c.tabOrder}));
-    EXPECT_EQ(WriteComponentStream(MainFormHotKey(c.number)), expected);
+    expected = replace(expected, str("HotKey5"), str("HotKey" + std::to_string(c.number)));
+    expected = replace(expected, prop("Left", {0x02, 40}), prop("Left", {0x02, c.left}));
+    expected = replace(expected, prop("Top", {0x02, 0}), prop("Top", {0x02, c.top}));
+    expected = replace(expected, prop("HotKey", {0x03, 0x74, 0x40}),
+                       prop("HotKey", {0x03, c.keyCode, 0x40}));
+    expected = replace(expected, prop("TabOrder", {0x02, 8}), prop("TabOrder", {0x02, c.tabOrder}));
+    EXPECT_EQ(writeComponentStream(mainWindowHotKey(c.number)), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlacedHolderTest,
@@ -53,10 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Table, PlacedHolderTest,
                                          PlacedHolder{8, 49, 0xFD, 0x77, 11}));  // Top -3
 
 TEST(ComponentStreamRoundTrip, EveryMainFormHolderReadsBackEqual) {
-    for (int number = 1; number <= kMainFormHotKeyCount; ++number) {
+    for (int number = 1; number <= kMainWindowHotKeyCount; ++number) {
         SCOPED_TRACE(number);
-        const THotKey holder = MainFormHotKey(number);
-        EXPECT_EQ(ReadOneHotKey(WriteComponentStream(holder)), holder);
+        const HotKeyHolder holder = mainWindowHotKey(number);
+        EXPECT_EQ(readOneHotKey(writeComponentStream(holder)), holder);
     }
 }
 
@@ -64,7 +64,7 @@ TEST(ComponentStreamRoundTrip, EveryMainFormHolderReadsBackEqual) {
 // stream) and the property names that must not appear.
 struct WriteCase {
     const char* name;
-    std::function<void(THotKey&)> change;
+    std::function<void(HotKeyHolder&)> change;
     std::vector<Bytes> present;
     std::vector<std::string> absent;
 };
@@ -75,28 +75,28 @@ class ComponentStreamWriteTest : public testing::TestWithParam<WriteCase> {};
 
 TEST_P(ComponentStreamWriteTest, WritesTheValueAndReadsItBack) {
     const WriteCase& c = GetParam();
-    THotKey holder = MainFormHotKey(5);
+    HotKeyHolder holder = mainWindowHotKey(5);
     c.change(holder);
-    const Bytes written = WriteComponentStream(holder);
+    const Bytes written = writeComponentStream(holder);
     for (const Bytes& bytes : c.present) {
-        EXPECT_TRUE(Contains(written, bytes)) << testing::PrintToString(bytes);
+        EXPECT_TRUE(contains(written, bytes)) << testing::PrintToString(bytes);
     }
     for (const std::string& property : c.absent) {
-        EXPECT_FALSE(Contains(written, Str(property))) << property;
+        EXPECT_FALSE(contains(written, str(property))) << property;
     }
-    EXPECT_EQ(ReadOneHotKey(written), holder);
+    EXPECT_EQ(readOneHotKey(written), holder);
 }
 
-Bytes ModifiersValue(std::initializer_list<std::string_view> names) {
+Bytes modifiersValue(std::initializer_list<std::string_view> names) {
     Bytes value{0x0B};
-    for (std::string_view name : names) value = Cat({value, Str(name)});
-    return Cat({value, {0x00}});
+    for (std::string_view name : names) value = cat({value, str(name)});
+    return cat({value, {0x00}});
 }
 
-Bytes LeftAt(std::int32_t left) {
-    THotKey holder = MainFormHotKey(5);
-    holder.Left = left;
-    return WriteComponentStream(holder);
+Bytes leftAt(std::int32_t left) {
+    HotKeyHolder holder = mainWindowHotKey(5);
+    holder.left = left;
+    return writeComponentStream(holder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,95 +104,95 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The shortcut word is unsigned: from 0x8000 up it needs four bytes.
         WriteCase{"AltF5",
-                  [](THotKey& h) { h.SetHotKey(0x8074); },
-                  {Prop("HotKey", Hex("0474800000")), Prop("Modifiers", ModifiersValue({"hkAlt"}))},
+                  [](HotKeyHolder& h) { h.setHotKey(0x8074); },
+                  {prop("HotKey", hex("0474800000")), prop("Modifiers", modifiersValue({"hkAlt"}))},
                   {}},
         WriteCase{"ShiftCtrlF5",
-                  [](THotKey& h) { h.SetHotKey(0x6074); },
-                  {Prop("HotKey", Hex("037460")),
-                   Prop("Modifiers", ModifiersValue({"hkShift", "hkCtrl"}))},
+                  [](HotKeyHolder& h) { h.setHotKey(0x6074); },
+                  {prop("HotKey", hex("037460")),
+                   prop("Modifiers", modifiersValue({"hkShift", "hkCtrl"}))},
                   {}},
         WriteCase{"NoHotKey",
-                  [](THotKey& h) { h.SetHotKey(0); },
-                  {Prop("HotKey", Hex("0200")), Prop("Modifiers", Hex("0B00"))},
+                  [](HotKeyHolder& h) { h.setHotKey(0); },
+                  {prop("HotKey", hex("0200")), prop("Modifiers", hex("0B00"))},
                   {}},
         WriteCase{"ExtendedModifier",
-                  [](THotKey& h) { h.Modifiers.Include(THKModifier::hkExt); },
-                  {Prop("Modifiers", ModifiersValue({"hkCtrl", "hkExt"}))},
+                  [](HotKeyHolder& h) { h.modifiers.include(ShortCutModifier::Ext); },
+                  {prop("Modifiers", modifiersValue({"hkCtrl", "hkExt"}))},
                   {}},
         WriteCase{"DefaultsAreLeftOut",
-                  [](THotKey& h) { h.TabOrder = -1; },
+                  [](HotKeyHolder& h) { h.tabOrder = -1; },
                   {},
                   {"Tag", "Cursor", "Hint", "HelpContext", "Anchors", "AutoSize", "BiDiMode",
                    "Constraints.MaxHeight", "Enabled", "ParentBiDiMode", "ParentShowHint",
                    "PopupMenu", "ShowHint", "TabOrder", "TabStop", "OnEnter"}},
         WriteCase{"ParentFlagsOffWriteTheirValuesEvenAtDefault",
-                  [](THotKey& h) {
-                      h.ParentBiDiMode = false;
-                      h.ParentShowHint = false;
+                  [](HotKeyHolder& h) {
+                      h.parentBiDiMode = false;
+                      h.parentShowHint = false;
                   },
-                  {Prop("BiDiMode", Ident("bdLeftToRight")), Prop("ParentBiDiMode", {0x08}),
-                   Prop("ParentShowHint", {0x08}), Prop("ShowHint", {0x08})},
+                  {prop("BiDiMode", ident("bdLeftToRight")), prop("ParentBiDiMode", {0x08}),
+                   prop("ParentShowHint", {0x08}), prop("ShowHint", {0x08})},
                   {}},
         WriteCase{
             "EveryOtherProperty",
-            [](THotKey& h) {
-                h.Tag = -1;
-                h.Cursor = 7;
-                h.HelpContext = 1000;
-                h.Anchors = {akBottom, akLeft};
-                h.AutoSize = false;
-                h.Constraints = {.MaxHeight = 1, .MaxWidth = 2, .MinHeight = 3, .MinWidth = 4};
-                h.Enabled = false;
-                h.PopupMenu = "PopupMenu1";
-                h.TabStop = false;
-                h.OnEnter = h.OnExit = h.OnMouseDown = h.OnMouseMove = h.OnMouseUp = "HotKeyEnter";
+            [](HotKeyHolder& h) {
+                h.tag = -1;
+                h.cursor = 7;
+                h.helpContext = 1000;
+                h.anchors = {Bottom, Left};
+                h.autoSize = false;
+                h.constraints = {.maxHeight = 1, .maxWidth = 2, .minHeight = 3, .minWidth = 4};
+                h.enabled = false;
+                h.popupMenu = "PopupMenu1";
+                h.tabStop = false;
+                h.onEnter = h.onExit = h.onMouseDown = h.onMouseMove = h.onMouseUp = "HotKeyEnter";
             },
-            {Prop("Tag", Hex("02FF")), Prop("Cursor", Hex("0207")),
-             Prop("HelpContext", Hex("03E803")),
+            {prop("Tag", hex("02FF")), prop("Cursor", hex("0207")),
+             prop("HelpContext", hex("03E803")),
              // Members by ordinal, whatever order they were given in.
-             Prop("Anchors", Cat({{0x0B}, Str("akLeft"), Str("akBottom"), {0x00}})),
-             Prop("AutoSize", {0x08}), Prop("Constraints.MaxHeight", Hex("0201")),
-             Prop("Constraints.MaxWidth", Hex("0202")), Prop("Constraints.MinHeight", Hex("0203")),
-             Prop("Constraints.MinWidth", Hex("0204")), Prop("Enabled", {0x08}),
-             Prop("PopupMenu", Ident("PopupMenu1")), Prop("TabStop", {0x08}),
-             Prop("OnEnter", Ident("HotKeyEnter")), Prop("OnMouseUp", Ident("HotKeyEnter"))},
+             prop("Anchors", cat({{0x0B}, str("akLeft"), str("akBottom"), {0x00}})),
+             prop("AutoSize", {0x08}), prop("Constraints.MaxHeight", hex("0201")),
+             prop("Constraints.MaxWidth", hex("0202")), prop("Constraints.MinHeight", hex("0203")),
+             prop("Constraints.MinWidth", hex("0204")), prop("Enabled", {0x08}),
+             prop("PopupMenu", ident("PopupMenu1")), prop("TabStop", {0x08}),
+             prop("OnEnter", ident("HotKeyEnter")), prop("OnMouseUp", ident("HotKeyEnter"))},
             {}},
         WriteCase{"EmptyAnchorsDifferFromTheDefault",
-                  [](THotKey& h) { h.Anchors = {}; },
-                  {Prop("Anchors", Hex("0B00"))},
+                  [](HotKeyHolder& h) { h.anchors = {}; },
+                  {prop("Anchors", hex("0B00"))},
                   {}},
         WriteCase{"NamedCursorByName",
-                  [](THotKey& h) { h.Cursor = crHandPoint; },
-                  {Prop("Cursor", Ident("crHandPoint"))},
+                  [](HotKeyHolder& h) { h.cursor = kCursorHandPoint; },
+                  {prop("Cursor", ident("crHandPoint"))},
                   {}},
         WriteCase{"HintOf255BytesIsShort",
-                  [](THotKey& h) { h.Hint = std::string(255, 'x'); },
-                  {Cat({Str("Hint"), {0x06}, Str(std::string(255, 'x'))})},
+                  [](HotKeyHolder& h) { h.hint = std::string(255, 'x'); },
+                  {cat({str("Hint"), {0x06}, str(std::string(255, 'x'))})},
                   {}},
         WriteCase{"HintOf256BytesIsLong",
-                  [](THotKey& h) { h.Hint = std::string(256, 'x'); },
-                  {Cat({Str("Hint"), Hex("0C00010000"), Bytes(256, 'x')})},
+                  [](HotKeyHolder& h) { h.hint = std::string(256, 'x'); },
+                  {cat({str("Hint"), hex("0C00010000"), Bytes(256, 'x')})},
                   {}}),
-    ParamName<WriteCase>);
+    paramName<WriteCase>);
 
 TEST(ComponentStreamWrite, WritesPropertiesInTheirPublishedOrder) {
-    THotKey holder = MainFormHotKey(5);
-    holder.Tag = 1;
-    holder.Cursor = crCross;
-    holder.Hint = "hint";
-    holder.HelpContext = 1;
-    holder.Anchors = {};
-    holder.AutoSize = false;
-    holder.ParentBiDiMode = false;
-    holder.Constraints = {.MaxHeight = 1, .MaxWidth = 1, .MinHeight = 1, .MinWidth = 1};
-    holder.Enabled = false;
-    holder.ParentShowHint = false;
-    holder.PopupMenu = "PopupMenu1";
-    holder.TabStop = false;
-    holder.OnEnter = holder.OnExit = holder.OnMouseDown = holder.OnMouseMove = holder.OnMouseUp =
+    HotKeyHolder holder = mainWindowHotKey(5);
+    holder.tag = 1;
+    holder.cursor = kCursorCross;
+    holder.hint = "hint";
+    holder.helpContext = 1;
+    holder.anchors = {};
+    holder.autoSize = false;
+    holder.parentBiDiMode = false;
+    holder.constraints = {.maxHeight = 1, .maxWidth = 1, .minHeight = 1, .minWidth = 1};
+    holder.enabled = false;
+    holder.parentShowHint = false;
+    holder.popupMenu = "PopupMenu1";
+    holder.tabStop = false;
+    holder.onEnter = holder.onExit = holder.onMouseDown = holder.onMouseMove = holder.onMouseUp =
         "HotKeyEnter";
-    const Bytes written = WriteComponentStream(holder);
+    const Bytes written = writeComponentStream(holder);
 
     std::istringstream order(
         "Tag Left Top Width Height Cursor Hint HelpContext Anchors AutoSize BiDiMode "
@@ -201,18 +201,18 @@ TEST(ComponentStreamWrite, WritesPropertiesInTheirPublishedOrder) {
         "TabOrder TabStop Visible OnEnter OnExit OnMouseDown OnMouseMove OnMouseUp");
     auto from = written.begin();
     for (std::string property; order >> property;) {
-        const Bytes name = Str(property);
+        const Bytes name = str(property);
         from = std::search(from, written.end(), name.begin(), name.end());
         ASSERT_NE(from, written.end()) << property << " missing or out of order";
     }
-    EXPECT_EQ(ReadOneHotKey(written), holder);
+    EXPECT_EQ(readOneHotKey(written), holder);
 }
 
 TEST(ComponentStreamWrite, ValuesThatFollowTheParentAreLeftOut) {
-    THotKey holder = MainFormHotKey(5);
-    holder.ShowHint = true;
-    holder.BiDiMode = TBiDiMode::bdRightToLeft;
-    EXPECT_EQ(WriteComponentStream(holder), kHotKey5Stream);
+    HotKeyHolder holder = mainWindowHotKey(5);
+    holder.showHint = true;
+    holder.biDiMode = BiDiMode::RightToLeft;
+    EXPECT_EQ(writeComponentStream(holder), kHotKey5Stream);
 }
 
 struct IntegerCase {
@@ -222,24 +222,24 @@ struct IntegerCase {
 
 TEST(ComponentStreamWrite, IntegersTakeTheSmallestTagThatHoldsThem) {
     const IntegerCase cases[] = {
-        {127, Hex("027F")},         {-128, Hex("0280")},         {128, Hex("038000")},
-        {-129, Hex("037FFF")},      {32767, Hex("03FF7F")},      {-32768, Hex("030080")},
-        {32768, Hex("0400800000")}, {-32769, Hex("04FF7FFFFF")}, {INT32_MIN, Hex("0400000080")},
+        {127, hex("027F")},         {-128, hex("0280")},         {128, hex("038000")},
+        {-129, hex("037FFF")},      {32767, hex("03FF7F")},      {-32768, hex("030080")},
+        {32768, hex("0400800000")}, {-32769, hex("04FF7FFFFF")}, {INT32_MIN, hex("0400000080")},
     };
     for (const IntegerCase& c : cases) {
         SCOPED_TRACE(c.value);
-        const Bytes written = LeftAt(c.value);
-        EXPECT_TRUE(Contains(written, Prop("Left", c.bytes)));
-        EXPECT_EQ(ReadOneHotKey(written).Left, c.value);
+        const Bytes written = leftAt(c.value);
+        EXPECT_TRUE(contains(written, prop("Left", c.bytes)));
+        EXPECT_EQ(readOneHotKey(written).left, c.value);
     }
 }
 
 TEST(ComponentStreamWrite, NamesLongerThan255BytesAreCut) {
-    THotKey holder = MainFormHotKey(5);
-    holder.Name = std::string(300, 'H');
-    const Bytes written = WriteComponentStream(holder);
-    EXPECT_TRUE(Contains(written, Cat({Str("THotKey"), Str(std::string(255, 'H')), Str("Left")})));
-    EXPECT_EQ(ReadOneHotKey(written).Name, std::string(255, 'H'));
+    HotKeyHolder holder = mainWindowHotKey(5);
+    holder.name = std::string(300, 'H');
+    const Bytes written = writeComponentStream(holder);
+    EXPECT_TRUE(contains(written, cat({str("THotKey"), str(std::string(255, 'H')), str("Left")})));
+    EXPECT_EQ(readOneHotKey(written).name, std::string(255, 'H'));
 }
 
 }  // namespace

@@ -19,28 +19,28 @@ namespace fs = std::filesystem;
 // Sets or unsets an environment variable for the scope.
 class EnvironmentVariable {
   public:
-    EnvironmentVariable(const char* name, const char* value) : Name_(name) {
-        if (const char* old = std::getenv(name)) Old_ = old;
-        Set(value);
+    EnvironmentVariable(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        set(value);
     }
-    ~EnvironmentVariable() { Set(Old_ ? Old_->c_str() : nullptr); }
+    ~EnvironmentVariable() { set(m_old ? m_old->c_str() : nullptr); }
     EnvironmentVariable(const EnvironmentVariable&) = delete;
     EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
 
   private:
-    void Set(const char* value) {
+    void set(const char* value) {
         if (value != nullptr) {
-            ::setenv(Name_, value, 1);
+            ::setenv(m_name, value, 1);
         } else {
-            ::unsetenv(Name_);
+            ::unsetenv(m_name);
         }
     }
-    const char* Name_;
-    std::optional<std::string> Old_;
+    const char* m_name;
+    std::optional<std::string> m_old;
 };
 
 // The home folder the user database gives, as the fallback for a missing HOME.
-fs::path DatabaseHome() {
+fs::path databaseHome() {
     const passwd* user = ::getpwuid(::getuid());
     return user != nullptr && user->pw_dir != nullptr ? fs::path(user->pw_dir) : fs::path(".");
 }
@@ -58,10 +58,10 @@ TEST_P(ConfigHomeTest, FollowsTheXdgRules) {
     const HomeCase& c = GetParam();
     const EnvironmentVariable home("HOME", c.home);
     const EnvironmentVariable xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
-    EXPECT_EQ(ConfigHome(), c.expected);
+    EXPECT_EQ(configHome(), c.expected);
     // The registry store keeps its file there by default.
-    EXPECT_EQ(DefaultRegistryFile(), c.expected / "kavro" / "registry.reg");
-    EXPECT_EQ(RegistryStore().File(), c.expected / "kavro" / "registry.reg");
+    EXPECT_EQ(defaultRegistryFile(), c.expected / "kavro" / "registry.reg");
+    EXPECT_EQ(RegistryStore().file(), c.expected / "kavro" / "registry.reg");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HomeCase{"XdgEmpty", "", "/home/user", "/home/user/.config"},
                     HomeCase{"XdgRelative", "relative/config", "/home/user", "/home/user/.config"},
                     HomeCase{"XdgWithoutHome", "/xdg/config", nullptr, "/xdg/config"},
-                    HomeCase{"HomeUnset", nullptr, nullptr, DatabaseHome() / ".config"},
-                    HomeCase{"HomeEmpty", nullptr, "", DatabaseHome() / ".config"}),
+                    HomeCase{"HomeUnset", nullptr, nullptr, databaseHome() / ".config"},
+                    HomeCase{"HomeEmpty", nullptr, "", databaseHome() / ".config"}),
     [](const testing::TestParamInfo<HomeCase>& param) { return param.param.name; });
 
 }  // namespace

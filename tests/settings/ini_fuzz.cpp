@@ -27,18 +27,18 @@ using kavro::IniStore;
 
 constexpr const char* kDefault = "\001default";
 
-void Check(bool condition, const char* what) {
+void check(bool condition, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "check failed: %s\n", what);
     std::abort();
 }
 
-std::string Bytes(const fs::path& file) {
+std::string bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Put(const fs::path& file, const std::string& bytes) {
+void put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
@@ -49,25 +49,25 @@ class RunFolder {
     RunFolder() {
         const fs::path base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path();
         std::string pattern = (base / "kavro-ini-fuzz-XXXXXX").string();
-        Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-        Path = pattern;
+        check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+        path = pattern;
     }
     ~RunFolder() {
         std::error_code ignored;
-        fs::remove_all(Path, ignored);
+        fs::remove_all(path, ignored);
     }
 
-    fs::path Path;
+    fs::path path;
 };
 
-const fs::path& Folder() {
+const fs::path& folder() {
     static const RunFolder folder;
-    return folder.Path;
+    return folder.path;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    a = kavro::TrimIniBlanks(a);
-    b = kavro::TrimIniBlanks(b);
+bool sameName(std::string_view a, std::string_view b) {
+    a = kavro::trimIniBlanks(a);
+    b = kavro::trimIniBlanks(b);
     const auto lower = [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     };
@@ -78,11 +78,11 @@ bool SameName(std::string_view a, std::string_view b) {
 using Probe = std::pair<std::string, std::string>;
 
 // Every section and key the text holds, as a reader would ask for them.
-std::vector<Probe> ProbesOf(std::string_view text) {
+std::vector<Probe> probesOf(std::string_view text) {
     std::vector<Probe> probes;
     const std::string* section = nullptr;
     std::string current;
-    for (const IniLine& line : kavro::ParseIniLines(text)) {
+    for (const IniLine& line : kavro::parseIniLines(text)) {
         if (line.kind == IniLine::Kind::Section) {
             current = line.name;
             section = &current;
@@ -93,35 +93,35 @@ std::vector<Probe> ProbesOf(std::string_view text) {
     return probes;
 }
 
-std::vector<std::string> ReadAll(const IniStore& store, const std::vector<Probe>& probes) {
+std::vector<std::string> readAll(const IniStore& store, const std::vector<Probe>& probes) {
     std::vector<std::string> values;
     for (const auto& [section, key] : probes) {
-        const std::string value = store.Read(section, key, kDefault);
-        Check(value.size() <= kavro::kIniValueLimit, "a read is never longer than the limit");
+        const std::string value = store.read(section, key, kDefault);
+        check(value.size() <= kavro::kIniValueLimit, "a read is never longer than the limit");
         values.push_back(value);
     }
     return values;
 }
 
 // Reads of every probe but the edited key give what they gave before.
-void CheckOthersUnchanged(const std::vector<Probe>& probes, const std::vector<std::string>& before,
+void checkOthersUnchanged(const std::vector<Probe>& probes, const std::vector<std::string>& before,
                           const std::vector<std::string>& after, const Probe& edited) {
     for (std::size_t i = 0; i < probes.size(); ++i) {
-        if (SameName(probes[i].first, edited.first) && SameName(probes[i].second, edited.second))
+        if (sameName(probes[i].first, edited.first) && sameName(probes[i].second, edited.second))
             continue;
-        Check(before[i] == after[i], "an edit changed only its own key");
+        check(before[i] == after[i], "an edit changed only its own key");
     }
 }
 
-std::size_t SettingLines(std::string_view text) {
-    const std::vector<IniLine> lines = kavro::ParseIniLines(text);
+std::size_t settingLines(std::string_view text) {
+    const std::vector<IniLine> lines = kavro::parseIniLines(text);
     return static_cast<std::size_t>(
         std::count_if(lines.begin(), lines.end(),
                       [](const IniLine& line) { return line.kind != IniLine::Kind::Blank; }));
 }
 
 // What a read gives back after the value was written.
-std::string ReadBack(std::string value) {
+std::string readBack(std::string value) {
     std::replace_if(
         value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; },
         ' ');
@@ -138,39 +138,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string value = input.ConsumeRandomLengthString(3000);
     const std::string text = input.ConsumeRemainingBytesAsString();
 
-    std::vector<Probe> probes = ProbesOf(text);
+    std::vector<Probe> probes = probesOf(text);
     // Names taken from the text reach the edits in place, which random names
     // hardly ever would.
     if (nameFromText && !probes.empty()) edited = probes[pick % probes.size()];
     probes.push_back(edited);
 
-    const fs::path file = Folder() / "kavro.ini";
-    Put(file, text);
+    const fs::path file = folder() / "kavro.ini";
+    put(file, text);
     IniStore store(file);
-    const std::vector<std::string> original = ReadAll(store, probes);
+    const std::vector<std::string> original = readAll(store, probes);
 
-    const bool refused = !kavro::IniNameProblem(edited.first, edited.second).empty();
+    const bool refused = !kavro::iniNameProblem(edited.first, edited.second).empty();
     try {
-        store.Write(edited.first, edited.second, value);
-        Check(!refused, "refused names are never written");
-    } catch (const kavro::EIniFileException&) {
-        Check(refused, "a write of acceptable names succeeds");
-        Check(Bytes(file) == text, "a refused write leaves the file alone");
+        store.write(edited.first, edited.second, value);
+        check(!refused, "refused names are never written");
+    } catch (const kavro::IniFileError&) {
+        check(refused, "a write of acceptable names succeeds");
+        check(bytes(file) == text, "a refused write leaves the file alone");
         return 0;
     }
-    Check(store.Read(edited.first, edited.second, kDefault) == ReadBack(value),
+    check(store.read(edited.first, edited.second, kDefault) == readBack(value),
           "a written value reads back");
-    const std::vector<std::string> written = ReadAll(store, probes);
-    CheckOthersUnchanged(probes, original, written, edited);
+    const std::vector<std::string> written = readAll(store, probes);
+    checkOthersUnchanged(probes, original, written, edited);
 
-    const std::string beforeDelete = Bytes(file);
-    store.Delete(edited.first, edited.second);
-    const std::string afterDelete = Bytes(file);
+    const std::string beforeDelete = bytes(file);
+    store.remove(edited.first, edited.second);
+    const std::string afterDelete = bytes(file);
     // Counted without blank lines: a CR that ended the line before the key
     // and an LF that ends a blank line after it become one CR LF.
-    Check(SettingLines(afterDelete) + 1 == SettingLines(beforeDelete),
+    check(settingLines(afterDelete) + 1 == settingLines(beforeDelete),
           "a delete takes exactly one line");
-    Check(afterDelete.size() < beforeDelete.size(), "a delete only removes bytes");
-    CheckOthersUnchanged(probes, written, ReadAll(store, probes), edited);
+    check(afterDelete.size() < beforeDelete.size(), "a delete only removes bytes");
+    checkOthersUnchanged(probes, written, readAll(store, probes), edited);
     return 0;
 }

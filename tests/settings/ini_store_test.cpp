@@ -22,12 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& file) {
+std::string bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Put(const fs::path& file, const std::string& bytes) {
+void put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
@@ -38,32 +38,32 @@ class ScratchFolder {
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "kavro-ini-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        Path = pattern;
+        path = pattern;
     }
     ~ScratchFolder() {
         std::error_code ignored;
-        fs::permissions(Path, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(Path, ignored);
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    fs::path Path;
+    fs::path path;
 };
 
 // Every file under the folder with its bytes: equal snapshots before and after
 // a failed write show the old file intact and no temporary file left behind.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string name = entry.path().lexically_relative(folder).string();
-        files[name] = entry.is_regular_file() ? Bytes(entry.path()) : "<not a file>";
+        files[name] = entry.is_regular_file() ? bytes(entry.path()) : "<not a file>";
     }
     return files;
 }
 
 template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
+std::string caseName(const testing::TestParamInfo<Case>& info) {
     return info.param.name;
 }
 
@@ -83,8 +83,8 @@ class IniReadTest : public testing::TestWithParam<ReadCase> {};
 TEST_P(IniReadTest, ReadsLikeTheWindowsCall) {
     const ReadCase& c = GetParam();
     ScratchFolder folder;
-    Put(folder.Path / "kavro.ini", c.file);
-    EXPECT_EQ(IniStore(folder.Path / "kavro.ini").Read(c.section, c.key, c.defaultValue),
+    put(folder.path / "kavro.ini", c.file);
+    EXPECT_EQ(IniStore(folder.path / "kavro.ini").read(c.section, c.key, c.defaultValue),
               c.expected);
 }
 
@@ -155,14 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LongDefaultCut", "", "s", "k", kLong, kFull},
         ReadCase{"DefaultCutThenTrimmed", "", "s", "k", std::string(2040, 'd') + "        e",
                  std::string(2040, 'd')}),
-    CaseName<ReadCase>);
+    caseName<ReadCase>);
 
 TEST(IniRead, MissingOrUnreadableFileGivesTheDefault) {
     ScratchFolder folder;
-    EXPECT_EQ(IniStore(folder.Path / "none.ini").Read("s", "k", "d"), "d");
-    EXPECT_EQ(IniStore(folder.Path / "none" / "kavro.ini").Read("s", "k", "d"), "d");
+    EXPECT_EQ(IniStore(folder.path / "none.ini").read("s", "k", "d"), "d");
+    EXPECT_EQ(IniStore(folder.path / "none" / "kavro.ini").read("s", "k", "d"), "d");
     // A folder in place of the file: it opens, but cannot be read.
-    EXPECT_EQ(IniStore(folder.Path).Read("s", "k", "d"), "d");
+    EXPECT_EQ(IniStore(folder.path).read("s", "k", "d"), "d");
 }
 
 // --- Editing -------------------------------------------------------------
@@ -181,15 +181,15 @@ class IniEditTest : public testing::TestWithParam<EditCase> {};
 TEST_P(IniEditTest, ChangesOnlyWhatItMust) {
     const EditCase& c = GetParam();
     ScratchFolder folder;
-    const fs::path file = folder.Path / "kavro.ini";
-    Put(file, c.before);
+    const fs::path file = folder.path / "kavro.ini";
+    put(file, c.before);
     IniStore store(file);
     if (c.value != nullptr) {
-        store.Write(c.section, c.key, c.value);
+        store.write(c.section, c.key, c.value);
     } else {
-        store.Delete(c.section, c.key);
+        store.remove(c.section, c.key);
     }
-    EXPECT_EQ(Bytes(file), c.after);
+    EXPECT_EQ(bytes(file), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,51 +228,51 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DeleteAbsentKey", "[s]\na=1", "s", "k", nullptr, "[s]\na=1"},
         EditCase{"DeleteNeverInDuplicateSection", "[s]\n[s]\nk=1\n", "s", "k", nullptr,
                  "[s]\n[s]\nk=1\n"}),
-    CaseName<EditCase>);
+    caseName<EditCase>);
 
 TEST(IniEdit, HandEditedFileKeepsEveryOtherByte) {
     ScratchFolder folder;
-    const fs::path file = folder.Path / "kavro.ini";
+    const fs::path file = folder.path / "kavro.ini";
     fs::copy_file(fs::path(KAVRO_INI_TEST_DATA) / "hand_edited.ini", file);
     IniStore store(file);
-    ASSERT_EQ(store.Read("Form\\Form1", "Top", "d"), "10");
-    ASSERT_EQ(store.Read("Other Tool", "path", "d"), "C:\\Program Files");
+    ASSERT_EQ(store.read("Form\\Form1", "Top", "d"), "10");
+    ASSERT_EQ(store.read("Other Tool", "path", "d"), "C:\\Program Files");
 
-    store.Write("form\\form1", "TOP", "15");
-    store.Write("Form\\Form1", "Height", "200");
-    store.Delete("Form\\Form1", "left");
-    store.Write("Other Tool", "New", "x");
-    store.Delete("Other Tool", "missing");
-    store.Write("Main", "Word", "  spaced ");
-    store.Write("Form\\sec1", "Checked", "1");
+    store.write("form\\form1", "TOP", "15");
+    store.write("Form\\Form1", "Height", "200");
+    store.remove("Form\\Form1", "left");
+    store.write("Other Tool", "New", "x");
+    store.remove("Other Tool", "missing");
+    store.write("Main", "Word", "  spaced ");
+    store.write("Form\\sec1", "Checked", "1");
 
-    EXPECT_EQ(Bytes(file), Bytes(fs::path(KAVRO_INI_TEST_DATA) / "hand_edited_expected.ini"));
+    EXPECT_EQ(bytes(file), bytes(fs::path(KAVRO_INI_TEST_DATA) / "hand_edited_expected.ini"));
 }
 
 TEST(IniEdit, EveryAccessSeesTheFileAsItIsNow) {
     ScratchFolder folder;
-    const fs::path file = folder.Path / "kavro.ini";
+    const fs::path file = folder.path / "kavro.ini";
     IniStore store(file);
-    store.Write("s", "a", "1");
-    Put(file, "[s]\na=2\nb=3\n");
-    EXPECT_EQ(store.Read("s", "a", "d"), "2");
-    store.Write("s", "c", "4");
-    EXPECT_EQ(Bytes(file), "[s]\na=2\nb=3\nc=4\r\n");
+    store.write("s", "a", "1");
+    put(file, "[s]\na=2\nb=3\n");
+    EXPECT_EQ(store.read("s", "a", "d"), "2");
+    store.write("s", "c", "4");
+    EXPECT_EQ(bytes(file), "[s]\na=2\nb=3\nc=4\r\n");
 }
 
 TEST(IniEdit, NoChangeLeavesTheFileAlone) {
     ScratchFolder folder;
-    const fs::path file = folder.Path / "kavro.ini";
+    const fs::path file = folder.path / "kavro.ini";
     IniStore store(file);
-    store.Delete("s", "k");
+    store.remove("s", "k");
     EXPECT_FALSE(fs::exists(file));
 
-    store.Write("s", "k", "v");
+    store.write("s", "k", "v");
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    store.Delete("s", "absent");
-    store.Delete("absent", "k");
-    store.Write("S", "K", "v");
+    store.remove("s", "absent");
+    store.remove("absent", "k");
+    store.write("S", "K", "v");
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     // Every rewrite renames a new file into place, so the inode would differ.
@@ -293,23 +293,23 @@ class IniHostileValueTest : public testing::TestWithParam<HostileCase> {};
 TEST_P(IniHostileValueTest, ReadsBackAndAddsNothing) {
     const HostileCase& c = GetParam();
     ScratchFolder folder;
-    const fs::path file = folder.Path / "kavro.ini";
-    Put(file, "[Main]\r\nWord=old\r\n");
+    const fs::path file = folder.path / "kavro.ini";
+    put(file, "[Main]\r\nWord=old\r\n");
     IniStore store(file);
-    store.Write("Main", "Word", c.value);
+    store.write("Main", "Word", c.value);
 
-    EXPECT_EQ(store.Read("Main", "Word", "default"), c.readBack);
-    const std::string text = Bytes(file);
+    EXPECT_EQ(store.read("Main", "Word", "default"), c.readBack);
+    const std::string text = bytes(file);
     EXPECT_EQ(text, "[Main]\r\nWord=" + c.stored + "\r\n");
     int sections = 0;
     int keys = 0;
-    for (const IniLine& line : ParseIniLines(text)) {
+    for (const IniLine& line : parseIniLines(text)) {
         sections += line.kind == IniLine::Kind::Section;
         keys += line.kind == IniLine::Kind::Key;
     }
     EXPECT_EQ(sections, 1);
     EXPECT_EQ(keys, 1);
-    EXPECT_EQ(store.Read("Form\\sec1", "Checked", "none"), "none");
+    EXPECT_EQ(store.read("Form\\sec1", "Checked", "none"), "none");
 }
 
 const std::string kSpacedFull = " " + std::string(kIniValueLimit - 1, 'x');
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"Nul", std::string("a\0b", 3), "a b", "a b"},
                     HostileCase{"LongestQuoted", kSpacedFull, "\"" + kSpacedFull + "\"",
                                 kSpacedFull}),
-    CaseName<HostileCase>);
+    caseName<HostileCase>);
 
 struct NameCase {
     const char* name;
@@ -350,26 +350,26 @@ class IniRefusedNameTest : public testing::TestWithParam<NameCase> {};
 TEST_P(IniRefusedNameTest, WritesNothingAndReadsTheDefault) {
     const NameCase& c = GetParam();
     ScratchFolder folder;
-    const fs::path file = folder.Path / "kavro.ini";
+    const fs::path file = folder.path / "kavro.ini";
     // Lines that a careless lookup of these names would find.
-    Put(file, "[s]\n;k=v\n[k=v\n[a]b]\nk=v\n[]\nk=v\n");
-    const auto before = Snapshot(folder.Path);
+    put(file, "[s]\n;k=v\n[k=v\n[a]b]\nk=v\n[]\nk=v\n");
+    const auto before = snapshot(folder.path);
     IniStore store(file);
     const std::string message = "Unable to write to " + file.string() + ": " + c.reason;
     try {
-        store.Write(c.section, c.key, "new");
+        store.write(c.section, c.key, "new");
         ADD_FAILURE() << "Write accepted the names";
-    } catch (const EIniFileException& error) {
+    } catch (const IniFileError& error) {
         EXPECT_EQ(error.what(), message);
     }
     try {
-        store.Delete(c.section, c.key);
+        store.remove(c.section, c.key);
         ADD_FAILURE() << "Delete accepted the names";
-    } catch (const EIniFileException& error) {
+    } catch (const IniFileError& error) {
         EXPECT_EQ(error.what(), message);
     }
-    EXPECT_EQ(store.Read(c.section, c.key, "d"), "d");
-    EXPECT_EQ(Snapshot(folder.Path), before);
+    EXPECT_EQ(store.read(c.section, c.key, "d"), "d");
+    EXPECT_EQ(snapshot(folder.path), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"KeyWithLf", "s", "k\nx", "the key name holds a line break or NUL"},
         NameCase{"KeyWithNul", "s", std::string("k\0", 2) + "x",
                  "the key name holds a line break or NUL"}),
-    CaseName<NameCase>);
+    caseName<NameCase>);
 
 // --- Failures and the file's identity ------------------------------------
 
@@ -397,48 +397,48 @@ class IniFileTest : public testing::Test {
   protected:
     // The write must fail with the message and leave every file as it was,
     // with no temporary file behind.
-    void ExpectFailedWrite(const fs::path& file, const std::string& reason) {
-        const auto before = Snapshot(Folder.Path);
+    void expectFailedWrite(const fs::path& file, const std::string& reason) {
+        const auto before = snapshot(m_folder.path);
         try {
-            IniStore(file).Write("Main", "Word", "new");
+            IniStore(file).write("Main", "Word", "new");
             ADD_FAILURE() << "the write succeeded";
-        } catch (const EIniFileException& error) {
+        } catch (const IniFileError& error) {
             EXPECT_EQ(error.what(), "Unable to write to " + file.string() + ": " + reason);
         }
-        EXPECT_EQ(Snapshot(Folder.Path), before);
+        EXPECT_EQ(snapshot(m_folder.path), before);
     }
 
-    ScratchFolder Folder;
-    const fs::path File = Folder.Path / "kavro.ini";
-    const std::string Old = "; mine\r\n[Main]\r\nWord=old\r\n";
+    ScratchFolder m_folder;
+    const fs::path m_file = m_folder.path / "kavro.ini";
+    const std::string m_old = "; mine\r\n[Main]\r\nWord=old\r\n";
 };
 
 TEST_F(IniFileTest, ReadOnlyFolder) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    Put(File, Old);
-    fs::permissions(Folder.Path, fs::perms::owner_read | fs::perms::owner_exec);
-    ExpectFailedWrite(File, "Permission denied");
+    put(m_file, m_old);
+    fs::permissions(m_folder.path, fs::perms::owner_read | fs::perms::owner_exec);
+    expectFailedWrite(m_file, "Permission denied");
 }
 
 TEST_F(IniFileTest, MissingFolder) {
-    ExpectFailedWrite(Folder.Path / "none" / "kavro.ini", "No such file or directory");
+    expectFailedWrite(m_folder.path / "none" / "kavro.ini", "No such file or directory");
 }
 
 TEST_F(IniFileTest, UnreadableFileIsNotReplaced) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-    Put(File, Old);
-    fs::permissions(File, fs::perms::none);
-    ExpectFailedWrite(File, "Permission denied");
+    put(m_file, m_old);
+    fs::permissions(m_file, fs::perms::none);
+    expectFailedWrite(m_file, "Permission denied");
 }
 
 TEST_F(IniFileTest, FolderInPlaceOfTheFile) {
-    fs::create_directory(File);
-    ExpectFailedWrite(File, "Is a directory");
+    fs::create_directory(m_file);
+    expectFailedWrite(m_file, "Is a directory");
 }
 
 TEST_F(IniFileTest, FileSizeLimitStopsTheWrite) {
-    Put(File, Old);
-    const auto before = Snapshot(Folder.Path);
+    put(m_file, m_old);
+    const auto before = snapshot(m_folder.path);
     // In a child, so the limit stays there. With SIGXFSZ ignored, the write
     // past the limit fails with EFBIG, as a full disk fails with ENOSPC.
     const auto writeOverLimit = [&] {
@@ -446,11 +446,11 @@ TEST_F(IniFileTest, FileSizeLimitStopsTheWrite) {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         const rlim_t unlimited = limit.rlim_cur;
-        limit.rlim_cur = Old.size() + 8;
+        limit.rlim_cur = m_old.size() + 8;
         setrlimit(RLIMIT_FSIZE, &limit);
         try {
-            IniStore(File).Write("Main", "Word", std::string(100, 'n'));
-        } catch (const EIniFileException& error) {
+            IniStore(m_file).write("Main", "Word", std::string(100, 'n'));
+        } catch (const IniFileError& error) {
             // The limit would cut the message too, as the test reads it from a file.
             limit.rlim_cur = unlimited;
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -461,41 +461,41 @@ TEST_F(IniFileTest, FileSizeLimitStopsTheWrite) {
     };
     EXPECT_EXIT(writeOverLimit(), testing::ExitedWithCode(0),
                 "Unable to write to .*/kavro\\.ini: File too large");
-    EXPECT_EQ(Snapshot(Folder.Path), before);
+    EXPECT_EQ(snapshot(m_folder.path), before);
 }
 
 TEST_F(IniFileTest, PermissionsKept) {
     using fs::perms;
     // A umask that gives neither mode below by itself.
     const mode_t saved = ::umask(002);
-    Put(File, Old);
-    fs::permissions(File, perms::owner_read | perms::owner_write | perms::group_read);
-    IniStore(File).Write("Main", "Word", "new");
-    IniStore(Folder.Path / "new.ini").Write("Main", "Word", "new");
+    put(m_file, m_old);
+    fs::permissions(m_file, perms::owner_read | perms::owner_write | perms::group_read);
+    IniStore(m_file).write("Main", "Word", "new");
+    IniStore(m_folder.path / "new.ini").write("Main", "Word", "new");
     ::umask(saved);
 
-    EXPECT_EQ(fs::status(File).permissions(),
+    EXPECT_EQ(fs::status(m_file).permissions(),
               perms::owner_read | perms::owner_write | perms::group_read);
-    EXPECT_EQ(fs::status(Folder.Path / "new.ini").permissions(),
+    EXPECT_EQ(fs::status(m_folder.path / "new.ini").permissions(),
               perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
                   perms::others_read);
 }
 
 TEST_F(IniFileTest, SymbolicLinkKeptAndItsTargetReplaced) {
-    fs::create_directory(Folder.Path / "real");
-    Put(Folder.Path / "real" / "kavro.ini", Old);
-    fs::create_symlink("real/kavro.ini", File);
+    fs::create_directory(m_folder.path / "real");
+    put(m_folder.path / "real" / "kavro.ini", m_old);
+    fs::create_symlink("real/kavro.ini", m_file);
     // A link to a file not there yet: the file is created where it points.
-    fs::create_symlink("real/new.ini", Folder.Path / "new.ini");
+    fs::create_symlink("real/new.ini", m_folder.path / "new.ini");
 
-    IniStore(File).Write("Main", "Word", "new");
-    IniStore(Folder.Path / "new.ini").Write("Main", "Word", "new");
+    IniStore(m_file).write("Main", "Word", "new");
+    IniStore(m_folder.path / "new.ini").write("Main", "Word", "new");
 
-    EXPECT_EQ(fs::read_symlink(File), "real/kavro.ini");
-    EXPECT_EQ(fs::read_symlink(Folder.Path / "new.ini"), "real/new.ini");
-    EXPECT_EQ(Bytes(Folder.Path / "real" / "kavro.ini"), "; mine\r\n[Main]\r\nWord=new\r\n");
-    EXPECT_EQ(Bytes(Folder.Path / "real" / "new.ini"), "[Main]\r\nWord=new\r\n");
-    EXPECT_EQ(Snapshot(Folder.Path).size(), 5u);  // two links, a folder, two files
+    EXPECT_EQ(fs::read_symlink(m_file), "real/kavro.ini");
+    EXPECT_EQ(fs::read_symlink(m_folder.path / "new.ini"), "real/new.ini");
+    EXPECT_EQ(bytes(m_folder.path / "real" / "kavro.ini"), "; mine\r\n[Main]\r\nWord=new\r\n");
+    EXPECT_EQ(bytes(m_folder.path / "real" / "new.ini"), "[Main]\r\nWord=new\r\n");
+    EXPECT_EQ(snapshot(m_folder.path).size(), 5u);  // two links, a folder, two files
 }
 
 }  // namespace

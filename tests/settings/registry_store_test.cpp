@@ -25,16 +25,16 @@ using namespace std::string_literals;
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
 
-std::string Slurp(const fs::path& file) {
+std::string slurp(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Put(const fs::path& file, const std::string& bytes) {
+void put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-std::vector<std::string> FolderEntries(const fs::path& folder) {
+std::vector<std::string> folderEntries(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
@@ -43,23 +43,23 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
 }
 
 // The message of the ERegistryException the call throws, "" when it throws none.
-std::string ErrorOf(const std::function<void()>& call) {
+std::string errorOf(const std::function<void()>& call) {
     try {
         call();
-    } catch (const ERegistryException& error) {
+    } catch (const RegistryError& error) {
         return error.what();
     }
     return "";
 }
 
-std::vector<std::uint8_t> Counting(std::size_t count) {
+std::vector<std::uint8_t> counting(std::size_t count) {
     std::vector<std::uint8_t> bytes(count);
     for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(i);
     return bytes;
 }
 
-RegValue Text(RegType type, std::string text) { return RegValue{type, std::move(text), {}}; }
-RegValue Data(RegType type, std::vector<std::uint8_t> bytes) {
+RegValue text(RegType type, std::string text) { return RegValue{type, std::move(text), {}}; }
+RegValue data(RegType type, std::vector<std::uint8_t> bytes) {
     return RegValue{type, {}, std::move(bytes)};
 }
 
@@ -68,37 +68,37 @@ class ScratchFolder {
   public:
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "kavro-registry-XXXXXX").string();
-        Path_ = ::mkdtemp(pattern.data());
+        m_path = ::mkdtemp(pattern.data());
     }
     ~ScratchFolder() {
         std::error_code ignored;
-        fs::remove_all(Path_, ignored);
+        fs::remove_all(m_path, ignored);
     }
-    const fs::path& Path() const { return Path_; }
+    const fs::path& path() const { return m_path; }
 
   private:
-    fs::path Path_;
+    fs::path m_path;
 };
 
 class RegistryStoreTest : public testing::Test {
   protected:
-    ScratchFolder Folder;
-    fs::path File = Folder.Path() / "registry.reg";
-    RegistryStore Store{File};
+    ScratchFolder m_folder;
+    fs::path m_file = m_folder.path() / "registry.reg";
+    RegistryStore m_store{m_file};
 };
 
 TEST_F(RegistryStoreTest, WritesTheFileAsRegeditWouldByteForByte) {
-    Store.WriteString("Software\\Kavro", "", "Kavro");
-    Store.WriteString("Software\\Kavro\\Form", "Caption", "say \"hi\" C:\\");
-    Store.WriteExpandString("Software\\Kavro\\Form", "Folder", "%A%");
-    Store.WriteString("Software\\Kavro\\Form", "Lines", "a\r\nb");
-    Store.WriteValue("Software\\Kavro\\Form", "Count", Data(RegType::DWord, {0x2a, 0, 0, 0}));
-    Store.WriteBinary("Software\\Kavro\\Form\\HotKey5", "Data", Counting(30));
-    Store.WriteValue("Software\\Kavro\\Form\\HotKey5", "Nothing", Data(RegType::None, {}));
-    Store.CreateKey("Software\\Kavro\\Empty");
+    m_store.writeString("Software\\Kavro", "", "Kavro");
+    m_store.writeString("Software\\Kavro\\Form", "Caption", "say \"hi\" C:\\");
+    m_store.writeExpandString("Software\\Kavro\\Form", "Folder", "%A%");
+    m_store.writeString("Software\\Kavro\\Form", "Lines", "a\r\nb");
+    m_store.writeValue("Software\\Kavro\\Form", "Count", data(RegType::DWord, {0x2a, 0, 0, 0}));
+    m_store.writeBinary("Software\\Kavro\\Form\\HotKey5", "Data", counting(30));
+    m_store.writeValue("Software\\Kavro\\Form\\HotKey5", "Nothing", data(RegType::None, {}));
+    m_store.createKey("Software\\Kavro\\Empty");
 
     EXPECT_EQ(
-        Slurp(File),
+        slurp(m_file),
         "Windows Registry Editor Version 5.00\r\n"
         "\r\n"
         "[HKEY_CURRENT_USER\\Software\\Kavro]\r\n"
@@ -130,11 +130,11 @@ class RoundTripTest : public RegistryStoreTest,
 
 TEST_P(RoundTripTest, ReadsBackWhatWasWrittenAndRewritesTheSameText) {
     const RoundTripCase& c = GetParam();
-    Store.WriteValue("Software\\Kavro", c.name, c.value);
+    m_store.writeValue("Software\\Kavro", c.name, c.value);
 
-    EXPECT_EQ(RegistryStore(File).ReadValue("Software\\Kavro", c.name), c.value);
-    const std::string text = Slurp(File);
-    EXPECT_EQ(FormatRegText(ParseRegText(text)), text);
+    EXPECT_EQ(RegistryStore(m_file).readValue("Software\\Kavro", c.name), c.value);
+    const std::string text = slurp(m_file);
+    EXPECT_EQ(formatRegText(parseRegText(text)), text);
 }
 
 const std::string kLongName(90, 'n');
@@ -142,32 +142,32 @@ const std::string kLongName(90, 'n');
 INSTANTIATE_TEST_SUITE_P(
     Types, RoundTripTest,
     testing::Values(
-        RoundTripCase{"EmptyString", "v", Text(RegType::String, "")},
+        RoundTripCase{"EmptyString", "v", text(RegType::String, "")},
         RoundTripCase{"QuotesAndBackslashes", "v",
-                      Text(RegType::String, "\"quoted\" \\\" C:\\dir\\")},
+                      text(RegType::String, "\"quoted\" \\\" C:\\dir\\")},
         RoundTripCase{"NonAscii", "v",
-                      Text(RegType::String,
+                      text(RegType::String,
                            "Gr\xC3\xBC\xC3\x9F"
                            "e \xF0\x9D\x84\x9E")},
-        RoundTripCase{"NotUtf8", "v", Text(RegType::String, "\xFF\xFE\xC3")},
+        RoundTripCase{"NotUtf8", "v", text(RegType::String, "\xFF\xFE\xC3")},
         // Line breaks force the hex(1) form: a surrogate pair and a stray byte go through UTF-16.
         RoundTripCase{"LineBreakAndNonAscii", "v",
-                      Text(RegType::String, "one\ntwo \xF0\x9D\x84\x9E \xFF\xED\xB2\x80")},
-        RoundTripCase{"Nul", "v", Text(RegType::String, "a\0b\0"s)},
-        RoundTripCase{"ExpandString", "v", Text(RegType::ExpandString, "%HOME%\\bin")},
-        RoundTripCase{"EmptyExpandString", "v", Text(RegType::ExpandString, "")},
-        RoundTripCase{"ExpandStringNotUtf8", "v", Text(RegType::ExpandString, "\xC3(")},
-        RoundTripCase{"EmptyBinary", "v", Data(RegType::Binary, {})},
-        RoundTripCase{"OneByte", "v", Data(RegType::Binary, {0xFF})},
-        RoundTripCase{"LongBinary", "v", Data(RegType::Binary, Counting(300))},
-        RoundTripCase{"LongNameWrapsAtOnce", kLongName, Data(RegType::Binary, Counting(40))},
-        RoundTripCase{"None", "v", Data(RegType::None, {1, 2})},
-        RoundTripCase{"DWord", "v", Data(RegType::DWord, {0x78, 0x56, 0x34, 0x12})},
-        RoundTripCase{"ShortDWord", "v", Data(RegType::DWord, {1, 2})},
+                      text(RegType::String, "one\ntwo \xF0\x9D\x84\x9E \xFF\xED\xB2\x80")},
+        RoundTripCase{"Nul", "v", text(RegType::String, "a\0b\0"s)},
+        RoundTripCase{"ExpandString", "v", text(RegType::ExpandString, "%HOME%\\bin")},
+        RoundTripCase{"EmptyExpandString", "v", text(RegType::ExpandString, "")},
+        RoundTripCase{"ExpandStringNotUtf8", "v", text(RegType::ExpandString, "\xC3(")},
+        RoundTripCase{"EmptyBinary", "v", data(RegType::Binary, {})},
+        RoundTripCase{"OneByte", "v", data(RegType::Binary, {0xFF})},
+        RoundTripCase{"LongBinary", "v", data(RegType::Binary, counting(300))},
+        RoundTripCase{"LongNameWrapsAtOnce", kLongName, data(RegType::Binary, counting(40))},
+        RoundTripCase{"None", "v", data(RegType::None, {1, 2})},
+        RoundTripCase{"DWord", "v", data(RegType::DWord, {0x78, 0x56, 0x34, 0x12})},
+        RoundTripCase{"ShortDWord", "v", data(RegType::DWord, {1, 2})},
         RoundTripCase{"MultiString", "v",
-                      Data(static_cast<RegType>(7), {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0})},
-        RoundTripCase{"QWord", "v", Data(static_cast<RegType>(11), Counting(8))},
-        RoundTripCase{"DefaultValue", "", Text(RegType::String, "default")}),
+                      data(static_cast<RegType>(7), {'a', 0, 0, 0, 'b', 0, 0, 0, 0, 0})},
+        RoundTripCase{"QWord", "v", data(static_cast<RegType>(11), counting(8))},
+        RoundTripCase{"DefaultValue", "", text(RegType::String, "default")}),
     [](const testing::TestParamInfo<RoundTripCase>& param) { return param.param.label; });
 
 // As regedit exports it, apart from the encoding: the same text is read as UTF-8 with LF line
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     "\"x\"=\"1\"\n"                                                                          \
     "\n"
 
-std::string Utf16File(const std::u16string& text) {
+std::string utf16File(const std::u16string& text) {
     std::string bytes = "\xFF\xFE";
     for (char16_t unit : text) {
         if (unit == u'\n') bytes += "\r\0"s;
@@ -206,49 +206,49 @@ TEST_F(RegistryStoreTest, ReadsARegeditExportInEitherEncoding) {
         RegValue value;
     };
     const Lookup lookups[] = {
-        {"Software\\Vendor\\App", "", Text(RegType::String, "default")},
+        {"Software\\Vendor\\App", "", text(RegType::String, "default")},
         {"Software\\Vendor\\App", "text",
-         Text(RegType::String, "Gr\u00FC\u00DFe aus C:\\Program Files")},
-        {"Software\\Vendor\\App", "Path", Text(RegType::ExpandString, "%USERPROFILE%")},
-        {"Software\\Vendor\\App", "Flags", Data(RegType::DWord, {0x1F, 0, 0, 0})},
-        {"Software\\Vendor\\App", "Blob", Data(RegType::Binary, {0xDE, 0xAD, 0xBE, 0xEF})},
-        {"Software\\Vendor\\App", "Empty", Data(RegType::None, {})},
-        {"SOFTWARE\\Vendor\\App\\Deep\\Deeper", "X", Text(RegType::String, "1")},
+         text(RegType::String, "Gr\u00FC\u00DFe aus C:\\Program Files")},
+        {"Software\\Vendor\\App", "Path", text(RegType::ExpandString, "%USERPROFILE%")},
+        {"Software\\Vendor\\App", "Flags", data(RegType::DWord, {0x1F, 0, 0, 0})},
+        {"Software\\Vendor\\App", "Blob", data(RegType::Binary, {0xDE, 0xAD, 0xBE, 0xEF})},
+        {"Software\\Vendor\\App", "Empty", data(RegType::None, {})},
+        {"SOFTWARE\\Vendor\\App\\Deep\\Deeper", "X", text(RegType::String, "1")},
     };
     const std::pair<const char*, std::string> files[] = {
         {"UTF-8, LF", KAVRO_REGEDIT_EXPORT},
-        {"UTF-16LE, CR LF", Utf16File(u"" KAVRO_REGEDIT_EXPORT)},
+        {"UTF-16LE, CR LF", utf16File(u"" KAVRO_REGEDIT_EXPORT)},
     };
     for (const auto& [encoding, bytes] : files) {
         SCOPED_TRACE(encoding);
-        Put(File, bytes);
+        put(m_file, bytes);
         for (const Lookup& lookup : lookups) {
             SCOPED_TRACE(lookup.name);
-            EXPECT_EQ(Store.ReadValue(lookup.key, lookup.name), lookup.value);
+            EXPECT_EQ(m_store.readValue(lookup.key, lookup.name), lookup.value);
         }
         // Only the deepest key has a header of its own; its parents exist all the same.
-        EXPECT_TRUE(Store.KeyExists("Software\\Vendor\\App\\Deep"));
-        EXPECT_EQ(Store.ReadString("Software\\Vendor\\App", "Path"), "%USERPROFILE%");
+        EXPECT_TRUE(m_store.keyExists("Software\\Vendor\\App\\Deep"));
+        EXPECT_EQ(m_store.readString("Software\\Vendor\\App", "Path"), "%USERPROFILE%");
     }
 }
 
 TEST_F(RegistryStoreTest, KeyAndValueNamesIgnoreAsciiCaseAndKeepTheFirstSpelling) {
-    Store.WriteString("Software\\Kavro", "Caption", "one");
-    Store.WriteString("SOFTWARE\\kavro", "CAPTION", "two");
+    m_store.writeString("Software\\Kavro", "Caption", "one");
+    m_store.writeString("SOFTWARE\\kavro", "CAPTION", "two");
 
-    EXPECT_EQ(Store.ReadString("software\\KAVRO", "caption"), "two");
-    EXPECT_EQ(Slurp(File), kHeader +
-                               "[HKEY_CURRENT_USER\\Software\\Kavro]\r\n"
-                               "\"Caption\"=\"two\"\r\n"
-                               "\r\n");
+    EXPECT_EQ(m_store.readString("software\\KAVRO", "caption"), "two");
+    EXPECT_EQ(slurp(m_file), kHeader +
+                                 "[HKEY_CURRENT_USER\\Software\\Kavro]\r\n"
+                                 "\"Caption\"=\"two\"\r\n"
+                                 "\r\n");
     // Only ASCII letters fold: other bytes compare as they are.
-    Store.WriteString("Software\\Kavro", "\xC3\x84", "A umlaut");
-    EXPECT_EQ(Store.ReadString("Software\\Kavro", "\xC3\xA4"), std::nullopt);
+    m_store.writeString("Software\\Kavro", "\xC3\x84", "A umlaut");
+    EXPECT_EQ(m_store.readString("Software\\Kavro", "\xC3\xA4"), std::nullopt);
 }
 
 TEST_F(RegistryStoreTest, ParentKeysExistWithTheirChildren) {
-    Store.WriteString("Software\\Kavro\\Form\\HotKey5", "Key", "x");
-    const std::string written = Slurp(File);
+    m_store.writeString("Software\\Kavro\\Form\\HotKey5", "Key", "x");
+    const std::string written = slurp(m_file);
 
     const std::pair<const char*, bool> keys[] = {
         {"", true},
@@ -262,36 +262,36 @@ TEST_F(RegistryStoreTest, ParentKeysExistWithTheirChildren) {
         {"Software\\Kavro\\Form\\HotKey5\\More", false},
         {"Kavro", false},
     };
-    for (const auto& [key, exists] : keys) EXPECT_EQ(Store.KeyExists(key), exists) << key;
+    for (const auto& [key, exists] : keys) EXPECT_EQ(m_store.keyExists(key), exists) << key;
 
-    EXPECT_EQ(Store.ReadValue("Software\\Kavro\\Form", "Key"), std::nullopt);
-    Store.CreateKey("Software\\Kavro");  // exists already, through its child
-    EXPECT_EQ(Slurp(File), written);
-    EXPECT_EQ(Store.ReadString("\\Software\\Kavro\\\\Form\\HotKey5\\", "Key"), "x");
+    EXPECT_EQ(m_store.readValue("Software\\Kavro\\Form", "Key"), std::nullopt);
+    m_store.createKey("Software\\Kavro");  // exists already, through its child
+    EXPECT_EQ(slurp(m_file), written);
+    EXPECT_EQ(m_store.readString("\\Software\\Kavro\\\\Form\\HotKey5\\", "Key"), "x");
 }
 
 TEST_F(RegistryStoreTest, EachCallReadsTheFileAfreshAndWritesOnlyWhatChanges) {
     const auto inode = [this] {
         struct stat info {};
-        ::stat(File.c_str(), &info);
+        ::stat(m_file.c_str(), &info);
         return info.st_ino;
     };
-    Store.WriteString("A", "v", "1");
-    Put(File, kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"2\"\r\n\"w\"=\"3\"\r\n\r\n");
-    EXPECT_EQ(Store.ReadString("A", "v"), "2");
+    m_store.writeString("A", "v", "1");
+    put(m_file, kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"2\"\r\n\"w\"=\"3\"\r\n\r\n");
+    EXPECT_EQ(m_store.readString("A", "v"), "2");
 
     // Every write replaces the file by a new one, so an unchanged inode means no write.
     const auto before = inode();
-    Store.WriteString("a", "V", "2");
-    Store.CreateKey("A");
-    Store.DeleteValue("A", "absent");
-    Store.DeleteValue("Absent", "v");
+    m_store.writeString("a", "V", "2");
+    m_store.createKey("A");
+    m_store.deleteValue("A", "absent");
+    m_store.deleteValue("Absent", "v");
     EXPECT_EQ(inode(), before);
 
-    Store.DeleteValue("A", "v");
-    EXPECT_EQ(Slurp(File), kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"w\"=\"3\"\r\n\r\n");
-    Store.DeleteValue("A", "w");
-    EXPECT_TRUE(Store.KeyExists("A"));  // the key outlives its values
+    m_store.deleteValue("A", "v");
+    EXPECT_EQ(slurp(m_file), kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"w\"=\"3\"\r\n\r\n");
+    m_store.deleteValue("A", "w");
+    EXPECT_TRUE(m_store.keyExists("A"));  // the key outlives its values
 }
 
 TEST_F(RegistryStoreTest, ReadsOfAnotherTypeAreInvalidDataTypeErrors) {
@@ -301,28 +301,28 @@ TEST_F(RegistryStoreTest, ReadsOfAnotherTypeAreInvalidDataTypeErrors) {
         bool asBinary;
     };
     const TypeCase cases[] = {
-        {Text(RegType::String, "t"), true, false},
-        {Text(RegType::ExpandString, "t"), true, false},
-        {Data(RegType::Binary, {1}), false, true},
-        {Data(RegType::None, {1}), false, true},
-        {Data(RegType::DWord, {1, 0, 0, 0}), false, false},
-        {Data(static_cast<RegType>(7), {0, 0}), false, false},
+        {text(RegType::String, "t"), true, false},
+        {text(RegType::ExpandString, "t"), true, false},
+        {data(RegType::Binary, {1}), false, true},
+        {data(RegType::None, {1}), false, true},
+        {data(RegType::DWord, {1, 0, 0, 0}), false, false},
+        {data(static_cast<RegType>(7), {0, 0}), false, false},
     };
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.stored.type));
-        Store.WriteValue("K", "Value", c.stored);
+        m_store.writeValue("K", "Value", c.stored);
         const std::string wrongType = "Invalid data type for 'Value'";
-        EXPECT_EQ(ErrorOf([&] { Store.ReadString("K", "Value"); }), c.asString ? "" : wrongType);
-        EXPECT_EQ(ErrorOf([&] { Store.ReadBinary("K", "Value"); }), c.asBinary ? "" : wrongType);
+        EXPECT_EQ(errorOf([&] { m_store.readString("K", "Value"); }), c.asString ? "" : wrongType);
+        EXPECT_EQ(errorOf([&] { m_store.readBinary("K", "Value"); }), c.asBinary ? "" : wrongType);
         if (c.asString) {
-            EXPECT_EQ(Store.ReadString("K", "Value"), "t");
+            EXPECT_EQ(m_store.readString("K", "Value"), "t");
         }
         if (c.asBinary) {
-            EXPECT_EQ(Store.ReadBinary("K", "Value"), std::vector<std::uint8_t>{1});
+            EXPECT_EQ(m_store.readBinary("K", "Value"), std::vector<std::uint8_t>{1});
         }
     }
-    EXPECT_EQ(Store.ReadString("K", "Absent"), std::nullopt);
-    EXPECT_EQ(Store.ReadBinary("Absent", "Value"), std::nullopt);
+    EXPECT_EQ(m_store.readString("K", "Absent"), std::nullopt);
+    EXPECT_EQ(m_store.readBinary("Absent", "Value"), std::nullopt);
 }
 
 TEST(JoinRegistryPath, LeadingBackslashStartsFromTheRoot) {
@@ -337,7 +337,7 @@ TEST(JoinRegistryPath, LeadingBackslashStartsFromTheRoot) {
         {"Software\\Kavro\\", "Form", "Software\\Kavro\\Form"},
     };
     for (const auto& [base, section, joined] : cases) {
-        EXPECT_EQ(JoinRegistryPath(base, section), joined) << base << " + " << section;
+        EXPECT_EQ(joinRegistryPath(base, section), joined) << base << " + " << section;
     }
 }
 
@@ -359,16 +359,16 @@ TEST_F(RegistryStoreTest, HostileNamesAndTextsStayInsideTheirValue) {
     std::size_t written = 0;
     for (const std::string& name : names) {
         for (const std::string& text : texts) {
-            Store.WriteString(key, name, text);
-            EXPECT_EQ(Store.ReadString(key, name), text);
-            Store.WriteExpandString(key, name + "+", text);
-            EXPECT_EQ(Store.ReadString(key, name + "+"), text);
+            m_store.writeString(key, name, text);
+            EXPECT_EQ(m_store.readString(key, name), text);
+            m_store.writeExpandString(key, name + "+", text);
+            EXPECT_EQ(m_store.readString(key, name + "+"), text);
         }
         written += 2;
     }
-    EXPECT_FALSE(Store.KeyExists("Evil"));
-    EXPECT_EQ(Store.ReadValue(key, "a"), std::nullopt);
-    const RegDocument document = ParseRegText(Slurp(File));
+    EXPECT_FALSE(m_store.keyExists("Evil"));
+    EXPECT_EQ(m_store.readValue(key, "a"), std::nullopt);
+    const RegDocument document = parseRegText(slurp(m_file));
     ASSERT_EQ(document.sections.size(), 1u);
     EXPECT_EQ(document.sections[0].path, "HKEY_CURRENT_USER\\" + key);
     EXPECT_EQ(document.sections[0].values.size(), written);
@@ -378,13 +378,14 @@ TEST_F(RegistryStoreTest, HostileNamesAndTextsStayInsideTheirValue) {
 TEST_F(RegistryStoreTest, RefusesNamesTheFileCannotSpell) {
     const std::string breaks[] = {"A\r\n[HKEY_CURRENT_USER\\Evil", "A\nB", "A\rB", "A\0B"s};
     for (const std::string& bad : breaks) {
-        EXPECT_NE(ErrorOf([&] { Store.WriteString(bad, "v", "x"); }), "");
-        EXPECT_NE(ErrorOf([&] { Store.WriteBinary("A", bad, std::vector<std::uint8_t>{1}); }), "");
-        EXPECT_EQ(ErrorOf([&] { Store.CreateKey(bad); }).rfind("Cannot create key 'A", 0), 0u);
-        EXPECT_FALSE(Store.KeyExists(bad));
-        EXPECT_EQ(Store.ReadValue("A", bad), std::nullopt);
+        EXPECT_NE(errorOf([&] { m_store.writeString(bad, "v", "x"); }), "");
+        EXPECT_NE(errorOf([&] { m_store.writeBinary("A", bad, std::vector<std::uint8_t>{1}); }),
+                  "");
+        EXPECT_EQ(errorOf([&] { m_store.createKey(bad); }).rfind("Cannot create key 'A", 0), 0u);
+        EXPECT_FALSE(m_store.keyExists(bad));
+        EXPECT_EQ(m_store.readValue("A", bad), std::nullopt);
     }
-    EXPECT_FALSE(fs::exists(File));
+    EXPECT_FALSE(fs::exists(m_file));
 }
 
 struct DamagedCase {
@@ -401,23 +402,23 @@ class DamagedFileTest : public RegistryStoreTest,
 // keeps the lines that could not be read, and the rewritten file reads the same again.
 TEST_P(DamagedFileTest, ReadsWhatItCanAndKeepsTheRest) {
     const DamagedCase& c = GetParam();
-    Put(File, c.content);
+    put(m_file, c.content);
     const auto read = [this] {
-        const auto value = Store.ReadValue("A", "v");
+        const auto value = m_store.readValue("A", "v");
         return value ? std::optional<std::string>(value->text) : std::nullopt;
     };
     EXPECT_EQ(read(), c.value);
-    Store.KeyExists("A\\B");
+    m_store.keyExists("A\\B");
 
-    Store.WriteString("Written", "w", "new");
-    const std::string rewritten = Slurp(File);
+    m_store.writeString("Written", "w", "new");
+    const std::string rewritten = slurp(m_file);
     EXPECT_NE(rewritten.find(c.kept), std::string::npos);
     EXPECT_EQ(read(), c.value);
-    EXPECT_EQ(Store.ReadString("Written", "w"), "new");
-    EXPECT_EQ(FormatRegText(ParseRegText(rewritten)), rewritten);
+    EXPECT_EQ(m_store.readString("Written", "w"), "new");
+    EXPECT_EQ(formatRegText(parseRegText(rewritten)), rewritten);
 }
 
-std::string Repeated(const std::string& part, std::size_t count) {
+std::string repeated(const std::string& part, std::size_t count) {
     std::string out;
     for (std::size_t i = 0; i < count; ++i) out += part;
     return out;
@@ -471,18 +472,18 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"RepeatedSectionsMerge",
                     kKeyA + "\"v\"=\"1\"\n[HKEY_CURRENT_USER\\a]\n\"V\"=\"2\"\n", "2", ""},
         DamagedCase{"HugeContinuation",
-                    kKeyA + "\"w\"=hex:" + Repeated("01,\\\n  ", 200000) + "01\n\"v\"=\"1\"\n", "1",
+                    kKeyA + "\"w\"=hex:" + repeated("01,\\\n  ", 200000) + "01\n\"v\"=\"1\"\n", "1",
                     ""},
-        DamagedCase{"ManyRepeats", Repeated(kKeyA + "\"v\"=\"1\"\n\"V\"=\"1\"\n", 30000), "1", ""},
+        DamagedCase{"ManyRepeats", repeated(kKeyA + "\"v\"=\"1\"\n\"V\"=\"1\"\n", 30000), "1", ""},
         DamagedCase{"ManyDeletions",
-                    Repeated("[HKEY_CURRENT_USER\\A\\B]\n[-HKEY_CURRENT_USER\\A]\n", 20000) +
+                    repeated("[HKEY_CURRENT_USER\\A\\B]\n[-HKEY_CURRENT_USER\\A]\n", 20000) +
                         kKeyA + "\"v\"=\"1\"\n",
                     "1", "[-HKEY_CURRENT_USER\\A]\r\n"},
-        DamagedCase{"LoneBackslashes", Repeated("\\\n", 50000), std::nullopt, "\\\r\n"}),
+        DamagedCase{"LoneBackslashes", repeated("\\\n", 50000), std::nullopt, "\\\r\n"}),
     [](const testing::TestParamInfo<DamagedCase>& param) { return param.param.label; });
 
 TEST_F(RegistryStoreTest, KeepsUnreadLinesInTheirPlaceAndAppliesDeletions) {
-    Put(File,
+    put(m_file,
         "Windows Registry Editor Version 5.00\n"
         "\n"
         "; kept as it is\n"
@@ -502,44 +503,44 @@ TEST_F(RegistryStoreTest, KeepsUnreadLinesInTheirPlaceAndAppliesDeletions) {
         "\n"
         "[HKEY_CURRENT_USER\\Broken\n"
         "\"Orphan\"=\"2\"\n");
-    EXPECT_EQ(Store.ReadValue("Software\\Kavro", "Gone"), std::nullopt);
-    EXPECT_EQ(Store.ReadValue("Software\\Kavro", "Bad"), std::nullopt);
-    EXPECT_FALSE(Store.KeyExists("Software\\Old"));
-    EXPECT_FALSE(Store.KeyExists("Broken"));
+    EXPECT_EQ(m_store.readValue("Software\\Kavro", "Gone"), std::nullopt);
+    EXPECT_EQ(m_store.readValue("Software\\Kavro", "Bad"), std::nullopt);
+    EXPECT_FALSE(m_store.keyExists("Software\\Old"));
+    EXPECT_FALSE(m_store.keyExists("Broken"));
 
-    Store.WriteString("Software\\Kavro", "New", "2");
-    EXPECT_EQ(Slurp(File), kHeader +
-                               "; kept as it is\r\n"
-                               "\r\n"
-                               "[HKEY_CURRENT_USER\\Software\\Kavro]\r\n"
-                               "\"Good\"=\"1\"\r\n"
-                               "\"New\"=\"2\"\r\n"
-                               "\"Bad\"=hex:zz\r\n"
-                               "\r\n"
-                               "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
-                               "\"Machine\"=dword:00000001\r\n"
-                               "\r\n"
-                               "[-HKEY_CURRENT_USER\\Software\\Old]\r\n"
-                               "\r\n"
-                               "[HKEY_CURRENT_USER\\Broken\r\n"
-                               "\"Orphan\"=\"2\"\r\n"
-                               "\r\n");
+    m_store.writeString("Software\\Kavro", "New", "2");
+    EXPECT_EQ(slurp(m_file), kHeader +
+                                 "; kept as it is\r\n"
+                                 "\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Kavro]\r\n"
+                                 "\"Good\"=\"1\"\r\n"
+                                 "\"New\"=\"2\"\r\n"
+                                 "\"Bad\"=hex:zz\r\n"
+                                 "\r\n"
+                                 "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
+                                 "\"Machine\"=dword:00000001\r\n"
+                                 "\r\n"
+                                 "[-HKEY_CURRENT_USER\\Software\\Old]\r\n"
+                                 "\r\n"
+                                 "[HKEY_CURRENT_USER\\Broken\r\n"
+                                 "\"Orphan\"=\"2\"\r\n"
+                                 "\r\n");
 }
 
 TEST_F(RegistryStoreTest, AFolderThatCannotBeMadeFailsTheWriteAndTouchesNothing) {
-    const fs::path blocker = Folder.Path() / "config";
-    Put(blocker, "a file where the folder should be");
+    const fs::path blocker = m_folder.path() / "config";
+    put(blocker, "a file where the folder should be");
     const fs::path file = blocker / "kavro" / "registry.reg";
     RegistryStore store(file);
 
-    EXPECT_EQ(ErrorOf([&] { store.WriteString("Software\\Kavro", "v", "x"); }),
+    EXPECT_EQ(errorOf([&] { store.writeString("Software\\Kavro", "v", "x"); }),
               "Cannot write registry file '" + file.string() + "': Not a directory");
-    EXPECT_EQ(ErrorOf([&] { store.CreateKey("Software\\Kavro"); }),
+    EXPECT_EQ(errorOf([&] { store.createKey("Software\\Kavro"); }),
               "Cannot create key 'Software\\Kavro': Cannot write registry file '" + file.string() +
                   "': Not a directory");
-    EXPECT_EQ(store.ReadString("Software\\Kavro", "v"), std::nullopt);
-    EXPECT_EQ(Slurp(blocker), "a file where the folder should be");
-    EXPECT_EQ(FolderEntries(Folder.Path()), std::vector<std::string>{"config"});
+    EXPECT_EQ(store.readString("Software\\Kavro", "v"), std::nullopt);
+    EXPECT_EQ(slurp(blocker), "a file where the folder should be");
+    EXPECT_EQ(folderEntries(m_folder.path()), std::vector<std::string>{"config"});
 }
 
 // Holds the file size limit low for the scope, so that writing the temporary file fails the
@@ -547,37 +548,37 @@ TEST_F(RegistryStoreTest, AFolderThatCannotBeMadeFailsTheWriteAndTouchesNothing)
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &Old_);
-        OldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit low = Old_;
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit low = m_old;
         low.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &low);
     }
     ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &Old_);
-        ::signal(SIGXFSZ, OldHandler_);
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        ::signal(SIGXFSZ, m_oldHandler);
     }
 
   private:
-    rlimit Old_{};
-    void (*OldHandler_)(int){};
+    rlimit m_old{};
+    void (*m_oldHandler)(int){};
 };
 
 TEST_F(RegistryStoreTest, AFailedWriteLeavesTheOldFileAsItWas) {
-    Store.WriteString("Software\\Kavro", "v", "old");
-    ::chmod(File.c_str(), 0640);
-    const std::string old = Slurp(File);
+    m_store.writeString("Software\\Kavro", "v", "old");
+    ::chmod(m_file.c_str(), 0640);
+    const std::string old = slurp(m_file);
 
     std::string error;
     {
         const FileSizeLimit limit(old.size() + 10);
-        error = ErrorOf([&] { Store.WriteBinary("Software\\Kavro", "big", Counting(4000)); });
+        error = errorOf([&] { m_store.writeBinary("Software\\Kavro", "big", counting(4000)); });
     }
-    EXPECT_EQ(error, "Cannot write registry file '" + File.string() + "': File too large");
-    EXPECT_EQ(Slurp(File), old);
-    EXPECT_EQ(FolderEntries(Folder.Path()), std::vector<std::string>{"registry.reg"});
+    EXPECT_EQ(error, "Cannot write registry file '" + m_file.string() + "': File too large");
+    EXPECT_EQ(slurp(m_file), old);
+    EXPECT_EQ(folderEntries(m_folder.path()), std::vector<std::string>{"registry.reg"});
     struct stat info {};
-    ::stat(File.c_str(), &info);
+    ::stat(m_file.c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
@@ -587,37 +588,37 @@ TEST_F(RegistryStoreTest, WritesKeepTheModeOfTheFileAndMakeNewOnesPrivate) {
         ::stat(path.c_str(), &info);
         return info.st_mode & 07777;
     };
-    const fs::path file = Folder.Path() / "new" / "kavro" / "registry.reg";
+    const fs::path file = m_folder.path() / "new" / "kavro" / "registry.reg";
     RegistryStore store(file);
-    store.WriteString("A", "v", "1");
-    EXPECT_EQ(mode(Folder.Path() / "new"), 0700u);
+    store.writeString("A", "v", "1");
+    EXPECT_EQ(mode(m_folder.path() / "new"), 0700u);
     EXPECT_EQ(mode(file.parent_path()), 0700u);
     EXPECT_EQ(mode(file), 0600u);
 
     ::chmod(file.c_str(), 0644);
-    store.WriteString("A", "v", "2");
+    store.writeString("A", "v", "2");
     EXPECT_EQ(mode(file), 0644u);
-    EXPECT_EQ(FolderEntries(file.parent_path()), std::vector<std::string>{"registry.reg"});
+    EXPECT_EQ(folderEntries(file.parent_path()), std::vector<std::string>{"registry.reg"});
 }
 
 TEST_F(RegistryStoreTest, WritesGoThroughASymlinkToItsTarget) {
-    const fs::path target = Folder.Path() / "kept" / "registry.reg";
+    const fs::path target = m_folder.path() / "kept" / "registry.reg";
     fs::create_directory(target.parent_path());
-    Put(target, kHeader + "[HKEY_CURRENT_USER\\A]\r\n\r\n");
-    fs::create_symlink(target, File);
+    put(target, kHeader + "[HKEY_CURRENT_USER\\A]\r\n\r\n");
+    fs::create_symlink(target, m_file);
 
-    Store.WriteString("A", "v", "1");
-    EXPECT_TRUE(fs::is_symlink(File));
-    EXPECT_EQ(Slurp(target), kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"1\"\r\n\r\n");
-    EXPECT_EQ(FolderEntries(target.parent_path()), std::vector<std::string>{"registry.reg"});
+    m_store.writeString("A", "v", "1");
+    EXPECT_TRUE(fs::is_symlink(m_file));
+    EXPECT_EQ(slurp(target), kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"1\"\r\n\r\n");
+    EXPECT_EQ(folderEntries(target.parent_path()), std::vector<std::string>{"registry.reg"});
 }
 
 TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeitherReadNorOverwritten) {
-    fs::create_directory(File);
-    const std::string error = "Cannot read registry file '" + File.string() + "': Is a directory";
-    EXPECT_EQ(ErrorOf([&] { Store.ReadString("A", "v"); }), error);
-    EXPECT_EQ(ErrorOf([&] { Store.WriteString("A", "v", "x"); }), error);
-    EXPECT_TRUE(fs::is_directory(File));
+    fs::create_directory(m_file);
+    const std::string error = "Cannot read registry file '" + m_file.string() + "': Is a directory";
+    EXPECT_EQ(errorOf([&] { m_store.readString("A", "v"); }), error);
+    EXPECT_EQ(errorOf([&] { m_store.writeString("A", "v", "x"); }), error);
+    EXPECT_TRUE(fs::is_directory(m_file));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace kavro {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes Hex(std::string_view digits) {
+inline Bytes hex(std::string_view digits) {
     Bytes bytes;
     for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
         bytes.push_back(
@@ -29,34 +29,34 @@ inline Bytes Hex(std::string_view digits) {
     return bytes;
 }
 
-inline Bytes Cat(std::initializer_list<Bytes> pieces) {
+inline Bytes cat(std::initializer_list<Bytes> pieces) {
     Bytes all;
     for (const Bytes& piece : pieces) all.insert(all.end(), piece.begin(), piece.end());
     return all;
 }
 
 // A short string: length byte and text.
-inline Bytes Str(std::string_view text) {
+inline Bytes str(std::string_view text) {
     Bytes bytes{static_cast<std::uint8_t>(text.size())};
     bytes.insert(bytes.end(), text.begin(), text.end());
     return bytes;
 }
 
-inline Bytes Ident(std::string_view name) { return Cat({{0x07}, Str(name)}); }
-inline Bytes Prop(std::string_view name, const Bytes& value) { return Cat({Str(name), value}); }
-inline Bytes Record(std::string_view className, std::string_view name, const Bytes& properties) {
-    return Cat({Str(className), Str(name), properties, {0x00, 0x00}});
+inline Bytes ident(std::string_view name) { return cat({{0x07}, str(name)}); }
+inline Bytes prop(std::string_view name, const Bytes& value) { return cat({str(name), value}); }
+inline Bytes record(std::string_view className, std::string_view name, const Bytes& properties) {
+    return cat({str(className), str(name), properties, {0x00, 0x00}});
 }
-inline Bytes Signature() { return {0x54, 0x50, 0x46, 0x30}; }
-inline Bytes Stream(const Bytes& record) { return Cat({Signature(), record, {0x00}}); }
+inline Bytes signature() { return {0x54, 0x50, 0x46, 0x30}; }
+inline Bytes stream(const Bytes& record) { return cat({signature(), record, {0x00}}); }
 
-inline bool Contains(const Bytes& haystack, const Bytes& needle) {
+inline bool contains(const Bytes& haystack, const Bytes& needle) {
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
            haystack.end();
 }
 
 // `bytes` with the first `from` replaced by `to`; `from` must be there.
-inline Bytes Replace(Bytes bytes, const Bytes& from, const Bytes& to) {
+inline Bytes replace(Bytes bytes, const Bytes& from, const Bytes& to) {
     const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
     EXPECT_NE(at, bytes.end()) << "nothing to replace";
     if (at == bytes.end()) return bytes;
@@ -68,13 +68,13 @@ inline Bytes Replace(Bytes bytes, const Bytes& from, const Bytes& to) {
 
 // Names parameterised tests after their case's `name`.
 template <class Case>
-std::string ParamName(const testing::TestParamInfo<Case>& param) {
+std::string paramName(const testing::TestParamInfo<Case>& param) {
     return param.param.name;
 }
 
 // The stored record of HotKey5, as the program has always written it.
 inline const Bytes kHotKey5Stream =
-    Hex("545046300754486F744B657907486F744B657935044C656674022803546F7002"
+    hex("545046300754486F744B657907486F744B657935044C656674022803546F7002"
         "00055769647468027906486569676874021506486F744B65790374400B496E76"
         "616C69644B6579730B0668634E6F6E6507686353686966740668634374726C05"
         "6863416C740B686353686966744374726C0A68635368696674416C7409686343"
@@ -83,18 +83,18 @@ inline const Bytes kHotKey5Stream =
 
 // An owner that can make hotkey holders, holds a popup menu and has one
 // handler, so every property of THotKey can be read.
-inline StreamOwner HotKeyOwner() {
-    return {.Classes = {&THotKey::StaticClass()},
-            .ComponentNames = {"PopupMenu1"},
-            .MethodNames = {"HotKeyEnter"}};
+inline StreamOwner hotKeyOwner() {
+    return {.classes = {&HotKeyHolder::staticClass()},
+            .componentNames = {"PopupMenu1"},
+            .methodNames = {"HotKeyEnter"}};
 }
 
-inline THotKey ReadOneHotKey(const Bytes& stream, const StreamOwner& owner = HotKeyOwner()) {
-    const std::vector<std::unique_ptr<TComponent>> read = ReadComponentStream(stream, owner);
+inline HotKeyHolder readOneHotKey(const Bytes& stream, const StreamOwner& owner = hotKeyOwner()) {
+    const std::vector<std::unique_ptr<Component>> read = readComponentStream(stream, owner);
     EXPECT_EQ(read.size(), 1u);
-    const auto* holder = read.empty() ? nullptr : dynamic_cast<const THotKey*>(read[0].get());
+    const auto* holder = read.empty() ? nullptr : dynamic_cast<const HotKeyHolder*>(read[0].get());
     EXPECT_NE(holder, nullptr);
-    return holder != nullptr ? *holder : THotKey();
+    return holder != nullptr ? *holder : HotKeyHolder();
 }
 
 }  // namespace kavro

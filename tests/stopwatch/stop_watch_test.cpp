@@ -13,7 +13,7 @@ namespace {
 
 class RecordingLabel final : public TextLabel {
   public:
-    void SetText(const std::string& text) override { writes.push_back(text); }
+    void setText(const std::string& text) override { writes.push_back(text); }
     std::vector<std::string> writes;
 };
 
@@ -28,8 +28,8 @@ class ElapsedTextTest : public testing::TestWithParam<TextCase> {};
 TEST_P(ElapsedTextTest, FormatsBothWatches) {
     const TextCase& c = GetParam();
     const auto elapsed = static_cast<std::int32_t>(c.elapsed);
-    EXPECT_EQ(TStopWatch::FormatElapsed(elapsed), c.milliseconds);
-    EXPECT_EQ(TStopWatchSE::FormatElapsed(elapsed), c.seconds);
+    EXPECT_EQ(StopWatch::formatElapsed(elapsed), c.milliseconds);
+    EXPECT_EQ(SecondsStopWatch::formatElapsed(elapsed), c.seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,12 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StopWatch, NewWatchStandsStillAtZeroAndWritesNothing) {
     FakeTick tick(5000);
     RecordingLabel label;
-    TStopWatch watch(tick);
-    watch.DisplayLabel = &label;
-    tick.Advance(1000);
-    EXPECT_FALSE(watch.IsRunning());
-    EXPECT_EQ(watch.Elapsed(), 0);
-    EXPECT_EQ(watch.ElapsedText(), "00:00:00:000");
+    StopWatch watch(tick);
+    watch.displayLabel = &label;
+    tick.advance(1000);
+    EXPECT_FALSE(watch.isRunning());
+    EXPECT_EQ(watch.elapsedMs(), 0);
+    EXPECT_EQ(watch.elapsedText(), "00:00:00:000");
     EXPECT_TRUE(label.writes.empty());
 }
 
@@ -75,28 +75,28 @@ class SequenceTest : public testing::TestWithParam<SequenceCase> {};
 
 TEST_P(SequenceTest, ElapsedTimeFollowsTheOperations) {
     FakeTick tick(123456);
-    TStopWatch watch(tick);
+    StopWatch watch(tick);
     for (const Step& step : GetParam().steps) {
         switch (step.op) {
             case Op::Start:
-                watch.Start();
+                watch.start();
                 break;
             case Op::Stop:
-                watch.Stop();
+                watch.stop();
                 break;
             case Op::Restart:
-                watch.Restart();
+                watch.restart();
                 break;
             case Op::Wait:
-                tick.Advance(step.waitMs);
+                tick.advance(step.waitMs);
                 break;
         }
     }
-    EXPECT_EQ(watch.Elapsed(), GetParam().expectedElapsed);
-    EXPECT_EQ(watch.IsRunning(), GetParam().expectedRunning);
+    EXPECT_EQ(watch.elapsedMs(), GetParam().expectedElapsed);
+    EXPECT_EQ(watch.isRunning(), GetParam().expectedRunning);
 }
 
-Step Wait(std::uint32_t ms) { return {Op::Wait, ms}; }
+Step wait(std::uint32_t ms) { return {Op::Wait, ms}; }
 constexpr Step kStart{Op::Start};
 constexpr Step kStop{Op::Stop};
 constexpr Step kRestart{Op::Restart};
@@ -104,53 +104,53 @@ constexpr Step kRestart{Op::Restart};
 INSTANTIATE_TEST_SUITE_P(
     Table, SequenceTest,
     testing::Values(
-        SequenceCase{"StartRuns", {kStart, Wait(1500)}, 1500, true},
-        SequenceCase{"StopFreezes", {kStart, Wait(5000), kStop, Wait(9000)}, 5000, false},
+        SequenceCase{"StartRuns", {kStart, wait(1500)}, 1500, true},
+        SequenceCase{"StopFreezes", {kStart, wait(5000), kStop, wait(9000)}, 5000, false},
         SequenceCase{
-            "StopTwiceKeepsValue", {kStart, Wait(700), kStop, Wait(50), kStop}, 700, false},
+            "StopTwiceKeepsValue", {kStart, wait(700), kStop, wait(50), kStop}, 700, false},
         SequenceCase{"RestartAfterStopRunsOn",
-                     {kStart, Wait(5000), kStop, Wait(4000), kRestart, Wait(2000)},
+                     {kStart, wait(5000), kStop, wait(4000), kRestart, wait(2000)},
                      7000,
                      true},
         SequenceCase{"RestartWhileRunningDropsTheRun",
-                     {kStart, Wait(5000), kRestart, Wait(2000)},
+                     {kStart, wait(5000), kRestart, wait(2000)},
                      2000,
                      true},
         SequenceCase{"SecondRestartFallsBackToTheStop",
-                     {kStart, Wait(5000), kStop, kRestart, Wait(3000), kRestart, Wait(1000)},
+                     {kStart, wait(5000), kStop, kRestart, wait(3000), kRestart, wait(1000)},
                      6000,
                      true},
-        SequenceCase{"StartAtOnceStoppedIsZero", {kStart, kStop, Wait(800)}, 0, false},
+        SequenceCase{"StartAtOnceStoppedIsZero", {kStart, kStop, wait(800)}, 0, false},
         SequenceCase{
-            "StartBeginsAgainFromZero", {kStart, Wait(5000), kStop, kStart, Wait(10)}, 10, true},
-        SequenceCase{"RestartOnNewWatchRunsFromZero", {kRestart, Wait(40)}, 40, true}),
+            "StartBeginsAgainFromZero", {kStart, wait(5000), kStop, kStart, wait(10)}, 10, true},
+        SequenceCase{"RestartOnNewWatchRunsFromZero", {kRestart, wait(40)}, 40, true}),
     [](const testing::TestParamInfo<SequenceCase>& param) { return param.param.name; });
 
 TEST(StopWatch, TickWrapDuringARunIsHarmless) {
     FakeTick tick(0xFFFFFFFFu - 499u);
-    TStopWatch watch(tick);
-    watch.Start();
-    tick.Advance(1500);  // passes 2^32 - 1 -> 0
-    EXPECT_EQ(watch.Elapsed(), 1500);
-    watch.Stop();
-    watch.Restart();
-    tick.Advance(0xFFFFFFFFu);  // almost a whole turn of the counter
-    EXPECT_EQ(static_cast<std::uint32_t>(watch.Elapsed()), 1499u);  // 2^32 ms wrap back to 0
+    StopWatch watch(tick);
+    watch.start();
+    tick.advance(1500);  // passes 2^32 - 1 -> 0
+    EXPECT_EQ(watch.elapsedMs(), 1500);
+    watch.stop();
+    watch.restart();
+    tick.advance(0xFFFFFFFFu);  // almost a whole turn of the counter
+    EXPECT_EQ(static_cast<std::uint32_t>(watch.elapsedMs()), 1499u);  // 2^32 ms wrap back to 0
 }
 
 TEST(StopWatch, OnlyStopAndRefreshWriteTheLabel) {
     FakeTick tick;
     RecordingLabel label;
-    TStopWatch watch(tick);
-    watch.DisplayLabel = &label;
-    watch.Start();
-    tick.Advance(61234);
-    watch.Restart();
+    StopWatch watch(tick);
+    watch.displayLabel = &label;
+    watch.start();
+    tick.advance(61234);
+    watch.restart();
     EXPECT_TRUE(label.writes.empty());
-    tick.Advance(1);
-    watch.Refresh();
-    watch.Stop();
-    watch.Stop();
+    tick.advance(1);
+    watch.refresh();
+    watch.stop();
+    watch.stop();
     EXPECT_EQ(label.writes,
               (std::vector<std::string>{"00:00:00:001", "00:00:00:001", "00:00:00:001"}));
 }
@@ -158,29 +158,29 @@ TEST(StopWatch, OnlyStopAndRefreshWriteTheLabel) {
 TEST(StopWatch, SecondsWatchWritesItsOwnText) {
     FakeTick tick;
     RecordingLabel label;
-    TStopWatchSE watch(tick);
-    watch.DisplayLabel = &label;
-    watch.Start();
-    tick.Advance(61999);
-    watch.Refresh();
+    SecondsStopWatch watch(tick);
+    watch.displayLabel = &label;
+    watch.start();
+    tick.advance(61999);
+    watch.refresh();
     EXPECT_EQ(label.writes, (std::vector<std::string>{"00:01:01"}));
 }
 
 TEST(StopWatch, ForgetsARemovedLabelAndKeepsTiming) {
     FakeTick tick;
     RecordingLabel label, other;
-    TStopWatch watch(tick);
-    watch.DisplayLabel = &label;
-    watch.Notification(&other, TOperation::opRemove);
-    watch.Notification(&label, TOperation::opInsert);
-    EXPECT_EQ(watch.DisplayLabel, &label);
-    watch.Notification(&label, TOperation::opRemove);
-    EXPECT_EQ(watch.DisplayLabel, nullptr);
-    watch.Start();
-    tick.Advance(300);
-    watch.Refresh();
-    watch.Stop();
-    EXPECT_EQ(watch.Elapsed(), 300);
+    StopWatch watch(tick);
+    watch.displayLabel = &label;
+    watch.onSiblingChanged(&other, Operation::Remove);
+    watch.onSiblingChanged(&label, Operation::Insert);
+    EXPECT_EQ(watch.displayLabel, &label);
+    watch.onSiblingChanged(&label, Operation::Remove);
+    EXPECT_EQ(watch.displayLabel, nullptr);
+    watch.start();
+    tick.advance(300);
+    watch.refresh();
+    watch.stop();
+    EXPECT_EQ(watch.elapsedMs(), 300);
     EXPECT_TRUE(label.writes.empty());
 }
 

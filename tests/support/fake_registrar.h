@@ -25,21 +25,21 @@ inline void PrintTo(const Combination& c, std::ostream* out) {
 // programs hold, and logs what it is asked to do.
 class FakeRegistrar final : public HotKeyRegistrar {
   public:
-    bool RegisterHotKey(int index, unsigned modifiers, unsigned virtualKey) override {
+    bool registerHotKey(int index, unsigned modifiers, unsigned virtualKey) override {
         log.push_back("register " + std::to_string(index));
         last = {modifiers, virtualKey};
         if (takenByOthers.contains(last)) return false;
         registered[index].push_back(last);
         return true;
     }
-    bool UnregisterHotKey(int index) override {
+    bool unregisterHotKey(int index) override {
         log.push_back("unregister " + std::to_string(index));
         return registered.erase(index) != 0;
     }
-    void SetOnHotKey(std::function<void(int)> handler) override { onHotKey = std::move(handler); }
-    void SetForegroundWindow() override { log.push_back("forward"); }
+    void setOnHotKey(std::function<void(int)> handler) override { onHotKey = std::move(handler); }
+    void activateOwnerWindow() override { log.push_back("forward"); }
 
-    void Press(int index) { onHotKey(index); }
+    void press(int index) { onHotKey(index); }
 
     std::vector<std::string> log;
     Combination last{};

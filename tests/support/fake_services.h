@@ -12,8 +12,8 @@ namespace kavro {
 
 class FixedWallClock final : public WallClock {
   public:
-    std::string TimeText() const override { return "13:04:05"; }
-    std::string WeekdayText() const override { return " Mon "; }
+    std::string timeText() const override { return "13:04:05"; }
+    std::string weekdayText() const override { return " Mon "; }
 };
 
 // Records the messages instead of showing them.
@@ -24,7 +24,7 @@ class RecordingMessageBox final : public MessageBox {
         std::string text;
         MessageIcon icon;
     };
-    void Show(const std::string& caption, const std::string& text, MessageIcon icon) override {
+    void show(const std::string& caption, const std::string& text, MessageIcon icon) override {
         shown.push_back({caption, text, icon});
     }
     std::vector<Message> shown;
@@ -33,11 +33,11 @@ class RecordingMessageBox final : public MessageBox {
 // The clipboard of a test: what was written, and what it holds now.
 class FakeClipboard final : public Clipboard {
   public:
-    void SetText(const std::string& text) override {
+    void setText(const std::string& text) override {
         writes.push_back(text);
         held = text;
     }
-    std::optional<std::string> Text() const override { return held; }
+    std::optional<std::string> text() const override { return held; }
 
     std::vector<std::string> writes;
     std::optional<std::string> held;

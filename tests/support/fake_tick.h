@@ -10,8 +10,8 @@ namespace kavro {
 class FakeTick final : public Tick {
   public:
     explicit FakeTick(std::uint32_t start = 0) : m_now(start) {}
-    std::uint32_t Milliseconds() const override { return m_now; }
-    void Advance(std::uint32_t milliseconds) { m_now += milliseconds; }
+    std::uint32_t milliseconds() const override { return m_now; }
+    void advance(std::uint32_t milliseconds) { m_now += milliseconds; }
 
   private:
     std::uint32_t m_now;

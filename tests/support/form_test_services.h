@@ -15,8 +15,8 @@ namespace kavro {
 // Everything the main window needs of the system, as the window tests give
 // it: a fake tick and clock, recorded messages, a settings file in a fresh
 // folder, an in-process viewer chain, a fake clipboard and registrar.
-struct FormTestServices {
-    FormServices Services() {
+struct MainWindowTestServices {
+    MainWindowServices services() {
         return {
             tick, clock, messages, folder / "kavro.ini", viewerChain, clipboard, [this](QWidget&) {
                 auto made = std::make_unique<FakeRegistrar>();
@@ -24,7 +24,7 @@ struct FormTestServices {
                 return made;
             }};
     }
-    std::filesystem::path SettingsFile() const { return folder / "kavro.ini"; }
+    std::filesystem::path settingsFile() const { return folder / "kavro.ini"; }
 
     FakeTick tick{1000};
     FixedWallClock clock;

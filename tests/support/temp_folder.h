@@ -31,12 +31,12 @@ class TempFolder {
     std::filesystem::path m_path;
 };
 
-inline std::string ReadFileBytes(const std::filesystem::path& file) {
+inline std::string readFileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
+inline void writeFileBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 

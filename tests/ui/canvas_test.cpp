@@ -19,22 +19,22 @@ constexpr QRgb kText = qRgb(0, 0, 0);
 using Pixels = std::set<std::pair<int, int>>;
 
 // Paints on a fresh surface of the ground colour.
-QImage Paint(const std::function<void(TCanvas&)>& draw, QSize size = {40, 30}) {
+QImage paint(const std::function<void(Canvas&)>& draw, QSize size = {40, 30}) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(kGround);
     QPainter painter(&image);
-    TCanvas canvas(painter);
-    canvas.BrushColor = QColor(kBrush);
-    canvas.PenColor = QColor(kPen);
-    canvas.TextColor = QColor(kText);
+    Canvas canvas(painter);
+    canvas.brushColor = QColor(kBrush);
+    canvas.penColor = QColor(kPen);
+    canvas.textColor = QColor(kText);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(15);
-    canvas.Font = font;
+    canvas.font = font;
     draw(canvas);
     return image;
 }
 
-Pixels PixelsOf(const QImage& image, QRgb colour) {
+Pixels pixelsOf(const QImage& image, QRgb colour) {
     Pixels found;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -42,7 +42,7 @@ Pixels PixelsOf(const QImage& image, QRgb colour) {
     return found;
 }
 
-QRect BoxOf(const QImage& image, const std::function<bool(QRgb)>& counts) {
+QRect boxOf(const QImage& image, const std::function<bool(QRgb)>& counts) {
     QRect box;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -51,103 +51,103 @@ QRect BoxOf(const QImage& image, const std::function<bool(QRgb)>& counts) {
 }
 
 TEST(CanvasTest, FillRectCoversLeftToRightAndTopToBottomExclusive) {
-    const QImage image = Paint([](TCanvas& canvas) { canvas.FillRect({3, 4, 7, 6}); });
-    EXPECT_EQ(BoxOf(image, [](QRgb p) { return p != kGround; }), QRect(3, 4, 4, 2));
-    EXPECT_EQ(PixelsOf(image, kBrush).size(), 8u);
+    const QImage image = paint([](Canvas& canvas) { canvas.fillRect({3, 4, 7, 6}); });
+    EXPECT_EQ(boxOf(image, [](QRgb p) { return p != kGround; }), QRect(3, 4, 4, 2));
+    EXPECT_EQ(pixelsOf(image, kBrush).size(), 8u);
 }
 
 TEST(CanvasTest, RectangleOutlinesInThePenAndFillsInTheBrush) {
-    const QImage image = Paint([](TCanvas& canvas) { canvas.Rectangle({2, 8, 5, 17}); });
+    const QImage image = paint([](Canvas& canvas) { canvas.drawRectangle({2, 8, 5, 17}); });
     Pixels outline;
     Pixels inside;
     for (int y = 8; y <= 16; ++y)
         for (int x = 2; x <= 4; ++x)
             (x == 2 || x == 4 || y == 8 || y == 16 ? outline : inside).insert({x, y});
-    EXPECT_EQ(PixelsOf(image, kPen), outline);
-    EXPECT_EQ(PixelsOf(image, kBrush), inside);
+    EXPECT_EQ(pixelsOf(image, kPen), outline);
+    EXPECT_EQ(pixelsOf(image, kBrush), inside);
 
-    const QImage single = Paint([](TCanvas& canvas) { canvas.Rectangle({6, 6, 7, 7}); });
-    EXPECT_EQ(PixelsOf(single, kPen), (Pixels{{6, 6}}));
-    const QImage empty = Paint([](TCanvas& canvas) { canvas.Rectangle({6, 6, 6, 9}); });
-    EXPECT_EQ(PixelsOf(empty, kGround).size(), 40u * 30u);
+    const QImage single = paint([](Canvas& canvas) { canvas.drawRectangle({6, 6, 7, 7}); });
+    EXPECT_EQ(pixelsOf(single, kPen), (Pixels{{6, 6}}));
+    const QImage empty = paint([](Canvas& canvas) { canvas.drawRectangle({6, 6, 6, 9}); });
+    EXPECT_EQ(pixelsOf(empty, kGround).size(), 40u * 30u);
 }
 
 TEST(CanvasTest, LineToLeavesTheEndPointAndMovesThere) {
     struct LineCase {
         const char* name;
-        std::function<void(TCanvas&)> draw;
+        std::function<void(Canvas&)> draw;
         Pixels painted;
     };
     const LineCase cases[] = {
         {"rightwards",
-         [](TCanvas& c) {
-             c.MoveTo(1, 5);
-             c.LineTo(5, 5);
+         [](Canvas& c) {
+             c.moveTo(1, 5);
+             c.lineTo(5, 5);
          },
          {{1, 5}, {2, 5}, {3, 5}, {4, 5}}},
         {"leftwards",
-         [](TCanvas& c) {
-             c.MoveTo(5, 2);
-             c.LineTo(2, 2);
+         [](Canvas& c) {
+             c.moveTo(5, 2);
+             c.lineTo(2, 2);
          },
          {{5, 2}, {4, 2}, {3, 2}}},
         {"downwards",
-         [](TCanvas& c) {
-             c.MoveTo(7, 1);
-             c.LineTo(7, 4);
+         [](Canvas& c) {
+             c.moveTo(7, 1);
+             c.lineTo(7, 4);
          },
          {{7, 1}, {7, 2}, {7, 3}}},
         {"diagonal",
-         [](TCanvas& c) {
-             c.MoveTo(0, 0);
-             c.LineTo(3, 3);
+         [](Canvas& c) {
+             c.moveTo(0, 0);
+             c.lineTo(3, 3);
          },
          {{0, 0}, {1, 1}, {2, 2}}},
         {"no length",
-         [](TCanvas& c) {
-             c.MoveTo(4, 4);
-             c.LineTo(4, 4);
+         [](Canvas& c) {
+             c.moveTo(4, 4);
+             c.lineTo(4, 4);
          },
          {}},
         {"end to end",
-         [](TCanvas& c) {
-             c.MoveTo(0, 0);
-             c.LineTo(2, 0);
-             c.LineTo(2, 2);
+         [](Canvas& c) {
+             c.moveTo(0, 0);
+             c.lineTo(2, 0);
+             c.lineTo(2, 2);
          },
          {{0, 0}, {1, 0}, {2, 0}, {2, 1}}},
     };
     for (const LineCase& line : cases) {
-        const QImage image = Paint(line.draw);
-        EXPECT_EQ(PixelsOf(image, kPen), line.painted) << line.name;
-        EXPECT_EQ(PixelsOf(image, kGround).size(), 40u * 30u - line.painted.size()) << line.name;
+        const QImage image = paint(line.draw);
+        EXPECT_EQ(pixelsOf(image, kPen), line.painted) << line.name;
+        EXPECT_EQ(pixelsOf(image, kGround).size(), 40u * 30u - line.painted.size()) << line.name;
     }
 }
 
 TEST(CanvasTest, TextRectWritesOneLineFromTheLeftCentredAndClipped) {
-    const TRect box{5, 4, 38, 26};
-    const QImage image = Paint([&](TCanvas& canvas) { canvas.TextRect(box, "Key"); });
-    const QRect ink = BoxOf(image, [](QRgb p) { return p != kGround && p != kBrush; });
+    const Rect box{5, 4, 38, 26};
+    const QImage image = paint([&](Canvas& canvas) { canvas.drawText(box, "Key"); });
+    const QRect ink = boxOf(image, [](QRgb p) { return p != kGround && p != kBrush; });
     ASSERT_FALSE(ink.isEmpty());
-    EXPECT_LE(ink.left() - box.Left, 2);
-    EXPECT_NEAR(ink.center().y(), (box.Top + box.Bottom - 1) / 2.0, 3.0);
+    EXPECT_LE(ink.left() - box.left, 2);
+    EXPECT_NEAR(ink.center().y(), (box.top + box.bottom - 1) / 2.0, 3.0);
     // The brush shows behind the glyphs, and nothing is painted beyond the box.
-    EXPECT_FALSE(PixelsOf(image, kBrush).empty());
-    EXPECT_TRUE(box.ToQRect().contains(BoxOf(image, [](QRgb p) { return p != kGround; })));
+    EXPECT_FALSE(pixelsOf(image, kBrush).empty());
+    EXPECT_TRUE(box.toQRect().contains(boxOf(image, [](QRgb p) { return p != kGround; })));
 
-    const TRect narrow{5, 4, 15, 26};
+    const Rect narrow{5, 4, 15, 26};
     const QImage clipped =
-        Paint([&](TCanvas& canvas) { canvas.TextRect(narrow, "Restart Restart"); });
-    EXPECT_TRUE(narrow.ToQRect().contains(BoxOf(clipped, [](QRgb p) { return p != kGround; })));
+        paint([&](Canvas& canvas) { canvas.drawText(narrow, "Restart Restart"); });
+    EXPECT_TRUE(narrow.toQRect().contains(boxOf(clipped, [](QRgb p) { return p != kGround; })));
 }
 
 TEST(CanvasTest, AnAmpersandUnderlinesTheNextLetterInsteadOfShowing) {
-    const TRect box{2, 2, 38, 28};
+    const Rect box{2, 2, 38, 28};
     const auto render = [&](const char* text) {
-        return Paint([&](TCanvas& canvas) { canvas.TextRect(box, text); });
+        return paint([&](Canvas& canvas) { canvas.drawText(box, text); });
     };
     const auto inkOf = [](const QImage& image) {
-        return BoxOf(image, [](QRgb p) { return p != kGround && p != kBrush; });
+        return boxOf(image, [](QRgb p) { return p != kGround && p != kBrush; });
     };
     const QImage plain = render("Kx");
     const QImage marked = render("&Kx");

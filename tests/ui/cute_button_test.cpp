@@ -15,7 +15,7 @@
 namespace kavro {
 namespace {
 
-std::string NameOf(Qt::MouseButton button) {
+std::string nameOf(Qt::MouseButton button) {
     switch (button) {
         case Qt::LeftButton:
             return "left";
@@ -35,19 +35,19 @@ class Window final : public QWidget {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (log != nullptr) log->push_back("window release " + NameOf(event->button()));
+        if (log != nullptr) log->push_back("window release " + nameOf(event->button()));
     }
 };
 
-class CuteButtonTest : public testing::Test {
+class BevelButtonTest : public testing::Test {
   protected:
     void SetUp() override {
         window.log = &log;
         window.resize(200, 60);
         button->setGeometry(20, 10, 55, 25);
-        button->SetCaption(QStringLiteral("start"));
-        button->OnMouseDown = [this](Qt::MouseButton b) { log.push_back("down " + NameOf(b)); };
-        button->OnMouseUp = [this](Qt::MouseButton b) { log.push_back("up " + NameOf(b)); };
+        button->setCaption(QStringLiteral("start"));
+        button->onMouseDown = [this](Qt::MouseButton b) { log.push_back("down " + nameOf(b)); };
+        button->onMouseUp = [this](Qt::MouseButton b) { log.push_back("up " + nameOf(b)); };
         QObject::connect(button, &QAbstractButton::clicked, [this] { log.push_back("click"); });
         window.show();
         QApplication::setActiveWindow(&window);
@@ -58,11 +58,11 @@ class CuteButtonTest : public testing::Test {
     const QPoint off{-15, 30};  // on the window, beside the button
     std::vector<std::string> log;
     Window window;
-    TCuteButton* button = new TCuteButton(
-        window, {BgrColor(0xA6B9B7), BgrColor(0xCFEDC7), BgrColor(0x008080), Qt::AlignCenter});
+    BevelButton* button = new BevelButton(
+        window, {bgrColor(0xA6B9B7), bgrColor(0xCFEDC7), bgrColor(0x008080), Qt::AlignCenter});
 };
 
-TEST_F(CuteButtonTest, AnyMouseButtonHoldsItDownAndReportsDownAndUp) {
+TEST_F(BevelButtonTest, AnyMouseButtonHoldsItDownAndReportsDownAndUp) {
     using Log = std::vector<std::string>;
     struct PressCase {
         Qt::MouseButton button;
@@ -78,7 +78,7 @@ TEST_F(CuteButtonTest, AnyMouseButtonHoldsItDownAndReportsDownAndUp) {
     };
     for (const PressCase& press : cases) {
         const std::string name =
-            NameOf(press.button) + (press.releaseAt == over ? " over" : " off");
+            nameOf(press.button) + (press.releaseAt == over ? " over" : " off");
         log.clear();
         QTest::mousePress(button, press.button, {}, over);
         EXPECT_TRUE(button->isDown()) << name;
@@ -91,7 +91,7 @@ TEST_F(CuteButtonTest, AnyMouseButtonHoldsItDownAndReportsDownAndUp) {
     }
 }
 
-TEST_F(CuteButtonTest, KeysClickWithoutMouseReports) {
+TEST_F(BevelButtonTest, KeysClickWithoutMouseReports) {
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Return);
     QTest::keyClick(button, Qt::Key_Space);
@@ -103,7 +103,7 @@ class PressFeedbackTest : public testing::Test {
   protected:
     void SetUp() override {
         window.resize(282, 26);
-        BindPressFeedback(strip);
+        bindPressFeedback(strip);
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -113,57 +113,57 @@ class PressFeedbackTest : public testing::Test {
         QColor face;
         QColor caption;
     };
-    static Look LookOf(const TCuteButton& button) {
-        return {button.FaceColor(), button.CaptionColor()};
+    static Look lookOf(const BevelButton& button) {
+        return {button.faceColor(), button.captionColor()};
     }
 
     QWidget window;
-    StripWidgets strip = BuildStrip(window);
+    StripWidgets strip = buildStrip(window);
 };
 
 TEST_F(PressFeedbackTest, HeldButtonsChangeColourWhicheverMouseButtonHoldsThem) {
-    const QColor red = BgrColor(0x0000FF);
-    const QColor bigFace = BgrColor(0xA6B9B7);
-    const QColor bigCaption = BgrColor(0xCFEDC7);
-    const QColor smallFace = BgrColor(0x66997E);
-    const QColor paleFace = BgrColor(0xCFE4F5);
+    const QColor red = bgrColor(0x0000FF);
+    const QColor bigFace = bgrColor(0xA6B9B7);
+    const QColor bigCaption = bgrColor(0xCFEDC7);
+    const QColor smallFace = bgrColor(0x66997E);
+    const QColor paleFace = bgrColor(0xCFE4F5);
     struct ButtonCase {
         const char* name;
-        TCuteButton* button;
+        BevelButton* button;
         QColor restingFace;
         QColor restingCaption;
         QColor heldFace;
         QColor heldCaption;
     };
     const ButtonCase buttons[] = {
-        {"CuteButton1", strip.CuteButton1, bigFace, bigCaption, bigFace, red},
-        {"CuteButton2", strip.CuteButton2, bigFace, bigCaption, bigFace, red},
-        {"CuteButton3", strip.CuteButton3, smallFace, smallFace, paleFace, smallFace},
-        {"CuteButton4", strip.CuteButton4, smallFace, smallFace, paleFace, smallFace},
+        {"CuteButton1", strip.startButton, bigFace, bigCaption, bigFace, red},
+        {"CuteButton2", strip.stopButton, bigFace, bigCaption, bigFace, red},
+        {"CuteButton3", strip.clearButton, smallFace, smallFace, paleFace, smallFace},
+        {"CuteButton4", strip.restartButton, smallFace, smallFace, paleFace, smallFace},
     };
     for (const ButtonCase& b : buttons) {
         for (const Qt::MouseButton mouse : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             for (const bool releaseOff : {false, true}) {
                 const std::string name =
-                    std::string(b.name) + " " + NameOf(mouse) + (releaseOff ? " off" : " over");
+                    std::string(b.name) + " " + nameOf(mouse) + (releaseOff ? " off" : " over");
                 const QPoint inside(5, 5);
                 int clicks = 0;
                 QColor captionAtClick;
                 const auto counting = QObject::connect(b.button, &QAbstractButton::clicked, [&] {
                     ++clicks;
-                    captionAtClick = b.button->CaptionColor();
+                    captionAtClick = b.button->captionColor();
                 });
                 QTest::mousePress(b.button, mouse, {}, inside);
-                EXPECT_EQ(b.button->FaceColor(), b.heldFace) << name;
-                EXPECT_EQ(b.button->CaptionColor(), b.heldCaption) << name;
+                EXPECT_EQ(b.button->faceColor(), b.heldFace) << name;
+                EXPECT_EQ(b.button->captionColor(), b.heldCaption) << name;
                 EXPECT_EQ(b.button->grab().toImage().pixelColor(b.button->width() / 2, 23),
                           b.heldFace)
                     << name << ": the face shows the colour at once";
                 const QPoint release = releaseOff ? QPoint(5, 40) : inside;
                 if (releaseOff) QTest::mouseMove(b.button, release);
                 QTest::mouseRelease(b.button, mouse, {}, release);
-                EXPECT_EQ(b.button->FaceColor(), b.restingFace) << name;
-                EXPECT_EQ(b.button->CaptionColor(), b.restingCaption) << name;
+                EXPECT_EQ(b.button->faceColor(), b.restingFace) << name;
+                EXPECT_EQ(b.button->captionColor(), b.restingCaption) << name;
                 const bool clicked = mouse == Qt::LeftButton && !releaseOff;
                 EXPECT_EQ(clicks, clicked ? 1 : 0) << name;
                 if (clicked) {
@@ -176,17 +176,17 @@ TEST_F(PressFeedbackTest, HeldButtonsChangeColourWhicheverMouseButtonHoldsThem) 
 }
 
 TEST_F(PressFeedbackTest, KeysAndLettersClickWithoutColourFeedback) {
-    for (TCuteButton* button : strip.Buttons()) {
-        const Look resting = LookOf(*button);
+    for (BevelButton* button : strip.buttons()) {
+        const Look resting = lookOf(*button);
         std::vector<QColor> seen;
         const auto noting = QObject::connect(button, &QAbstractButton::clicked, [&] {
-            seen.push_back(button->FaceColor());
-            seen.push_back(button->CaptionColor());
+            seen.push_back(button->faceColor());
+            seen.push_back(button->captionColor());
         });
         button->setFocus();
         QTest::keyPress(button, Qt::Key_Space);
-        EXPECT_EQ(button->FaceColor(), resting.face);
-        EXPECT_EQ(button->CaptionColor(), resting.caption);
+        EXPECT_EQ(button->faceColor(), resting.face);
+        EXPECT_EQ(button->captionColor(), resting.caption);
         QTest::keyRelease(button, Qt::Key_Space);
         QTest::keyClick(button, Qt::Key_Return);
         button->click();

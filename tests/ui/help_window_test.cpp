@@ -32,10 +32,10 @@ namespace {
 const QString kHomePage = QStringLiteral(KAVRO_HOME_PAGE);
 const QString kSupportMail = QStringLiteral(KAVRO_SUPPORT_MAIL);
 
-QStringList Lines(const QString& text) { return text.split(u'\r'); }
+QStringList splitLines(const QString& text) { return text.split(u'\r'); }
 
 // Whether the window, rendered, holds a pixel of exactly this colour inside the area.
-bool ShowsColour(const QImage& image, const QRect& area, const QColor& colour) {
+bool showsColour(const QImage& image, const QRect& area, const QColor& colour) {
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if (image.pixelColor(x, y) == colour) return true;
@@ -47,14 +47,14 @@ class HelpWindowTest : public testing::Test {
     void SetUp() override {
         for (const QString& scheme : {QUrl(kHomePage).scheme(), QStringLiteral("mailto")})
             QDesktopServices::setUrlHandler(scheme, &targets, "Open");
-        MakeWindow();
+        makeWindow();
     }
 
     // As the main window makes one on a Help request.
-    void MakeWindow() {
-        form = new TForm3;
-        reference = form;
-        form->OnClosed = [this] {
+    void makeWindow() {
+        helpWindow = new HelpWindow;
+        reference = helpWindow;
+        helpWindow->onClosed = [this] {
             ++closings;
             reference.clear();
         };
@@ -63,38 +63,38 @@ class HelpWindowTest : public testing::Test {
     void TearDown() override {
         for (const QString& scheme : {QUrl(kHomePage).scheme(), QStringLiteral("mailto")})
             QDesktopServices::unsetUrlHandler(scheme);
-        delete form.data();
+        delete helpWindow.data();
     }
 
-    void ShowIt() {
-        form->ShowInFront();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    void showIt() {
+        helpWindow->showInFront();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(helpWindow));
     }
 
-    static QPoint ScreenCentreFor(QSize size) {
+    static QPoint screenCentreFor(QSize size) {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         return screen.topLeft() +
                QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
     }
 
     OpenedTargets targets;
-    QPointer<TForm3> form;       // the window itself, until it is deleted
-    QPointer<TForm3> reference;  // the main window's reference, cleared on close
+    QPointer<HelpWindow> helpWindow;  // the window itself, until it is deleted
+    QPointer<HelpWindow> reference;   // the main window's reference, cleared on close
     int closings = 0;
 };
 
 TEST_F(HelpWindowTest, ShowsItsTextsExactly) {
-    EXPECT_EQ(form->windowTitle(), "Mini Help & About");
-    const QStringList version = Lines(form->Label1->Text());
+    EXPECT_EQ(helpWindow->windowTitle(), "Mini Help & About");
+    const QStringList version = splitLines(helpWindow->versionLabel->helpText());
     ASSERT_EQ(version.size(), 3);
     EXPECT_EQ(version[0], "Kavro Ver1.33");
-    EXPECT_EQ(form->Label2->Text(),
+    EXPECT_EQ(helpWindow->hotKeysLabel->helpText(),
               "HotKey --> Option\r"
               "Ctrl+K   Key on/off\r"
               "Ctrl+H   Help & About\r"
               "Ctrl+B   Subword on/off\r"
               "Ctrl+E   sec Checked");
-    EXPECT_EQ(form->Label3->Text(),
+    EXPECT_EQ(helpWindow->keysLabel->helpText(),
               "Enter or Space Key --> Focus Button\r"
               "\r"
               "Key Checked (Window Active)\r"
@@ -102,40 +102,41 @@ TEST_F(HelpWindowTest, ShowsItsTextsExactly) {
               "P --> stop\r"
               "R --> restsrt\r"
               "C --> clear");
-    EXPECT_EQ(form->Label4->Text(),
+    EXPECT_EQ(helpWindow->mouseLabel->helpText(),
               "Window\r"
               "LeftClick --> sec Checked on/off");
-    EXPECT_EQ(form->Label5->Text(), kHomePage);
-    EXPECT_EQ(form->Label7->Text(), kSupportMail);
-    EXPECT_EQ(form->ShineSpeedButton1->Caption(), "Exit");
+    EXPECT_EQ(helpWindow->homePageLink->helpText(), kHomePage);
+    EXPECT_EQ(helpWindow->supportMailLink->helpText(), kSupportMail);
+    EXPECT_EQ(helpWindow->exitButton->caption(), "Exit");
 }
 
 TEST_F(HelpWindowTest, EveryLineOfALabelIsALineOnTheScreen) {
-    for (THelpLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4}) {
-        SCOPED_TRACE(label->Text().toStdString());
-        const auto lines = static_cast<int>(Lines(label->Text()).size());
+    for (HelpLabel* label : {helpWindow->versionLabel, helpWindow->hotKeysLabel,
+                             helpWindow->keysLabel, helpWindow->mouseLabel}) {
+        SCOPED_TRACE(label->helpText().toStdString());
+        const auto lines = static_cast<int>(splitLines(label->helpText()).size());
         const QFontMetrics metrics(label->font());
         // The empty second line of the key help counts as a line too.
         EXPECT_GE(label->height(), lines * metrics.height() - 1);
         EXPECT_LT(label->height(), (lines + 1) * metrics.height());
         // Sized to the text: as wide as its widest line ("&" included), no wider.
         int widest = 0;
-        for (const QString& line : Lines(label->Text()))
+        for (const QString& line : splitLines(label->helpText()))
             widest = std::max(widest, metrics.horizontalAdvance(line));
         EXPECT_NEAR(label->width(), widest, 2);
     }
 }
 
 TEST_F(HelpWindowTest, IsAFixedOrdinaryWindowWithItsLook) {
-    EXPECT_EQ(form->size(), QSize(379, 516));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());
-    EXPECT_EQ(form->parentWidget(), nullptr);
-    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_EQ(helpWindow->size(), QSize(379, 516));
+    EXPECT_EQ(helpWindow->minimumSize(), helpWindow->maximumSize());
+    EXPECT_EQ(helpWindow->parentWidget(), nullptr);
+    const Qt::WindowFlags flags = helpWindow->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_FALSE(form->isModal());
+    EXPECT_FALSE(helpWindow->isModal());
 
     struct Place {
         QWidget* control;
@@ -143,35 +144,36 @@ TEST_F(HelpWindowTest, IsAFixedOrdinaryWindowWithItsLook) {
         QColor text;
     };
     const Place places[] = {
-        {form->Label1, {41, 14}, QColor(168, 74, 51)},
-        {form->Label2, {41, 98}, QColor(100, 125, 40)},
-        {form->Label3, {41, 204}, QColor(218, 150, 133)},
-        {form->Label4, {41, 364}, QColor(100, 125, 40)},
-        {form->Label5, {41, 430}, QColor(170, 180, 213)},
-        {form->Label7, {41, 469}, QColor(170, 180, 213)},
-        {form->ShineSpeedButton1, {313, 384}, QColor(184, 124, 84)},
+        {helpWindow->versionLabel, {41, 14}, QColor(168, 74, 51)},
+        {helpWindow->hotKeysLabel, {41, 98}, QColor(100, 125, 40)},
+        {helpWindow->keysLabel, {41, 204}, QColor(218, 150, 133)},
+        {helpWindow->mouseLabel, {41, 364}, QColor(100, 125, 40)},
+        {helpWindow->homePageLink, {41, 430}, QColor(170, 180, 213)},
+        {helpWindow->supportMailLink, {41, 469}, QColor(170, 180, 213)},
+        {helpWindow->exitButton, {313, 384}, QColor(184, 124, 84)},
     };
-    const QImage image = form->grab().toImage();
+    const QImage image = helpWindow->grab().toImage();
     const QColor background(239, 237, 228);
     EXPECT_EQ(image.pixelColor(2, 2), background);
     for (const Place& place : places) {
         SCOPED_TRACE(place.topLeft.y());
         EXPECT_EQ(place.control->pos(), place.topLeft);
         // The labels show the window's background around their glyphs.
-        EXPECT_TRUE(ShowsColour(image, place.control->geometry(), place.text));
-        if (place.control != form->ShineSpeedButton1) {
-            EXPECT_TRUE(ShowsColour(image, place.control->geometry(), background));
+        EXPECT_TRUE(showsColour(image, place.control->geometry(), place.text));
+        if (place.control != helpWindow->exitButton) {
+            EXPECT_TRUE(showsColour(image, place.control->geometry(), background));
         }
     }
-    EXPECT_EQ(form->ShineSpeedButton1->size(), QSize(48, 25));
+    EXPECT_EQ(helpWindow->exitButton->size(), QSize(48, 25));
     EXPECT_EQ(image.pixelColor(314, 385), QColor(225, 200, 174));
 
-    for (THelpLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4}) {
+    for (HelpLabel* label : {helpWindow->versionLabel, helpWindow->hotKeysLabel,
+                             helpWindow->keysLabel, helpWindow->mouseLabel}) {
         EXPECT_EQ(label->font().pixelSize(), 17);
         EXPECT_TRUE(label->font().bold());
         EXPECT_FALSE(label->font().underline());
     }
-    for (THelpLabel* link : {form->Label5, form->Label7}) {
+    for (HelpLabel* link : {helpWindow->homePageLink, helpWindow->supportMailLink}) {
         EXPECT_EQ(link->font().pixelSize(), 17);
         EXPECT_TRUE(link->font().bold());
         EXPECT_TRUE(link->font().underline());
@@ -179,82 +181,83 @@ TEST_F(HelpWindowTest, IsAFixedOrdinaryWindowWithItsLook) {
 }
 
 TEST_F(HelpWindowTest, NoControlTakesTheFocusAndKeysDoNothing) {
-    ShowIt();
-    QApplication::setActiveWindow(form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    for (QWidget* control : form->findChildren<QWidget*>())
+    showIt();
+    QApplication::setActiveWindow(helpWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow));
+    for (QWidget* control : helpWindow->findChildren<QWidget*>())
         EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->metaObject()->className();
-    QTest::mouseClick(form->Label3, Qt::LeftButton);
+    QTest::mouseClick(helpWindow->keysLabel, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space})
-        QTest::keyClick(form, key);
-    EXPECT_TRUE(form->isVisible());
+        QTest::keyClick(helpWindow, key);
+    EXPECT_TRUE(helpWindow->isVisible());
     EXPECT_EQ(closings, 0);
     EXPECT_TRUE(targets.opened.empty());
 }
 
 TEST_F(HelpWindowTest, LinksOpenTheirTargetsUnderTheHandPointer) {
-    ShowIt();
-    EXPECT_EQ(form->Label5->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(form->Label7->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(form->Label1->cursor().shape(), Qt::ArrowCursor);
+    showIt();
+    EXPECT_EQ(helpWindow->homePageLink->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(helpWindow->supportMailLink->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(helpWindow->versionLabel->cursor().shape(), Qt::ArrowCursor);
 
-    QTest::mouseClick(form->Label5, Qt::LeftButton);
-    QTest::mouseClick(form->Label7, Qt::LeftButton);
+    QTest::mouseClick(helpWindow->homePageLink, Qt::LeftButton);
+    QTest::mouseClick(helpWindow->supportMailLink, Qt::LeftButton);
     ASSERT_EQ(targets.opened.size(), 2u);
     EXPECT_EQ(targets.opened[0], QUrl(kHomePage));
     EXPECT_EQ(targets.opened[1].toEncoded(),
               QUrl(QStringLiteral("mailto:") + kSupportMail).toEncoded() + "?Subject=Kavro");
     EXPECT_EQ(targets.opened[1].scheme(), "mailto");
     EXPECT_EQ(targets.opened[1].path(), kSupportMail);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(helpWindow->isVisible());
 
     // Only a left click over the link counts; the other texts are no links.
-    QTest::mouseClick(form->Label5, Qt::RightButton);
-    QTest::mousePress(form->Label5, Qt::LeftButton);
-    QTest::mouseRelease(form->Label5, Qt::LeftButton, {}, QPoint(-10, -10));
-    QTest::mouseClick(form->Label1, Qt::LeftButton);
-    QTest::mouseClick(form->Label4, Qt::LeftButton);
+    QTest::mouseClick(helpWindow->homePageLink, Qt::RightButton);
+    QTest::mousePress(helpWindow->homePageLink, Qt::LeftButton);
+    QTest::mouseRelease(helpWindow->homePageLink, Qt::LeftButton, {}, QPoint(-10, -10));
+    QTest::mouseClick(helpWindow->versionLabel, Qt::LeftButton);
+    QTest::mouseClick(helpWindow->mouseLabel, Qt::LeftButton);
     EXPECT_EQ(targets.opened.size(), 2u);
 }
 
 TEST_F(HelpWindowTest, ShowsCentredFirstAndThenStaysWhereItIsPut) {
-    ShowIt();
-    EXPECT_EQ(form->pos(), ScreenCentreFor(form->frameGeometry().size()));
-    form->move(10, 20);
-    form->hide();
-    form->ShowInFront();  // Help again, while the window exists
-    EXPECT_EQ(form->pos(), QPoint(10, 20));
-    form->ShowInFront();
-    EXPECT_EQ(form->pos(), QPoint(10, 20));
+    showIt();
+    EXPECT_EQ(helpWindow->pos(), screenCentreFor(helpWindow->frameGeometry().size()));
+    helpWindow->move(10, 20);
+    helpWindow->hide();
+    helpWindow->showInFront();  // Help again, while the window exists
+    EXPECT_EQ(helpWindow->pos(), QPoint(10, 20));
+    helpWindow->showInFront();
+    EXPECT_EQ(helpWindow->pos(), QPoint(10, 20));
 }
 
 TEST_F(HelpWindowTest, ClosingByAnyMeansDestroysItAndANewOneIsCentredAgain) {
-    const std::pair<const char*, std::function<void(TForm3&)>> ways[] = {
+    const std::pair<const char*, std::function<void(HelpWindow&)>> ways[] = {
         {"Exit button",
-         [](TForm3& window) { QTest::mouseClick(window.ShineSpeedButton1, Qt::LeftButton); }},
+         [](HelpWindow& window) { QTest::mouseClick(window.exitButton, Qt::LeftButton); }},
         {"close request of the window system",
-         [](TForm3& window) { window.windowHandle()->close(); }},
-        {"close", [](TForm3& window) { window.close(); }},
+         [](HelpWindow& window) { window.windowHandle()->close(); }},
+        {"close", [](HelpWindow& window) { window.close(); }},
     };
     for (const auto& [name, closeIt] : ways) {
         SCOPED_TRACE(name);
         closings = 0;
-        ShowIt();
-        const QString texts = form->Label1->Text() + form->Label2->Text() + form->Label3->Text() +
-                              form->Label4->Text();
-        form->move(5, 5);
-        closeIt(*form);
+        showIt();
+        const QString texts =
+            helpWindow->versionLabel->helpText() + helpWindow->hotKeysLabel->helpText() +
+            helpWindow->keysLabel->helpText() + helpWindow->mouseLabel->helpText();
+        helpWindow->move(5, 5);
+        closeIt(*helpWindow);
         // The reference goes at once, the window itself once the event is handled.
         EXPECT_EQ(closings, 1);
         EXPECT_TRUE(reference.isNull());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return helpWindow.isNull(); }, 1000));
 
-        MakeWindow();
-        ShowIt();
-        EXPECT_EQ(form->pos(), ScreenCentreFor(form->frameGeometry().size()));
-        EXPECT_EQ(form->Label1->Text() + form->Label2->Text() + form->Label3->Text() +
-                      form->Label4->Text(),
+        makeWindow();
+        showIt();
+        EXPECT_EQ(helpWindow->pos(), screenCentreFor(helpWindow->frameGeometry().size()));
+        EXPECT_EQ(helpWindow->versionLabel->helpText() + helpWindow->hotKeysLabel->helpText() +
+                      helpWindow->keysLabel->helpText() + helpWindow->mouseLabel->helpText(),
                   texts);
     }
 }
@@ -274,7 +277,7 @@ TEST(CentredOnScreen, HalvesTheRoomLeftAndNeverGoesPastTheCorner) {
         {{1920, 100, 800, 600}, {379, 516}, {2130, 142}},  // a screen right of another
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CentredOnScreen(c.screen, c.window), c.expected)
+        EXPECT_EQ(centredOnScreen(c.screen, c.window), c.expected)
             << c.screen.x() << "," << c.screen.y() << " " << c.window.width();
     }
 }

@@ -26,30 +26,30 @@ TEST(ShortHintTest, IsTheTextBeforeTheFirstBar) {
         {"", ""},
         {"ends in a bar|", "ends in a bar"},
     };
-    for (const auto& [hint, shown] : cases) EXPECT_EQ(GetShortHint(hint), shown) << hint;
+    for (const auto& [hint, shown] : cases) EXPECT_EQ(shortHint(hint), shown) << hint;
 }
 
 TEST(HintSettingsTest, HintsAreOnUnlessSwitchedOffAndKeepTheirText) {
     QWidget widget;
-    EXPECT_TRUE(HintShown(widget));
-    SetHint(widget, QStringLiteral("<b>x</b>"));
-    SetHintShown(widget, false);
-    EXPECT_FALSE(HintShown(widget));
-    EXPECT_EQ(HintText(widget), "<b>x</b>");
+    EXPECT_TRUE(isHintShown(widget));
+    setHint(widget, QStringLiteral("<b>x</b>"));
+    setHintShown(widget, false);
+    EXPECT_FALSE(isHintShown(widget));
+    EXPECT_EQ(hintText(widget), "<b>x</b>");
     EXPECT_TRUE(widget.toolTip().isEmpty());  // the desktop's tooltips are not used
-    SetHintShown(widget, true);
-    EXPECT_TRUE(HintShown(widget));
+    setHintShown(widget, true);
+    EXPECT_TRUE(isHintShown(widget));
 }
 
-class AppHintTest : public testing::Test {
+class BalloonHintsTest : public testing::Test {
   protected:
     void SetUp() override {
         window.setGeometry(100, 100, 400, 80);
         const auto add = [this](int left, const char* hint, bool shown) {
             auto* control = new QWidget(&window);
             control->setGeometry(left, 10, 50, 30);
-            if (hint != nullptr) SetHint(*control, QString::fromUtf8(hint));
-            SetHintShown(*control, shown);
+            if (hint != nullptr) setHint(*control, QString::fromUtf8(hint));
+            setHintShown(*control, shown);
             return control;
         };
         first = add(10, "first|the long part", true);
@@ -63,21 +63,21 @@ class AppHintTest : public testing::Test {
         window.show();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        MoveTo(&window, bare);
+        moveTo(&window, bare);
     }
-    void TearDown() override { MoveTo(&window, bare); }
+    void TearDown() override { moveTo(&window, bare); }
 
-    void MoveTo(QWidget* widget, QPoint local = {20, 15}) {
+    void moveTo(QWidget* widget, QPoint local = {20, 15}) {
         QTest::mouseMove(widget, local);
         pointer = widget->mapToGlobal(local);
     }
-    bool WaitForBalloon(int timeout = 1000) {
-        return QTest::qWaitFor([this] { return hints.Balloon() != nullptr; }, timeout);
+    bool waitForBalloon(int timeout = 1000) {
+        return QTest::qWaitFor([this] { return hints.balloon() != nullptr; }, timeout);
     }
 
     const QPoint bare{5, 60};  // the window's own ground, no hint
     QPoint pointer;
-    TAppHintN hints{*qApp};
+    BalloonHints hints{*qApp};
     QWidget window;
     QWidget* first;
     QWidget* second;
@@ -88,21 +88,21 @@ class AppHintTest : public testing::Test {
     QWidget* inner;
 };
 
-TEST_F(AppHintTest, ABalloonShowsThePauseAfterThePointerArrivesJustBelowIt) {
-    EXPECT_EQ(hints.HintPause, 300);
-    EXPECT_EQ(hints.HintHidePause, 2000);
-    EXPECT_EQ(hints.HintShortPause, 0);
+TEST_F(BalloonHintsTest, ABalloonShowsThePauseAfterThePointerArrivesJustBelowIt) {
+    EXPECT_EQ(hints.hintPause, 300);
+    EXPECT_EQ(hints.hintHidePause, 2000);
+    EXPECT_EQ(hints.hintShortPause, 0);
     QElapsedTimer clock;
     clock.start();
-    MoveTo(first);
+    moveTo(first);
     QTest::qWait(200);
-    EXPECT_EQ(hints.Balloon(), nullptr);
-    ASSERT_TRUE(WaitForBalloon());
+    EXPECT_EQ(hints.balloon(), nullptr);
+    ASSERT_TRUE(waitForBalloon());
     EXPECT_GE(clock.elapsed(), 300);
-    EXPECT_EQ(hints.BalloonText(), "first");
+    EXPECT_EQ(hints.balloonText(), "first");
 
     // Its tail, near its left end, points up at the pointer from just below.
-    const QRect balloon = hints.Balloon()->geometry();
+    const QRect balloon = hints.balloon()->geometry();
     EXPECT_GT(balloon.top(), pointer.y());
     EXPECT_LE(balloon.top() - pointer.y(), 20);
     EXPECT_LE(balloon.left(), pointer.x());
@@ -110,33 +110,33 @@ TEST_F(AppHintTest, ABalloonShowsThePauseAfterThePointerArrivesJustBelowIt) {
     EXPECT_EQ(QApplication::activeWindow(), &window);  // it never takes activation
 }
 
-TEST_F(AppHintTest, TheBalloonGoesAfterItsTimeAndStaysAwayOnTheSameControl) {
-    hints.HintPause = 30;
-    hints.HintHidePause = 150;
-    MoveTo(first);
-    ASSERT_TRUE(WaitForBalloon());
+TEST_F(BalloonHintsTest, TheBalloonGoesAfterItsTimeAndStaysAwayOnTheSameControl) {
+    hints.hintPause = 30;
+    hints.hintHidePause = 150;
+    moveTo(first);
+    ASSERT_TRUE(waitForBalloon());
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return hints.Balloon() == nullptr; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return hints.balloon() == nullptr; }, 1000));
     EXPECT_GE(clock.elapsed(), 140);
-    MoveTo(first, {30, 20});
+    moveTo(first, {30, 20});
     QTest::qWait(150);
-    EXPECT_EQ(hints.Balloon(), nullptr);
-    MoveTo(second);  // elsewhere, it comes again
-    EXPECT_TRUE(WaitForBalloon());
+    EXPECT_EQ(hints.balloon(), nullptr);
+    moveTo(second);  // elsewhere, it comes again
+    EXPECT_TRUE(waitForBalloon());
 }
 
-TEST_F(AppHintTest, MovingToAnotherControlWhileOneIsUpShowsItsBalloonAtOnce) {
-    MoveTo(first);
-    ASSERT_TRUE(WaitForBalloon());
-    MoveTo(second);
-    EXPECT_EQ(hints.BalloonText(), "<b>second</b> & more");  // as it stands, no markup
-    MoveTo(&window, bare);
-    EXPECT_EQ(hints.Balloon(), nullptr);
+TEST_F(BalloonHintsTest, MovingToAnotherControlWhileOneIsUpShowsItsBalloonAtOnce) {
+    moveTo(first);
+    ASSERT_TRUE(waitForBalloon());
+    moveTo(second);
+    EXPECT_EQ(hints.balloonText(), "<b>second</b> & more");  // as it stands, no markup
+    moveTo(&window, bare);
+    EXPECT_EQ(hints.balloon(), nullptr);
 }
 
-TEST_F(AppHintTest, OnlyShownHintsWithTextBeforeTheBarShowBalloons) {
-    hints.HintPause = 20;
+TEST_F(BalloonHintsTest, OnlyShownHintsWithTextBeforeTheBarShowBalloons) {
+    hints.hintPause = 20;
     struct ControlCase {
         const char* name;
         QWidget* control;
@@ -151,36 +151,36 @@ TEST_F(AppHintTest, OnlyShownHintsWithTextBeforeTheBarShowBalloons) {
         {"a child without a hint of its own", inner, "the holder's"},
     };
     for (const ControlCase& control : cases) {
-        MoveTo(&window, bare);
-        MoveTo(control.control, {10, 10});
-        const bool shown = WaitForBalloon(control.balloon != nullptr ? 1000 : 100);
+        moveTo(&window, bare);
+        moveTo(control.control, {10, 10});
+        const bool shown = waitForBalloon(control.balloon != nullptr ? 1000 : 100);
         EXPECT_EQ(shown, control.balloon != nullptr) << control.name;
         if (control.balloon != nullptr) {
-            EXPECT_EQ(hints.BalloonText(), control.balloon) << control.name;
+            EXPECT_EQ(hints.balloonText(), control.balloon) << control.name;
         }
     }
 }
 
-TEST_F(AppHintTest, APressOrLeavingTheControlTakesTheBalloonAway) {
-    hints.HintPause = 20;
-    MoveTo(first);
-    ASSERT_TRUE(WaitForBalloon());
+TEST_F(BalloonHintsTest, APressOrLeavingTheControlTakesTheBalloonAway) {
+    hints.hintPause = 20;
+    moveTo(first);
+    ASSERT_TRUE(waitForBalloon());
     QTest::mousePress(first, Qt::LeftButton, {}, {20, 15});
-    EXPECT_EQ(hints.Balloon(), nullptr);
+    EXPECT_EQ(hints.balloon(), nullptr);
     QTest::mouseRelease(first, Qt::LeftButton, {}, {20, 15});
 
-    MoveTo(second);
-    ASSERT_TRUE(WaitForBalloon());
+    moveTo(second);
+    ASSERT_TRUE(waitForBalloon());
     QTest::keyClick(&window, Qt::Key_A);
-    EXPECT_EQ(hints.Balloon(), nullptr);
+    EXPECT_EQ(hints.balloon(), nullptr);
 
-    MoveTo(first);
-    ASSERT_TRUE(WaitForBalloon());
-    MoveTo(&window, bare);
-    EXPECT_EQ(hints.Balloon(), nullptr);
+    moveTo(first);
+    ASSERT_TRUE(waitForBalloon());
+    moveTo(&window, bare);
+    EXPECT_EQ(hints.balloon(), nullptr);
 }
 
-TEST_F(AppHintTest, TheDesktopsTooltipsNeverShow) {
+TEST_F(BalloonHintsTest, TheDesktopsTooltipsNeverShow) {
     plain->setToolTip(QStringLiteral("a tooltip"));
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), plain->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(plain, &help);
@@ -188,11 +188,11 @@ TEST_F(AppHintTest, TheDesktopsTooltipsNeverShow) {
     EXPECT_FALSE(QToolTip::isVisible());
 }
 
-TEST_F(AppHintTest, TheBalloonIsFilledAndOutlinedWithATailAndTheTextInItsColour) {
-    hints.HintPause = 20;
-    MoveTo(first);
-    ASSERT_TRUE(WaitForBalloon());
-    const QWidget& balloon = *hints.Balloon();
+TEST_F(BalloonHintsTest, TheBalloonIsFilledAndOutlinedWithATailAndTheTextInItsColour) {
+    hints.hintPause = 20;
+    moveTo(first);
+    ASSERT_TRUE(waitForBalloon());
+    const QWidget& balloon = *hints.balloon();
     EXPECT_TRUE(balloon.windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_TRUE(balloon.testAttribute(Qt::WA_ShowWithoutActivating));
     const QImage image =

@@ -10,7 +10,7 @@ namespace {
 
 // The icon is compiled in: it must load without any installed file.
 TEST(KavroIcon, IsTheStripAcrossAStopwatchAt32Pixels) {
-    const QIcon icon = KavroIcon();
+    const QIcon icon = kavroIcon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.actualSize(QSize(32, 32)), QSize(32, 32));
     const QImage image = icon.pixmap(QSize(32, 32)).toImage();

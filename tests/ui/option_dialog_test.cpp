@@ -28,11 +28,11 @@
 namespace kavro {
 namespace {
 
-constexpr TShortCut kCtrlF5 = 0x4074;
-constexpr TShortCut kCtrlQ = 0x4051;
-constexpr QColor kBackground = BgrColor(0xE4EDEF);
+constexpr ShortCut kCtrlF5 = 0x4074;
+constexpr ShortCut kCtrlQ = 0x4051;
+constexpr QColor kBackground = bgrColor(0xE4EDEF);
 
-std::string Hex(TShortCut word) {
+std::string hex(ShortCut word) {
     char text[8];
     std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(word));
     return text;
@@ -42,7 +42,7 @@ std::string Hex(TShortCut word) {
 
 TEST(ShortCutTextTest, NamesTheKeysAndModifiersOfAWord) {
     const struct {
-        TShortCut word;
+        ShortCut word;
         const char* text;
     } cases[] = {
         {0x4074, "Ctrl+F5"},
@@ -93,7 +93,7 @@ TEST(ShortCutTextTest, NamesTheKeysAndModifiersOfAWord) {
         {0x405D, "Ctrl+0x5D"},
         {0x4174, "Ctrl+0x174"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ShortCutText(c.word), c.text) << Hex(c.word);
+    for (const auto& c : cases) EXPECT_EQ(shortCutText(c.word), c.text) << hex(c.word);
 }
 
 TEST(VirtualKeyOfKeyTest, NamesTheKeyNotTheCharacterItGives) {
@@ -130,7 +130,7 @@ TEST(VirtualKeyOfKeyTest, NamesTheKeyNotTheCharacterItGives) {
         {Qt::Key_unknown, false, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(VirtualKeyOfKey({c.key, c.keypad}), c.code)
+        EXPECT_EQ(virtualKeyOfKey({c.key, c.keypad}), c.code)
             << std::hex << c.key << (c.keypad ? " on the keypad" : "");
     }
 }
@@ -139,26 +139,26 @@ TEST(VirtualKeyOfKeyTest, NamesTheKeyNotTheCharacterItGives) {
 // field records that very code; every other code shows as a number.
 TEST(HotKeyFieldTest, EveryNamedKeyTypedIsRecordedWithCtrl) {
     QWidget window;
-    THotKeyField field(window);
+    HotKeyField field(window);
     field.resize(160, 21);
     int named = 0;
     for (unsigned code = 1; code <= 0xFF; ++code) {
         const auto virtualKey = static_cast<std::uint16_t>(code);
-        const QString name = ShortCutText(virtualKey);
-        const std::optional<TypedKey> typed = KeyOfVirtualKey(virtualKey);
+        const QString name = shortCutText(virtualKey);
+        const std::optional<TypedKey> typed = keyOfVirtualKey(virtualKey);
         if (!typed) {
-            EXPECT_TRUE(name.startsWith("0x")) << Hex(virtualKey) << " " << name.toStdString();
+            EXPECT_TRUE(name.startsWith("0x")) << hex(virtualKey) << " " << name.toStdString();
             continue;
         }
         ++named;
-        EXPECT_EQ(VirtualKeyOfKey(*typed), virtualKey) << name.toStdString();
-        field.SetHotKey(0);
+        EXPECT_EQ(virtualKeyOfKey(*typed), virtualKey) << name.toStdString();
+        field.setHotKey(0);
         // With Ctrl held, as users type them; Tab alone would move the focus.
         QTest::keyClick(
             &field, static_cast<Qt::Key>(typed->key),
             typed->keypad ? Qt::ControlModifier | Qt::KeypadModifier : Qt::ControlModifier);
-        EXPECT_EQ(field.HotKey(), scCtrl | virtualKey) << name.toStdString();
-        EXPECT_EQ(field.Text(), "Ctrl+" + name);
+        EXPECT_EQ(field.hotKey(), kShortCutCtrl | virtualKey) << name.toStdString();
+        EXPECT_EQ(field.hotKeyText(), "Ctrl+" + name);
     }
     // Letters, digits, F1-F24, the keypad, the cursor block, Space, Enter,
     // Esc, Tab, Backspace and the eleven punctuation keys.
@@ -167,11 +167,11 @@ TEST(HotKeyFieldTest, EveryNamedKeyTypedIsRecordedWithCtrl) {
 
 TEST(HotKeyFieldTest, AnyModifiersTypedBecomeCtrl) {
     QWidget window;
-    THotKeyField field(window);
+    HotKeyField field(window);
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        TShortCut recorded;
+        ShortCut recorded;
     } cases[] = {
         {Qt::Key_Q, Qt::NoModifier, kCtrlQ},
         {Qt::Key_Q, Qt::AltModifier, kCtrlQ},
@@ -187,27 +187,27 @@ TEST(HotKeyFieldTest, AnyModifiersTypedBecomeCtrl) {
         {Qt::Key_Return, Qt::NoModifier, 0x400D},
     };
     for (const auto& c : cases) {
-        field.SetHotKey(0x4041);
+        field.setHotKey(0x4041);
         QTest::keyClick(&field, c.key, c.modifiers);
-        EXPECT_EQ(field.HotKey(), c.recorded) << std::hex << c.key << " " << c.modifiers;
+        EXPECT_EQ(field.hotKey(), c.recorded) << std::hex << c.key << " " << c.modifiers;
     }
     // A modifier pressed alone, or a key no word names, changes nothing.
     for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Eacute}) {
-        field.SetHotKey(0x8074);
+        field.setHotKey(0x8074);
         QTest::keyClick(&field, key);
-        EXPECT_EQ(field.HotKey(), 0x8074) << std::hex << key;
-        EXPECT_EQ(field.Text(), "Alt+F5");
+        EXPECT_EQ(field.hotKey(), 0x8074) << std::hex << key;
+        EXPECT_EQ(field.hotKeyText(), "Alt+F5");
     }
 }
 
 // --- The dialog -------------------------------------------------------
 
 struct FakeClipboard final : Clipboard {
-    void SetText(const std::string& text) override {
+    void setText(const std::string& text) override {
         if (broken) throw std::runtime_error("Cannot open clipboard");
         writes.push_back(text);
     }
-    std::optional<std::string> Text() const override { return std::nullopt; }
+    std::optional<std::string> text() const override { return std::nullopt; }
     std::vector<std::string> writes;
     bool broken{false};
 };
@@ -217,18 +217,18 @@ struct FakeClipboard final : Clipboard {
 // calls the dialog makes.
 class FakeHost final : public OptionDialogHost {
   public:
-    ClipboardWords& Words() override { return words; }
-    TShortCut HotKeyOf(int index) const override { return holders.at(Slot(index)); }
-    void SetHotKeyOf(int index, TShortCut word) override {
-        log.push_back("set " + std::to_string(index) + " " + Hex(word));
-        holders.at(Slot(index)) = word;
+    ClipboardWords& words() override { return clipboardWords; }
+    ShortCut hotKeyOf(int index) const override { return holders.at(slotOf(index)); }
+    void setHotKeyOf(int index, ShortCut word) override {
+        log.push_back("set " + std::to_string(index) + " " + hex(word));
+        holders.at(slotOf(index)) = word;
     }
-    void ReplaceHotKey(int index, TShortCut word) override {
-        log.push_back("replace " + std::to_string(index) + " " + Hex(word));
+    void replaceHotKey(int index, ShortCut word) override {
+        log.push_back("replace " + std::to_string(index) + " " + hex(word));
     }
-    void MainWordOk() override { modes.MainWordOk(); }
-    void SubWordOk() override { modes.SubWordOk(); }
-    void RunHandler(const std::function<void()>& handler) override {
+    void mainWordOk() override { modes.acceptMainWord(); }
+    void subWordOk() override { modes.acceptSubWord(); }
+    void runHandler(const std::function<void()>& handler) override {
         try {
             handler();
         } catch (const std::exception& error) {
@@ -236,29 +236,30 @@ class FakeHost final : public OptionDialogHost {
         }
     }
 
-    ClipboardWords words{"Kavro", "sub"};
-    std::array<TShortCut, 4> holders{0x4074, 0x4075, 0x4076, 0x4077};
+    ClipboardWords clipboardWords{"Kavro", "sub"};
+    std::array<ShortCut, 4> holders{0x4074, 0x4075, 0x4076, 0x4077};
     std::vector<std::string> log;
     std::vector<std::string> reported;
-    FakeCheckMark Clipboad1, sub1, ClipHint1;
-    FakeIndicator Label4, Label5;
+    FakeCheckMark clipboardMark, subwordMark, clipHintMark;
+    FakeIndicator wordSquare, clipHintBar;
     FakeClipboard clipboard;
-    WordModes modes{{words, Clipboad1, sub1, ClipHint1, Label4, Label5, clipboard}};
+    WordModes modes{{clipboardWords, clipboardMark, subwordMark, clipHintMark, wordSquare,
+                     clipHintBar, clipboard}};
 
   private:
-    static std::size_t Slot(int index) { return static_cast<std::size_t>(index - 5); }
+    static std::size_t slotOf(int index) { return static_cast<std::size_t>(index - 5); }
 };
 
-std::vector<TShortCut> FieldWords(const TForm2& form) {
-    std::vector<TShortCut> words;
-    for (const THotKeyField* field : form.HotKeyFields()) words.push_back(field->HotKey());
+std::vector<ShortCut> fieldWords(const OptionDialog& dialog) {
+    std::vector<ShortCut> words;
+    for (const HotKeyField* field : dialog.hotKeyFields()) words.push_back(field->hotKey());
     return words;
 }
 
-void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
 // Types characters beyond ASCII too, each as the key press that gives it.
-void TypeText(QWidget* widget, const char* utf8) {
+void typeText(QWidget* widget, const char* utf8) {
     for (const QChar character : QString::fromUtf8(utf8)) {
         QTest::sendKeyEvent(QTest::Click, widget,
                             static_cast<Qt::Key>(character.toUpper().unicode()), QString(character),
@@ -266,7 +267,7 @@ void TypeText(QWidget* widget, const char* utf8) {
     }
 }
 
-int Distance(const QColor& a, const QColor& b) {
+int distance(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
            std::abs(a.blue() - b.blue());
 }
@@ -274,74 +275,74 @@ int Distance(const QColor& a, const QColor& b) {
 // Whether a part of a widget as drawn shows ink of a colour: a pixel of that
 // colour, or, where glyphs are thin and smoothed into the background, one
 // much nearer to it than to the background.
-bool ShowsInk(QWidget& widget, const QColor& ink, const QColor& background, QRect part = {}) {
+bool showsInk(QWidget& widget, const QColor& ink, const QColor& background, QRect part = {}) {
     const QImage image = widget.grab().toImage();
     if (part.isNull()) part = image.rect();
-    const int nearEnough = Distance(ink, background) / 8;
+    const int nearEnough = distance(ink, background) / 8;
     for (int y = part.top(); y <= part.bottom(); ++y)
         for (int x = part.left(); x <= part.right(); ++x)
-            if (Distance(image.pixelColor(x, y), ink) <= nearEnough) return true;
+            if (distance(image.pixelColor(x, y), ink) <= nearEnough) return true;
     return false;
 }
 
 class OptionDialogTest : public testing::Test {
   protected:
-    void TearDown() override { delete form; }
+    void TearDown() override { delete dialog; }
 
-    void Show() {
-        form->show();
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    void show() {
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     }
 
     // Deleting a closed dialog waits for the event loop.
-    static void RunDeferredDeletes() {
+    static void runDeferredDeletes() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     FakeHost host;
-    QPointer<TForm2> form{new TForm2(host)};
+    QPointer<OptionDialog> dialog{new OptionDialog(host)};
 };
 
 TEST_F(OptionDialogTest, IsCreatedHiddenWithTheMainWindowsValues) {
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->Edit1->text(), "Kavro");
-    EXPECT_EQ(form->Edit2->text(), "sub");
-    EXPECT_EQ(FieldWords(*form), (std::vector<TShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
-    EXPECT_EQ(form->HotKey5->Text(), "Ctrl+F5");
-    EXPECT_EQ(form->HotKey8->Text(), "Ctrl+F8");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->mainWordEdit->text(), "Kavro");
+    EXPECT_EQ(dialog->subWordEdit->text(), "sub");
+    EXPECT_EQ(fieldWords(*dialog), (std::vector<ShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
+    EXPECT_EQ(dialog->startHotKeyField->hotKeyText(), "Ctrl+F5");
+    EXPECT_EQ(dialog->clearHotKeyField->hotKeyText(), "Ctrl+F8");
     // Showing the words wrote them back unchanged, and nothing else was asked.
-    EXPECT_EQ(host.words.MainWord, "Kavro");
-    EXPECT_EQ(host.words.SubWord, "sub");
+    EXPECT_EQ(host.clipboardWords.mainWord, "Kavro");
+    EXPECT_EQ(host.clipboardWords.subWord, "sub");
     EXPECT_TRUE(host.log.empty());
     EXPECT_TRUE(host.clipboard.writes.empty());
 }
 
 TEST_F(OptionDialogTest, ShowsHotKeysSetByTheProgramAsTheyAre) {
     host.holders = {0xE05A, 0x0000, 0x8074, 0x6041};
-    delete form;
-    form = new TForm2(host);
-    EXPECT_EQ(FieldWords(*form), (std::vector<TShortCut>{0xE05A, 0x0000, 0x8074, 0x6041}));
-    EXPECT_EQ(form->HotKey5->Text(), "Shift+Ctrl+Alt+Z");
-    EXPECT_EQ(form->HotKey6->Text(), "None");
-    EXPECT_EQ(form->HotKey7->Text(), "Alt+F5");
-    EXPECT_EQ(form->HotKey8->Text(), "Shift+Ctrl+A");
+    delete dialog;
+    dialog = new OptionDialog(host);
+    EXPECT_EQ(fieldWords(*dialog), (std::vector<ShortCut>{0xE05A, 0x0000, 0x8074, 0x6041}));
+    EXPECT_EQ(dialog->startHotKeyField->hotKeyText(), "Shift+Ctrl+Alt+Z");
+    EXPECT_EQ(dialog->stopHotKeyField->hotKeyText(), "None");
+    EXPECT_EQ(dialog->restartHotKeyField->hotKeyText(), "Alt+F5");
+    EXPECT_EQ(dialog->clearHotKeyField->hotKeyText(), "Shift+Ctrl+A");
 }
 
 TEST_F(OptionDialogTest, IsAFixedModelessWindowCentredOnTheScreen) {
-    EXPECT_EQ(form->windowTitle(), "Option");
-    EXPECT_EQ(form->size(), QSize(346, 371));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());
-    EXPECT_EQ(form->parentWidget(), nullptr);
-    EXPECT_TRUE(form->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(form->windowModality(), Qt::NonModal);
-    Show();
+    EXPECT_EQ(dialog->windowTitle(), "Option");
+    EXPECT_EQ(dialog->size(), QSize(346, 371));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
+    show();
     EXPECT_FALSE(QApplication::activeModalWidget());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 1);
-    EXPECT_EQ(form->grab().toImage().pixelColor(2, 2), BgrColor(0xE4EDEF));
+    EXPECT_LE((dialog->frameGeometry().center() - screen.center()).manhattanLength(), 1);
+    EXPECT_EQ(dialog->grab().toImage().pixelColor(2, 2), bgrColor(0xE4EDEF));
 }
 
 TEST_F(OptionDialogTest, ControlsHaveTheirPlacesCaptionsAndFonts) {
@@ -357,45 +358,45 @@ TEST_F(OptionDialogTest, ControlsHaveTheirPlacesCaptionsAndFonts) {
         std::uint32_t background = 0xE4EDEF;
     } cases[] = {
         // clang-format off
-        {"GroupBox1", form->GroupBox1, form, {16, 16, 313, 202}, "HotKey Set", 15, false, 0x287D64},
-        {"HotKey5", form->HotKey5, form->GroupBox1, {30, 24, 160, 21}, "", 0, false, 0},
-        {"Label2", form->Label2, form->GroupBox1, {207, 24, 40, 17}, "start", 17, true, 0x287D64},
-        {"HotKey6", form->HotKey6, form->GroupBox1, {30, 56, 160, 22}, "", 0, false, 0},
-        {"Label3", form->Label3, form->GroupBox1, {207, 56, 36, 17}, "stop", 17, true, 0x287D64},
-        {"HotKey7", form->HotKey7, form->GroupBox1, {30, 88, 160, 21}, "", 0, false, 0},
-        {"Label4", form->Label4, form->GroupBox1, {207, 88, 57, 17}, "restart", 17, true, 0x287D64},
-        {"HotKey8", form->HotKey8, form->GroupBox1, {30, 120, 160, 21}, "", 0, false, 0},
-        {"Label5", form->Label5, form->GroupBox1, {207, 120, 42, 17}, "clear", 17, true, 0x287D64},
-        {"ShineSpeedButton2", form->ShineSpeedButton2, form->GroupBox1, {38, 156, 65, 25},
+        {"GroupBox1", dialog->hotKeyGroup, dialog, {16, 16, 313, 202}, "HotKey Set", 15, false, 0x287D64},
+        {"HotKey5", dialog->startHotKeyField, dialog->hotKeyGroup, {30, 24, 160, 21}, "", 0, false, 0},
+        {"Label2", dialog->startLabel, dialog->hotKeyGroup, {207, 24, 40, 17}, "start", 17, true, 0x287D64},
+        {"HotKey6", dialog->stopHotKeyField, dialog->hotKeyGroup, {30, 56, 160, 22}, "", 0, false, 0},
+        {"Label3", dialog->stopLabel, dialog->hotKeyGroup, {207, 56, 36, 17}, "stop", 17, true, 0x287D64},
+        {"HotKey7", dialog->restartHotKeyField, dialog->hotKeyGroup, {30, 88, 160, 21}, "", 0, false, 0},
+        {"Label4", dialog->restartLabel, dialog->hotKeyGroup, {207, 88, 57, 17}, "restart", 17, true, 0x287D64},
+        {"HotKey8", dialog->clearHotKeyField, dialog->hotKeyGroup, {30, 120, 160, 21}, "", 0, false, 0},
+        {"Label5", dialog->clearLabel, dialog->hotKeyGroup, {207, 120, 42, 17}, "clear", 17, true, 0x287D64},
+        {"ShineSpeedButton2", dialog->cancelButton, dialog->hotKeyGroup, {38, 156, 65, 25},
          "Cancel", 15, false, 0x334AA8, 0xAEC8E1},
-        {"ShineSpeedButton1", form->ShineSpeedButton1, form->GroupBox1, {182, 156, 65, 25},
+        {"ShineSpeedButton1", dialog->applyButton, dialog->hotKeyGroup, {182, 156, 65, 25},
          "Set", 17, true, 0x334AA8, 0xAEC8E1},
-        {"Label1", form->Label1, form, {40, 233, 207, 15},
+        {"Label1", dialog->mainWordTitle, dialog, {40, 233, 207, 15},
          "Exe run to clipboard in word", 15, true, 0x334AA8},
-        {"Label8", form->Label8, form, {20, 260, 11, 11}, "", 0, false, 0x746A65},
-        {"Edit1", form->Edit1, form, {40, 256, 140, 20}, "", 0, false, 0},
-        {"ShineSpeedButton4", form->ShineSpeedButton4, form, {200, 256, 45, 25},
+        {"Label8", dialog->mainWordSquare, dialog, {20, 260, 11, 11}, "", 0, false, 0x746A65},
+        {"Edit1", dialog->mainWordEdit, dialog, {40, 256, 140, 20}, "", 0, false, 0},
+        {"ShineSpeedButton4", dialog->mainWordOkButton, dialog, {200, 256, 45, 25},
          "Ok", 17, true, 0x334AA8, 0xAEC8E1},
-        {"ShineSpeedButton6", form->ShineSpeedButton6, form, {261, 256, 60, 25},
+        {"ShineSpeedButton6", dialog->swapWordsButton, dialog, {261, 256, 60, 25},
          "change", 13, false, 0x3E9567, 0xAEC8E1},
-        {"Label6", form->Label6, form, {40, 296, 247, 15},
+        {"Label6", dialog->subWordTitle, dialog, {40, 296, 247, 15},
          "sub word to clipboard (temporary)", 15, true, 0x8596DA},
-        {"Label7", form->Label7, form, {20, 324, 11, 11}, "", 0, false, 0x52875C},
-        {"Edit2", form->Edit2, form, {40, 320, 140, 20}, "", 0, false, 0},
-        {"ShineSpeedButton5", form->ShineSpeedButton5, form, {200, 320, 45, 25},
+        {"Label7", dialog->subWordSquare, dialog, {20, 324, 11, 11}, "", 0, false, 0x52875C},
+        {"Edit2", dialog->subWordEdit, dialog, {40, 320, 140, 20}, "", 0, false, 0},
+        {"ShineSpeedButton5", dialog->subWordOkButton, dialog, {200, 320, 45, 25},
          "Ok", 15, false, 0x334AA8, 0xAEC8E1},
-        {"ShineSpeedButton3", form->ShineSpeedButton3, form, {269, 320, 46, 25},
+        {"ShineSpeedButton3", dialog->exitButton, dialog, {269, 320, 46, 25},
          "Exit", 15, false, 0},
         // clang-format on
     };
-    Show();
+    show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.control->parentWidget(), c.parent);
         EXPECT_EQ(c.control->geometry(), c.place);
         QString caption;
-        if (auto* label = dynamic_cast<TStripLabel*>(c.control)) caption = label->Text();
-        if (auto* button = dynamic_cast<TShineSpeedButton*>(c.control)) caption = button->Caption();
+        if (auto* label = dynamic_cast<StripLabel*>(c.control)) caption = label->text();
+        if (auto* button = dynamic_cast<FlatButton*>(c.control)) caption = button->caption();
         if (auto* group = dynamic_cast<QGroupBox*>(c.control)) caption = group->title();
         EXPECT_EQ(caption, c.caption);
         const QFont font = c.control->font();
@@ -404,19 +405,19 @@ TEST_F(OptionDialogTest, ControlsHaveTheirPlacesCaptionsAndFonts) {
         EXPECT_EQ(QFontInfo(font).family(), "Liberation Serif");  // for Times New Roman
         // The caption, or a square's face, is drawn in its colour.
         if (c.ink != 0) {
-            EXPECT_TRUE(ShowsInk(*c.control, BgrColor(c.ink), BgrColor(c.background)));
+            EXPECT_TRUE(showsInk(*c.control, bgrColor(c.ink), bgrColor(c.background)));
         }
     }
     // The flat buttons' face, and the captions' background.
-    for (TShineSpeedButton* button : {form->ShineSpeedButton1, form->ShineSpeedButton3})
-        EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), BgrColor(0xAEC8E1));
-    EXPECT_EQ(form->Label1->FaceColor(), BgrColor(0xE4EDEF));
-    EXPECT_EQ(form->Label6->FaceColor(), BgrColor(0xE4EDEF));
+    for (FlatButton* button : {dialog->applyButton, dialog->exitButton})
+        EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), bgrColor(0xAEC8E1));
+    EXPECT_EQ(dialog->mainWordTitle->faceColor(), bgrColor(0xE4EDEF));
+    EXPECT_EQ(dialog->subWordTitle->faceColor(), bgrColor(0xE4EDEF));
     // The group's title is in its colour, the combinations are not.
-    EXPECT_TRUE(ShowsInk(*form->GroupBox1, BgrColor(0x287D64), kBackground, {0, 0, 120, 14}));
+    EXPECT_TRUE(showsInk(*dialog->hotKeyGroup, bgrColor(0x287D64), kBackground, {0, 0, 120, 14}));
     const QColor fieldText = QApplication::palette().color(QPalette::Text);
-    EXPECT_TRUE(ShowsInk(*form->HotKey5, fieldText, QColor(Qt::white)));
-    EXPECT_FALSE(ShowsInk(*form->HotKey5, BgrColor(0x287D64), QColor(Qt::white)));
+    EXPECT_TRUE(showsInk(*dialog->startHotKeyField, fieldText, QColor(Qt::white)));
+    EXPECT_FALSE(showsInk(*dialog->startHotKeyField, bgrColor(0x287D64), QColor(Qt::white)));
 }
 
 TEST_F(OptionDialogTest, HintsNameTheSquaresAndTheChangeButton) {
@@ -424,40 +425,41 @@ TEST_F(OptionDialogTest, HintsNameTheSquaresAndTheChangeButton) {
         QWidget* control;
         const char* hint;
     } cases[] = {
-        {form->Label8, "Main/SubWord"},
-        {form->Label7, "Main/SubWord"},
-        {form->ShineSpeedButton6, "word change"},
+        {dialog->mainWordSquare, "Main/SubWord"},
+        {dialog->subWordSquare, "Main/SubWord"},
+        {dialog->swapWordsButton, "word change"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HintText(*c.control), c.hint);
-        EXPECT_TRUE(HintShown(*c.control)) << c.hint;
+        EXPECT_EQ(hintText(*c.control), c.hint);
+        EXPECT_TRUE(isHintShown(*c.control)) << c.hint;
     }
 }
 
 TEST_F(OptionDialogTest, TabRunsThroughTheWordsThenTheHotKeys) {
-    Show();
-    EXPECT_TRUE(form->Edit1->hasFocus());
-    const QWidget* order[] = {form->Edit2,   form->HotKey5, form->HotKey6,
-                              form->HotKey7, form->HotKey8, form->Edit1};
+    show();
+    EXPECT_TRUE(dialog->mainWordEdit->hasFocus());
+    const QWidget* order[] = {dialog->subWordEdit,      dialog->startHotKeyField,
+                              dialog->stopHotKeyField,  dialog->restartHotKeyField,
+                              dialog->clearHotKeyField, dialog->mainWordEdit};
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
     // Tab moved on without being recorded.
-    EXPECT_EQ(FieldWords(*form), (std::vector<TShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
+    EXPECT_EQ(fieldWords(*dialog), (std::vector<ShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
     // A click on a flat button leaves the focus where it was.
-    Click(form->ShineSpeedButton2);
-    EXPECT_TRUE(form->Edit1->hasFocus());
+    click(dialog->cancelButton);
+    EXPECT_TRUE(dialog->mainWordEdit->hasFocus());
 }
 
 // Alt+Q and plain Q both record Ctrl+Q; the main window learns of it only on
 // Set.
 TEST_F(OptionDialogTest, TypedKeysAreRecordedWithCtrlAndAppliedOnlyBySet) {
-    Show();
-    QTest::keyClick(form->HotKey5, Qt::Key_Q, Qt::AltModifier);
-    QTest::keyClick(form->HotKey6, Qt::Key_Q);
-    EXPECT_EQ(form->HotKey5->Text(), "Ctrl+Q");
-    EXPECT_EQ(form->HotKey6->Text(), "Ctrl+Q");
+    show();
+    QTest::keyClick(dialog->startHotKeyField, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(dialog->stopHotKeyField, Qt::Key_Q);
+    EXPECT_EQ(dialog->startHotKeyField->hotKeyText(), "Ctrl+Q");
+    EXPECT_EQ(dialog->stopHotKeyField->hotKeyText(), "Ctrl+Q");
     EXPECT_EQ(host.holders[0], kCtrlF5);
     EXPECT_TRUE(host.log.empty());
 }
@@ -465,7 +467,7 @@ TEST_F(OptionDialogTest, TypedKeysAreRecordedWithCtrlAndAppliedOnlyBySet) {
 enum class HotKeyButton { Set, Cancel };
 
 TEST_F(OptionDialogTest, SetAndCancelMoveHotKeysBetweenTheFieldsAndTheMainWindow) {
-    using Words = std::vector<TShortCut>;
+    using Words = std::vector<ShortCut>;
     const Words edited{kCtrlQ, 0x4057, 0x4045, 0x4052};
     const Words original{0x4074, 0x4075, 0x4076, 0x4077};
     const std::vector<std::string> applied{"set 5 4051",     "set 6 4057",     "set 7 4045",
@@ -491,19 +493,19 @@ TEST_F(OptionDialogTest, SetAndCancelMoveHotKeysBetweenTheFieldsAndTheMainWindow
          original,
          reapplied},
     };
-    Show();
+    show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host.holders = {original[0], original[1], original[2], original[3]};
         host.log.clear();
         for (std::size_t i = 0; i < edited.size(); ++i)
-            form->HotKeyFields()[i]->SetHotKey(edited[i]);
+            dialog->hotKeyFields()[i]->setHotKey(edited[i]);
         for (const HotKeyButton button : c.clicks)
-            Click(button == HotKeyButton::Set ? form->ShineSpeedButton1 : form->ShineSpeedButton2);
-        EXPECT_EQ(FieldWords(*form), c.fields);
+            click(button == HotKeyButton::Set ? dialog->applyButton : dialog->cancelButton);
+        EXPECT_EQ(fieldWords(*dialog), c.fields);
         EXPECT_EQ(Words(host.holders.begin(), host.holders.end()), c.holders);
         EXPECT_EQ(host.log, c.log);
-        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(host.clipboard.writes.empty());
     }
 }
@@ -528,44 +530,44 @@ TEST_F(OptionDialogTest, OkButtonsPlaceTheirWordFromEveryState) {
         {State::SubPlaced, false, true, true, "sub", kSubWordColor},
         {State::SubKept, false, false, true, "sub", kSubWordColor},
     };
-    Show();
+    show();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "from state " << static_cast<int>(c.from)
                                         << (c.mainOk ? ", main Ok" : ", sub Ok"));
-        host.Clipboad1.checked = c.from == State::MainPlaced || c.from == State::SubPlaced;
-        host.sub1.checked = c.from == State::SubPlaced || c.from == State::SubKept;
-        host.Label4.color = c.from == State::WordOff      ? kNoWordColor
-                            : c.from == State::MainPlaced ? kMainWordColor
-                                                          : kSubWordColor;
+        host.clipboardMark.checked = c.from == State::MainPlaced || c.from == State::SubPlaced;
+        host.subwordMark.checked = c.from == State::SubPlaced || c.from == State::SubKept;
+        host.wordSquare.color = c.from == State::WordOff      ? kNoWordColor
+                                : c.from == State::MainPlaced ? kMainWordColor
+                                                              : kSubWordColor;
         host.clipboard.writes.clear();
-        Click(c.mainOk ? form->ShineSpeedButton4 : form->ShineSpeedButton5);
-        EXPECT_EQ(host.Clipboad1.checked, c.clipboardMode);
-        EXPECT_EQ(host.sub1.checked, c.subwordMode);
+        click(c.mainOk ? dialog->mainWordOkButton : dialog->subWordOkButton);
+        EXPECT_EQ(host.clipboardMark.checked, c.clipboardMode);
+        EXPECT_EQ(host.subwordMark.checked, c.subwordMode);
         EXPECT_EQ(host.clipboard.writes, std::vector<std::string>{c.placed});
-        EXPECT_EQ(host.Label4.color, c.square);
-        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(host.wordSquare.color, c.square);
+        EXPECT_TRUE(dialog->isVisible());
     }
 }
 
 TEST_F(OptionDialogTest, OkPlacesTheWordAsEditedWithoutAnyOtherStep) {
-    Show();
-    form->Edit1->setFocus();
-    QTest::keyClicks(form->Edit1, "!");
-    Click(form->ShineSpeedButton4);
+    show();
+    dialog->mainWordEdit->setFocus();
+    QTest::keyClicks(dialog->mainWordEdit, "!");
+    click(dialog->mainWordOkButton);
     EXPECT_EQ(host.clipboard.writes, std::vector<std::string>{"Kavro!"});
 }
 
 TEST_F(OptionDialogTest, AnOkThatCannotWriteTheClipboardIsReportedAndStopsThere) {
-    Show();
+    show();
     host.clipboard.broken = true;
-    Click(form->ShineSpeedButton4);
+    click(dialog->mainWordOkButton);
     EXPECT_EQ(host.reported, std::vector<std::string>{"Cannot open clipboard"});
-    EXPECT_TRUE(host.Clipboad1.checked);  // the step before the write stays done
-    EXPECT_EQ(host.Label4.color, kNoWordColor);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(host.clipboardMark.checked);  // the step before the write stays done
+    EXPECT_EQ(host.wordSquare.color, kNoWordColor);
+    EXPECT_TRUE(dialog->isVisible());
 }
 
-enum class WordEdit { TypeInEdit1, TypeInEdit2, ClearEdit1, Change, ChangeTwice };
+enum class WordEdit { TypeInMainWord, TypeInSubWord, ClearMainWord, Change, ChangeTwice };
 
 TEST_F(OptionDialogTest, WordFieldsWriteTheWordsAtOnce) {
     const struct {
@@ -574,9 +576,9 @@ TEST_F(OptionDialogTest, WordFieldsWriteTheWordsAtOnce) {
         WordEdit edit;
         ClipboardWords after;
     } cases[] = {
-        {"typing in Edit1", {"Kavro", "sub"}, WordEdit::TypeInEdit1, {"Kavro é", "sub"}},
-        {"typing in Edit2", {"Kavro", "sub"}, WordEdit::TypeInEdit2, {"Kavro", "sub é"}},
-        {"emptying Edit1", {"Kavro", "sub"}, WordEdit::ClearEdit1, {"", "sub"}},
+        {"typing in Edit1", {"Kavro", "sub"}, WordEdit::TypeInMainWord, {"Kavro é", "sub"}},
+        {"typing in Edit2", {"Kavro", "sub"}, WordEdit::TypeInSubWord, {"Kavro", "sub é"}},
+        {"emptying Edit1", {"Kavro", "sub"}, WordEdit::ClearMainWord, {"", "sub"}},
         {"change", {"Kavro", "sub"}, WordEdit::Change, {"sub", "Kavro"}},
         {"change with an empty sub word", {"Kavro", ""}, WordEdit::Change, {"", "Kavro"}},
         {"change twice", {"Kavro", "sub"}, WordEdit::ChangeTwice, {"Kavro", "sub"}},
@@ -586,56 +588,56 @@ TEST_F(OptionDialogTest, WordFieldsWriteTheWordsAtOnce) {
          WordEdit::Change,
          {"\xFF", "caf\xE9"}},
     };
-    Show();
+    show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        host.words = c.before;
-        delete form;
-        form = new TForm2(host);
-        Show();
-        EXPECT_EQ(host.words.MainWord, c.before.MainWord);
-        EXPECT_EQ(host.words.SubWord, c.before.SubWord);
+        host.clipboardWords = c.before;
+        delete dialog;
+        dialog = new OptionDialog(host);
+        show();
+        EXPECT_EQ(host.clipboardWords.mainWord, c.before.mainWord);
+        EXPECT_EQ(host.clipboardWords.subWord, c.before.subWord);
         switch (c.edit) {
-            case WordEdit::TypeInEdit1:
-                form->Edit1->setFocus();
-                TypeText(form->Edit1, " \u00E9");
+            case WordEdit::TypeInMainWord:
+                dialog->mainWordEdit->setFocus();
+                typeText(dialog->mainWordEdit, " \u00E9");
                 break;
-            case WordEdit::TypeInEdit2:
-                form->Edit2->setFocus();
-                TypeText(form->Edit2, " \u00E9");
+            case WordEdit::TypeInSubWord:
+                dialog->subWordEdit->setFocus();
+                typeText(dialog->subWordEdit, " \u00E9");
                 break;
-            case WordEdit::ClearEdit1:
-                form->Edit1->setFocus();
-                form->Edit1->selectAll();
-                QTest::keyClick(form->Edit1, Qt::Key_Delete);
+            case WordEdit::ClearMainWord:
+                dialog->mainWordEdit->setFocus();
+                dialog->mainWordEdit->selectAll();
+                QTest::keyClick(dialog->mainWordEdit, Qt::Key_Delete);
                 break;
             case WordEdit::Change:
-                Click(form->ShineSpeedButton6);
+                click(dialog->swapWordsButton);
                 break;
             case WordEdit::ChangeTwice:
-                Click(form->ShineSpeedButton6);
-                Click(form->ShineSpeedButton6);
+                click(dialog->swapWordsButton);
+                click(dialog->swapWordsButton);
                 break;
         }
-        EXPECT_EQ(host.words.MainWord, c.after.MainWord);
-        EXPECT_EQ(host.words.SubWord, c.after.SubWord);
-        EXPECT_EQ(form->Edit1->text(), QString::fromUtf8(c.after.MainWord));
-        EXPECT_EQ(form->Edit2->text(), QString::fromUtf8(c.after.SubWord));
+        EXPECT_EQ(host.clipboardWords.mainWord, c.after.mainWord);
+        EXPECT_EQ(host.clipboardWords.subWord, c.after.subWord);
+        EXPECT_EQ(dialog->mainWordEdit->text(), QString::fromUtf8(c.after.mainWord));
+        EXPECT_EQ(dialog->subWordEdit->text(), QString::fromUtf8(c.after.subWord));
         // Neither the clipboard nor the modes hear of it.
         EXPECT_TRUE(host.clipboard.writes.empty());
-        EXPECT_FALSE(host.Clipboad1.checked);
-        EXPECT_FALSE(host.sub1.checked);
-        EXPECT_EQ(host.Label4.color, kNoWordColor);
+        EXPECT_FALSE(host.clipboardMark.checked);
+        EXPECT_FALSE(host.subwordMark.checked);
+        EXPECT_EQ(host.wordSquare.color, kNoWordColor);
     }
 }
 
 TEST_F(OptionDialogTest, WordsHaveNoLengthLimit) {
     const std::string longWord(100000, 'w');
-    host.words.MainWord = longWord;
-    delete form;
-    form = new TForm2(host);
-    EXPECT_EQ(form->Edit1->text().size(), 100000);
-    EXPECT_EQ(host.words.MainWord, longWord);
+    host.clipboardWords.mainWord = longWord;
+    delete dialog;
+    dialog = new OptionDialog(host);
+    EXPECT_EQ(dialog->mainWordEdit->text().size(), 100000);
+    EXPECT_EQ(host.clipboardWords.mainWord, longWord);
 }
 
 enum class Closing { Exit, CloseBox };
@@ -646,29 +648,29 @@ enum class Closing { Exit, CloseBox };
 TEST_F(OptionDialogTest, ClosingDestroysTheDialogAndItsUnappliedHotKeys) {
     for (const Closing closing : {Closing::Exit, Closing::CloseBox}) {
         SCOPED_TRACE(closing == Closing::Exit ? "Exit" : "close box");
-        host.words = {"Kavro", "sub"};
-        delete form;
-        form = new TForm2(host);
-        Show();
-        QTest::keyClick(form->HotKey5, Qt::Key_Q);
-        form->Edit1->setFocus();
-        QTest::keyClicks(form->Edit1, "2");
+        host.clipboardWords = {"Kavro", "sub"};
+        delete dialog;
+        dialog = new OptionDialog(host);
+        show();
+        QTest::keyClick(dialog->startHotKeyField, Qt::Key_Q);
+        dialog->mainWordEdit->setFocus();
+        QTest::keyClicks(dialog->mainWordEdit, "2");
         if (closing == Closing::Exit) {
-            Click(form->ShineSpeedButton3);
+            click(dialog->exitButton);
         } else {
-            form->close();
+            dialog->close();
         }
-        EXPECT_FALSE(form->isVisible());
-        RunDeferredDeletes();
-        EXPECT_TRUE(form.isNull());
+        EXPECT_FALSE(dialog->isVisible());
+        runDeferredDeletes();
+        EXPECT_TRUE(dialog.isNull());
         EXPECT_EQ(host.holders[0], kCtrlF5);
         EXPECT_TRUE(host.log.empty());
-        EXPECT_EQ(host.words.MainWord, "Kavro2");
+        EXPECT_EQ(host.clipboardWords.mainWord, "Kavro2");
         EXPECT_TRUE(host.clipboard.writes.empty());
 
-        form = new TForm2(host);
-        EXPECT_EQ(form->HotKey5->Text(), "Ctrl+F5");
-        EXPECT_EQ(form->Edit1->text(), "Kavro2");
+        dialog = new OptionDialog(host);
+        EXPECT_EQ(dialog->startHotKeyField->hotKeyText(), "Ctrl+F5");
+        EXPECT_EQ(dialog->mainWordEdit->text(), "Kavro2");
     }
 }
 

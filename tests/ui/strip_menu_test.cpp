@@ -27,67 +27,74 @@ constexpr int kCaptionLeft = 15;
 
 enum class Kind { Command, Checkable, Separator };
 
-using MeasureHandler = void (*)(QAction&, TCanvas&, int&, int&);
-using DrawHandler = void (*)(QAction&, TCanvas&, const TRect&, bool);
+using MeasureHandler = void (*)(QAction&, Canvas&, int&, int&);
+using DrawHandler = void (*)(QAction&, Canvas&, const Rect&, bool);
 
 struct EntryCase {
     const char* name;
-    QAction* const TStripMenu::*entry;
+    QAction* const StripMenu::*entry;
     Kind kind;
     MeasureHandler measure;
     DrawHandler draw;
 };
 
 const EntryCase kEntries[] = {
-    {"Key1", &TStripMenu::Key1, Kind::Checkable, Key1MeasureItem, Key1DrawItem},
-    {"Help1", &TStripMenu::Help1, Kind::Command, Help1MeasureItem, Help1DrawItem},
-    {"N1", &TStripMenu::N1, Kind::Separator, N1MeasureItem, N1DrawItem},
-    {"sec1", &TStripMenu::sec1, Kind::Checkable, sec1MeasureItem, sec1DrawItem},
-    {"N2", &TStripMenu::N2, Kind::Separator, N2MeasureItem, N2DrawItem},
-    {"Start", &TStripMenu::Start, Kind::Command, StartMeasureItem, StartDrawItem},
-    {"Stop1", &TStripMenu::Stop1, Kind::Command, Stop1MeasureItem, Stop1DrawItem},
-    {"Clear1", &TStripMenu::Clear1, Kind::Command, Clear1MeasureItem, Clear1DrawItem},
-    {"Restart1", &TStripMenu::Restart1, Kind::Command, Restart1MeasureItem, Restart1DrawItem},
-    {"N3", &TStripMenu::N3, Kind::Separator, N3MeasureItem, N3DrawItem},
-    {"ClipHint1", &TStripMenu::ClipHint1, Kind::Checkable, ClipHint1MeasureItem, ClipHint1DrawItem},
-    {"N5", &TStripMenu::N5, Kind::Separator, N5MeasureItem, N5DrawItem},
-    {"Clipboad1", &TStripMenu::Clipboad1, Kind::Checkable, Clipboad1MeasureItem, Clipboad1DrawItem},
-    {"sub1", &TStripMenu::sub1, Kind::Checkable, sub1MeasureItem, sub1DrawItem},
-    {"N4", &TStripMenu::N4, Kind::Separator, N4MeasureItem, N4DrawItem},
-    {"Setup1", &TStripMenu::Setup1, Kind::Command, Setup1MeasureItem, Setup1DrawItem},
+    {"Key1", &StripMenu::keyModeEntry, Kind::Checkable, measureKeyModeEntry, drawKeyModeEntry},
+    {"Help1", &StripMenu::helpEntry, Kind::Command, measureHelpEntry, drawHelpEntry},
+    {"N1", &StripMenu::separatorAfterHelp, Kind::Separator, measureSeparatorAfterHelp,
+     drawSeparatorAfterHelp},
+    {"sec1", &StripMenu::secModeEntry, Kind::Checkable, measureSecModeEntry, drawSecModeEntry},
+    {"N2", &StripMenu::separatorAfterSecMode, Kind::Separator, measureSeparatorAfterSecMode,
+     drawSeparatorAfterSecMode},
+    {"Start", &StripMenu::startEntry, Kind::Command, measureStartEntry, drawStartEntry},
+    {"Stop1", &StripMenu::stopEntry, Kind::Command, measureStopEntry, drawStopEntry},
+    {"Clear1", &StripMenu::clearEntry, Kind::Command, measureClearEntry, drawClearEntry},
+    {"Restart1", &StripMenu::restartEntry, Kind::Command, measureRestartEntry, drawRestartEntry},
+    {"N3", &StripMenu::separatorAfterRestart, Kind::Separator, measureSeparatorAfterRestart,
+     drawSeparatorAfterRestart},
+    {"ClipHint1", &StripMenu::clipHintEntry, Kind::Checkable, measureClipHintEntry,
+     drawClipHintEntry},
+    {"N5", &StripMenu::separatorAfterClipHint, Kind::Separator, measureSeparatorAfterClipHint,
+     drawSeparatorAfterClipHint},
+    {"Clipboad1", &StripMenu::clipboardEntry, Kind::Checkable, measureClipboardEntry,
+     drawClipboardEntry},
+    {"sub1", &StripMenu::subwordEntry, Kind::Checkable, measureSubwordEntry, drawSubwordEntry},
+    {"N4", &StripMenu::separatorAfterSubword, Kind::Separator, measureSeparatorAfterSubword,
+     drawSeparatorAfterSubword},
+    {"Setup1", &StripMenu::optionEntry, Kind::Command, measureOptionEntry, drawOptionEntry},
 };
 
-int HeightOf(Kind kind) { return kind == Kind::Separator ? 10 : 25; }
+int heightOf(Kind kind) { return kind == Kind::Separator ? 10 : 25; }
 
-std::string At(int x, int y) { return "at " + std::to_string(x) + "," + std::to_string(y); }
+std::string at(int x, int y) { return "at " + std::to_string(x) + "," + std::to_string(y); }
 
 // Checks an entry's pixels within `entry` on `image`. Captions are left to
 // themselves except that nothing of theirs may show left of column 15 of the
 // image, and that they start there.
-void ExpectEntryPixels(const QImage& image, const TRect& entry, Kind kind, bool marked,
+void expectEntryPixels(const QImage& image, const Rect& entry, Kind kind, bool marked,
                        const std::string& name) {
     SCOPED_TRACE(name);
     std::optional<int> firstInk;
-    for (int y = entry.Top; y < entry.Bottom; ++y) {
-        for (int x = entry.Left; x < entry.Right; ++x) {
+    for (int y = entry.top; y < entry.bottom; ++y) {
+        for (int x = entry.left; x < entry.right; ++x) {
             const QRgb pixel = image.pixel(x, y);
-            const int column = x - entry.Left;
-            const int row = y - entry.Top;
+            const int column = x - entry.left;
+            const int row = y - entry.top;
             if (kind == Kind::Separator) {
-                const bool inGroove = column >= 1 && column < entry.Width() - 1;
+                const bool inGroove = column >= 1 && column < entry.width() - 1;
                 const QRgb expected = inGroove && row == 5   ? kGrooveUpper
                                       : inGroove && row == 6 ? kGrooveLower
                                                              : kFill;
-                EXPECT_EQ(pixel, expected) << At(column, row);
+                EXPECT_EQ(pixel, expected) << at(column, row);
                 continue;
             }
             if (marked && column >= 2 && column <= 4 && row >= 8 && row <= 16) {
                 const bool edge = column == 2 || column == 4 || row == 8 || row == 16;
-                EXPECT_EQ(pixel, edge ? kBlack : kFill) << "mark " << At(column, row);
+                EXPECT_EQ(pixel, edge ? kBlack : kFill) << "mark " << at(column, row);
                 continue;
             }
             if (x < kCaptionLeft) {
-                EXPECT_EQ(pixel, kFill) << At(column, row);
+                EXPECT_EQ(pixel, kFill) << at(column, row);
             } else if (pixel != kFill && (!firstInk || x < *firstInk)) {
                 firstInk = x;
             }
@@ -101,35 +108,35 @@ void ExpectEntryPixels(const QImage& image, const TRect& entry, Kind kind, bool 
 
 class StripMenuTest : public testing::Test {
   protected:
-    QAction& EntryOf(const EntryCase& entry) { return *(menu.*entry.entry); }
+    QAction& entryOf(const EntryCase& entry) { return *(menu.*entry.entry); }
 
     // Draws one entry with its handler on a fresh surface, the way the menu
     // framework prepares it.
-    QImage Draw(const EntryCase& entry, const TRect& place, bool selected = false) {
+    QImage draw(const EntryCase& entry, const Rect& place, bool selected = false) {
         QImage image(100, 60, QImage::Format_RGB32);
         image.fill(kGround);
         QPainter painter(&image);
-        TCanvas canvas(painter);
-        canvas.Font = menu.PopupMenu1.font();
-        canvas.TextColor = selected ? Qt::white : Qt::black;
-        entry.draw(EntryOf(entry), canvas, place, selected);
+        Canvas canvas(painter);
+        canvas.font = menu.popup.font();
+        canvas.textColor = selected ? Qt::white : Qt::black;
+        entry.draw(entryOf(entry), canvas, place, selected);
         return image;
     }
 
     QWidget window;
-    TStripMenu menu{window};
+    StripMenu menu{window};
 };
 
 TEST_F(StripMenuTest, MeasureHandlersAskFor60WideAnd25Or10High) {
     QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter painter(&scratch);
-    TCanvas canvas(painter);
+    Canvas canvas(painter);
     for (const EntryCase& entry : kEntries) {
         int width = 33;  // whatever the framework proposes
         int height = 17;
-        entry.measure(EntryOf(entry), canvas, width, height);
+        entry.measure(entryOf(entry), canvas, width, height);
         EXPECT_EQ(width, 60) << entry.name;
-        EXPECT_EQ(height, HeightOf(entry.kind)) << entry.name;
+        EXPECT_EQ(height, heightOf(entry.kind)) << entry.name;
     }
 }
 
@@ -137,19 +144,19 @@ TEST_F(StripMenuTest, DrawHandlersPaintTheWholeEntryAndNothingElse) {
     // An entry below the frame, like the menu's second one.
     for (const bool checked : {false, true}) {
         for (const EntryCase& entry : kEntries) {
-            QAction& action = EntryOf(entry);
+            QAction& action = entryOf(entry);
             // Commands never show a mark, even when checked.
             action.setCheckable(true);
             action.setChecked(checked);
-            const TRect place{1, 26, 73, 26 + HeightOf(entry.kind)};
-            const QImage image = Draw(entry, place);
+            const Rect place{1, 26, 73, 26 + heightOf(entry.kind)};
+            const QImage image = draw(entry, place);
             const std::string name = std::string(entry.name) + (checked ? " checked" : "");
-            ExpectEntryPixels(image, place, entry.kind, checked && entry.kind == Kind::Checkable,
+            expectEntryPixels(image, place, entry.kind, checked && entry.kind == Kind::Checkable,
                               name);
             for (int y = 0; y < image.height(); ++y) {
                 for (int x = 0; x < image.width(); ++x) {
-                    if (place.ToQRect().contains(x, y)) continue;
-                    ASSERT_EQ(image.pixel(x, y), kGround) << name << " " << At(x, y);
+                    if (place.toQRect().contains(x, y)) continue;
+                    ASSERT_EQ(image.pixel(x, y), kGround) << name << " " << at(x, y);
                 }
             }
         }
@@ -158,30 +165,30 @@ TEST_F(StripMenuTest, DrawHandlersPaintTheWholeEntryAndNothingElse) {
 
 TEST_F(StripMenuTest, CaptionsStartAtColumn15OfTheSurfaceAndTheMarkKeepsToTheEntry) {
     const EntryCase& key = kEntries[0];
-    EntryOf(key).setChecked(true);
+    entryOf(key).setChecked(true);
     for (const int left : {0, 1, 6}) {
-        const TRect place{left, 3, left + 72, 28};
-        const QImage image = Draw(key, place);
-        for (int y = place.Top + 8; y <= place.Top + 16; ++y) {
+        const Rect place{left, 3, left + 72, 28};
+        const QImage image = draw(key, place);
+        for (int y = place.top + 8; y <= place.top + 16; ++y) {
             EXPECT_EQ(image.pixel(left + 2, y), kBlack) << left;
             EXPECT_EQ(image.pixel(left + 4, y), kBlack) << left;
         }
-        int firstInk = place.Right;
-        for (int y = place.Top; y < place.Bottom; ++y)
-            for (int x = left + 5; x < place.Right; ++x)
+        int firstInk = place.right;
+        for (int y = place.top; y < place.bottom; ++y)
+            for (int x = left + 5; x < place.right; ++x)
                 if (image.pixel(x, y) != kFill) firstInk = std::min(firstInk, x);
         EXPECT_GE(firstInk, kCaptionLeft) << left;
         EXPECT_LE(firstInk, kCaptionLeft + 2) << left;
     }
     // The mark's right edge follows the entry's width.
-    const QImage wide = Draw(key, {0, 3, 80, 28});
+    const QImage wide = draw(key, {0, 3, 80, 28});
     EXPECT_EQ(wide.pixel(12, 3 + 12), kBlack);
     EXPECT_EQ(wide.pixel(13, 3 + 12), kFill);
 }
 
 TEST_F(StripMenuTest, SelectedChangesNothingTheHandlersDraw) {
     for (const EntryCase& entry : kEntries) {
-        const TRect place{1, 1, 73, 1 + HeightOf(entry.kind)};
+        const Rect place{1, 1, 73, 1 + heightOf(entry.kind)};
         QImage image(100, 60, QImage::Format_RGB32);
         QImage selectedImage = image;
         image.fill(kGround);
@@ -189,9 +196,9 @@ TEST_F(StripMenuTest, SelectedChangesNothingTheHandlersDraw) {
         for (auto [target, selected] :
              {std::pair{&image, false}, std::pair{&selectedImage, true}}) {
             QPainter painter(target);
-            TCanvas canvas(painter);
-            canvas.Font = menu.PopupMenu1.font();
-            entry.draw(EntryOf(entry), canvas, place, selected);
+            Canvas canvas(painter);
+            canvas.font = menu.popup.font();
+            entry.draw(entryOf(entry), canvas, place, selected);
         }
         EXPECT_TRUE(image == selectedImage) << entry.name;
     }
@@ -203,43 +210,43 @@ class ShownStripMenuTest : public StripMenuTest {
         window.resize(200, 40);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        menu.PopupMenu1.popup(QPoint(20, 30));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu.PopupMenu1));
+        menu.popup.popup(QPoint(20, 30));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu.popup));
     }
-    void TearDown() override { menu.PopupMenu1.hide(); }
+    void TearDown() override { menu.popup.hide(); }
 
-    QImage Shot() { return menu.PopupMenu1.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    TRect PlaceOf(const EntryCase& entry) {
-        return TRect::FromQRect(menu.PopupMenu1.actionGeometry(&EntryOf(entry)));
+    QImage grabMenu() { return menu.popup.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    Rect placeOf(const EntryCase& entry) {
+        return Rect::fromQRect(menu.popup.actionGeometry(&entryOf(entry)));
     }
 };
 
 TEST_F(ShownStripMenuTest, EntriesAre72WideAndStackTo325Pixels) {
     int top = 1;
     for (const EntryCase& entry : kEntries) {
-        const TRect place = PlaceOf(entry);
-        EXPECT_EQ(place, (TRect{1, top, 73, top + HeightOf(entry.kind)})) << entry.name;
-        top = place.Bottom;
+        const Rect place = placeOf(entry);
+        EXPECT_EQ(place, (Rect{1, top, 73, top + heightOf(entry.kind)})) << entry.name;
+        top = place.bottom;
     }
     EXPECT_EQ(top - 1, 325);
-    EXPECT_EQ(menu.PopupMenu1.size(), QSize(74, 327));  // a one-pixel frame around them
-    EXPECT_EQ(menu.PopupMenu1.pos(), QPoint(20, 30));
+    EXPECT_EQ(menu.popup.size(), QSize(74, 327));  // a one-pixel frame around them
+    EXPECT_EQ(menu.popup.pos(), QPoint(20, 30));
 }
 
 TEST_F(ShownStripMenuTest, TheMenuShowsWhatTheHandlersDrawWithTheModesMarked) {
-    menu.sec1->setChecked(true);
-    menu.Clipboad1->setChecked(true);
-    menu.PopupMenu1.update();
-    const QImage shot = Shot();
+    menu.secModeEntry->setChecked(true);
+    menu.clipboardEntry->setChecked(true);
+    menu.popup.update();
+    const QImage shot = grabMenu();
     for (const EntryCase& entry : kEntries)
-        ExpectEntryPixels(shot, PlaceOf(entry), entry.kind, EntryOf(entry).isChecked(), entry.name);
+        expectEntryPixels(shot, placeOf(entry), entry.kind, entryOf(entry).isChecked(), entry.name);
 }
 
 TEST_F(ShownStripMenuTest, TheHighlightChangesOnlyTheCaptionsColour) {
-    const QImage before = Shot();
-    menu.PopupMenu1.setActiveAction(menu.Stop1);
-    const QImage after = Shot();
-    const QRect stop = PlaceOf(kEntries[6]).ToQRect();
+    const QImage before = grabMenu();
+    menu.popup.setActiveAction(menu.stopEntry);
+    const QImage after = grabMenu();
+    const QRect stop = placeOf(kEntries[6]).toQRect();
     QRect changed;
     for (int y = 0; y < before.height(); ++y)
         for (int x = 0; x < before.width(); ++x)
@@ -248,19 +255,19 @@ TEST_F(ShownStripMenuTest, TheHighlightChangesOnlyTheCaptionsColour) {
     EXPECT_TRUE(stop.contains(changed)) << "changed " << changed.x() << "," << changed.y() << " "
                                         << changed.width() << "x" << changed.height();
     EXPECT_GE(changed.left(), kCaptionLeft);
-    ExpectEntryPixels(after, PlaceOf(kEntries[6]), Kind::Command, false, "highlighted Stop1");
+    expectEntryPixels(after, placeOf(kEntries[6]), Kind::Command, false, "highlighted Stop1");
 }
 
 TEST_F(ShownStripMenuTest, AccessLettersChooseEntriesWhileTheMenuIsOpen) {
-    QSignalSpy stop(menu.Stop1, &QAction::triggered);
-    QTest::keyClick(&menu.PopupMenu1, Qt::Key_P);
+    QSignalSpy stop(menu.stopEntry, &QAction::triggered);
+    QTest::keyClick(&menu.popup, Qt::Key_P);
     EXPECT_EQ(stop.count(), 1);
-    EXPECT_FALSE(menu.PopupMenu1.isVisible());
+    EXPECT_FALSE(menu.popup.isVisible());
 }
 
 // What the menu framework hands the handlers, apart from the strip's own.
 TEST(OwnerDrawMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSurface) {
-    TOwnerDrawMenu menu(nullptr);
+    OwnerDrawnMenu menu(nullptr);
     QAction* first = menu.addAction(QStringLiteral("&First"));
     QAction* separatorA = menu.addSeparator();
     QAction* checked = menu.addAction(QStringLiteral("Checked, with a long caption"));
@@ -272,7 +279,7 @@ TEST(OwnerDrawMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSu
     struct Call {
         std::string handler;
         QAction* sender;
-        TRect rect;
+        Rect rect;
         bool selected;
         QFont font;
         QColor text;
@@ -281,17 +288,17 @@ TEST(OwnerDrawMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSu
     std::vector<Call> measured;
     std::vector<Call> drawn;
     const auto bind = [&](QAction* entry, const std::string& name, int width, int height) {
-        menu.SetItemHandlers(
+        menu.setEntryHandlers(
             *entry,
-            [&measured, name, width, height](QAction& sender, TCanvas& canvas, int& w, int& h) {
-                measured.push_back({name, &sender, {}, false, canvas.Font, {}, {}});
+            [&measured, name, width, height](QAction& sender, Canvas& canvas, int& w, int& h) {
+                measured.push_back({name, &sender, {}, false, canvas.font, {}, {}});
                 w = width;
                 h = height;
             },
-            [&drawn, name](QAction& sender, TCanvas& canvas, const TRect& rect, bool selected) {
-                drawn.push_back({name, &sender, rect, selected, canvas.Font, canvas.TextColor,
-                                 canvas.PenColor});
-                canvas.PenColor = Qt::red;  // the next call gets its own black pen
+            [&drawn, name](QAction& sender, Canvas& canvas, const Rect& rect, bool selected) {
+                drawn.push_back({name, &sender, rect, selected, canvas.font, canvas.textColor,
+                                 canvas.penColor});
+                canvas.penColor = Qt::red;  // the next call gets its own black pen
             });
     };
     bind(first, "first", 40, 20);
@@ -318,25 +325,25 @@ TEST(OwnerDrawMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSu
     for (size_t i = 0; i < names.size(); ++i) {
         // The widest entry, plus the margin, sets every entry's width.
         EXPECT_EQ(menu.actionGeometry(entries[static_cast<qsizetype>(i)]).size(),
-                  QSize(60 + TOwnerDrawMenu::kWidthMargin, heights[i]))
+                  QSize(60 + OwnerDrawnMenu::kWidthMargin, heights[i]))
             << names[i];
     }
 
     const QImage blank = menu.grab().toImage();
     ASSERT_GE(drawn.size(), 5u);
     for (const Call& call : drawn) {
-        EXPECT_EQ(TRect::FromQRect(menu.actionGeometry(call.sender)), call.rect) << call.handler;
+        EXPECT_EQ(Rect::fromQRect(menu.actionGeometry(call.sender)), call.rect) << call.handler;
         EXPECT_EQ(call.font, menu.font()) << call.handler;
         EXPECT_EQ(call.text, menu.palette().color(QPalette::WindowText)) << call.handler;
         EXPECT_EQ(call.pen, QColor(Qt::black)) << call.handler;
         EXPECT_FALSE(call.selected) << call.handler;
         // The handlers painted nothing, and neither did the toolkit: no
         // caption and no check mark, only the ground beneath.
-        const QRect place = call.rect.ToQRect();
+        const QRect place = call.rect.toQRect();
         for (int y = place.top(); y <= place.bottom(); ++y)
             for (int x = place.left(); x <= place.right(); ++x)
                 ASSERT_EQ(blank.pixel(x, y), blank.pixel(place.topLeft()))
-                    << call.handler << " " << At(x, y);
+                    << call.handler << " " << at(x, y);
     }
 
     drawn.clear();

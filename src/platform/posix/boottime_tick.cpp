@@ -4,7 +4,7 @@
 
 namespace kavro {
 
-std::uint32_t BoottimeTick::Milliseconds() const {
+std::uint32_t BoottimeTick::milliseconds() const {
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     // Truncation to 32 bits is the point: the counter wraps like the

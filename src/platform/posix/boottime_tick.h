@@ -8,7 +8,7 @@ namespace kavro {
 // suspended, so a watch left running across a sleep shows the real time.
 class BoottimeTick final : public Tick {
   public:
-    std::uint32_t Milliseconds() const override;
+    std::uint32_t milliseconds() const override;
 };
 
 }  // namespace kavro

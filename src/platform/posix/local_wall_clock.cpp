@@ -6,7 +6,7 @@ namespace kavro {
 
 namespace {
 
-std::string FormatNow(const char* format) {
+std::string formatNow(const char* format) {
     const time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);
@@ -19,8 +19,8 @@ std::string FormatNow(const char* format) {
 
 // %X is the locale's time representation, the POSIX counterpart of the
 // desktop's long time format.
-std::string LocalWallClock::TimeText() const { return FormatNow("%X"); }
+std::string LocalWallClock::timeText() const { return formatNow("%X"); }
 
-std::string LocalWallClock::WeekdayText() const { return FormatNow(" %a "); }
+std::string LocalWallClock::weekdayText() const { return formatNow(" %a "); }
 
 }  // namespace kavro

@@ -7,8 +7,8 @@ namespace kavro {
 // Local time written by strftime under the LC_TIME locale.
 class LocalWallClock final : public WallClock {
   public:
-    std::string TimeText() const override;
-    std::string WeekdayText() const override;
+    std::string timeText() const override;
+    std::string weekdayText() const override;
 };
 
 }  // namespace kavro

@@ -5,7 +5,7 @@
 
 namespace kavro {
 
-void QtClipboard::SetText(const std::string& text) {
+void QtClipboard::setText(const std::string& text) {
     QGuiApplication::clipboard()->setText(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

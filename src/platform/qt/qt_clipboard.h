@@ -12,10 +12,10 @@ namespace kavro {
 // clipboard holds is learnt from the clipboard watcher after each change.
 class QtClipboard final : public Clipboard {
   public:
-    void SetText(const std::string& text) override;
-    std::optional<std::string> Text() const override { return m_heldText; }
+    void setText(const std::string& text) override;
+    std::optional<std::string> text() const override { return m_heldText; }
 
-    void SetHeldText(std::optional<std::string> text) { m_heldText = std::move(text); }
+    void setHeldText(std::optional<std::string> text) { m_heldText = std::move(text); }
 
   private:
     std::optional<std::string> m_heldText;

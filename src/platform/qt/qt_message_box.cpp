@@ -6,7 +6,7 @@ namespace kavro {
 
 namespace {
 
-QMessageBox::Icon ToQtIcon(MessageIcon icon) {
+QMessageBox::Icon toQtIcon(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::Error:
             return QMessageBox::Critical;
@@ -20,8 +20,8 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 
 }  // namespace
 
-void QtMessageBox::Show(const std::string& caption, const std::string& text, MessageIcon icon) {
-    QMessageBox box(ToQtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
+void QtMessageBox::show(const std::string& caption, const std::string& text, MessageIcon icon) {
+    QMessageBox box(toQtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::Ok);
     // Error texts may quote outside input; they are never markup.
     box.setTextFormat(Qt::PlainText);

@@ -6,7 +6,7 @@ namespace kavro {
 
 class QtMessageBox final : public MessageBox {
   public:
-    void Show(const std::string& caption, const std::string& text, MessageIcon icon) override;
+    void show(const std::string& caption, const std::string& text, MessageIcon icon) override;
 };
 
 }  // namespace kavro

@@ -20,21 +20,21 @@ constexpr ModifierMask kAllModifiers = 0xFF;
 constexpr std::uint32_t kRepeatTimeSpread = 1;
 
 // A letter key may list only its capital; it gives the small letter too.
-std::uint32_t Folded(std::uint32_t keysym) {
+std::uint32_t folded(std::uint32_t keysym) {
     return keysym >= 'A' && keysym <= 'Z' ? keysym + ('a' - 'A') : keysym;
 }
 
 template <typename Range, typename Value>
-bool Contains(const Range& range, const Value& value) {
+bool contains(const Range& range, const Value& value) {
     return std::find(range.begin(), range.end(), value) != range.end();
 }
 
 }  // namespace
 
-std::vector<Keycode> KeyboardMap::KeycodesOf(std::uint32_t keysym) const {
+std::vector<Keycode> KeyboardMap::keycodesOf(std::uint32_t keysym) const {
     std::vector<Keycode> found;
     if (keysymsPerKeycode == 0 || keysym == 0) return found;
-    const std::uint32_t wanted = Folded(keysym);
+    const std::uint32_t wanted = folded(keysym);
     const std::size_t keyCount =
         std::min<std::size_t>(keysyms.size() / keysymsPerKeycode, 256u - firstKeycode);
     const auto search = [&](unsigned columns) {
@@ -42,7 +42,7 @@ std::vector<Keycode> KeyboardMap::KeycodesOf(std::uint32_t keysym) const {
         for (std::size_t key = 0; key < keyCount; ++key) {
             const auto first =
                 keysyms.begin() + static_cast<std::ptrdiff_t>(key * keysymsPerKeycode);
-            const auto gives = [wanted](std::uint32_t sym) { return Folded(sym) == wanted; };
+            const auto gives = [wanted](std::uint32_t sym) { return folded(sym) == wanted; };
             if (std::any_of(first, first + columns, gives)) {
                 found.push_back(static_cast<Keycode>(firstKeycode + key));
             }
@@ -53,14 +53,14 @@ std::vector<Keycode> KeyboardMap::KeycodesOf(std::uint32_t keysym) const {
     return found;
 }
 
-ModifierMask KeyboardMap::ModifierOf(std::uint32_t keysym) const {
-    const std::vector<Keycode> keys = KeycodesOf(keysym);
+ModifierMask KeyboardMap::modifierOf(std::uint32_t keysym) const {
+    const std::vector<Keycode> keys = keycodesOf(keysym);
     for (unsigned modifier = 0; modifier < kModifierCount; ++modifier) {
         for (unsigned slot = 0; slot < keycodesPerModifier; ++slot) {
             const std::size_t at = modifier * keycodesPerModifier + slot;
             if (at >= modifierKeycodes.size()) return 0;
             const Keycode key = modifierKeycodes[at];
-            if (key != 0 && Contains(keys, key)) return static_cast<ModifierMask>(1u << modifier);
+            if (key != 0 && contains(keys, key)) return static_cast<ModifierMask>(1u << modifier);
         }
     }
     return 0;
@@ -71,14 +71,14 @@ HotKeyGrabs::HotKeyGrabs(KeyGrabber& grabber, std::function<void(const std::stri
 
 HotKeyGrabs::~HotKeyGrabs() {
     for (const Registration& registration : m_registrations) {
-        for (const KeyGrab& grab : registration.grabs) m_grabber.Ungrab(grab);
+        for (const KeyGrab& grab : registration.grabs) m_grabber.ungrabKey(grab);
     }
 }
 
-void HotKeyGrabs::SetKeyboardMap(KeyboardMap map) {
+void HotKeyGrabs::setKeyboardMap(KeyboardMap map) {
     m_map = std::move(map);
-    m_altMask = m_map.ModifierOf(kAltLeftKeysym);
-    if (m_altMask == 0) m_altMask = m_map.ModifierOf(kAltRightKeysym);
+    m_altMask = m_map.modifierOf(kAltLeftKeysym);
+    if (m_altMask == 0) m_altMask = m_map.modifierOf(kAltRightKeysym);
     if (m_altMask == 0) m_altMask = kMod1Mask;
 
     // Num Lock and Scroll Lock sit on whichever ModN the map gives them. A
@@ -86,9 +86,9 @@ void HotKeyGrabs::SetKeyboardMap(KeyboardMap map) {
     // lock, is left out: its variants would be other combinations.
     std::vector<ModifierMask> locks;
     for (const ModifierMask lock :
-         {kLockMask, m_map.ModifierOf(kNumLockKeysym), m_map.ModifierOf(kScrollLockKeysym)}) {
+         {kLockMask, m_map.modifierOf(kNumLockKeysym), m_map.modifierOf(kScrollLockKeysym)}) {
         if (lock != 0 && (lock & (kShiftMask | kControlMask | m_altMask)) == 0 &&
-            !Contains(locks, lock)) {
+            !contains(locks, lock)) {
             locks.push_back(lock);
         }
     }
@@ -103,11 +103,11 @@ void HotKeyGrabs::SetKeyboardMap(KeyboardMap map) {
     std::vector<std::vector<KeyGrab>> wanted;
     std::vector<bool> hadKeys;
     for (Registration& registration : m_registrations) {
-        wanted.push_back(WantedGrabs(registration.modifiers, registration.virtualKey));
+        wanted.push_back(wantedGrabs(registration.modifiers, registration.virtualKey));
         hadKeys.push_back(!registration.grabs.empty());
         std::erase_if(registration.grabs, [&](const KeyGrab& grab) {
-            if (Contains(wanted.back(), grab)) return false;
-            m_grabber.Ungrab(grab);
+            if (contains(wanted.back(), grab)) return false;
+            m_grabber.ungrabKey(grab);
             return true;
         });
     }
@@ -116,12 +116,12 @@ void HotKeyGrabs::SetKeyboardMap(KeyboardMap map) {
         const char* problem = nullptr;
         if (wanted[i].empty() && hadKeys[i]) problem = "has no key on this keyboard";
         for (const KeyGrab& grab : wanted[i]) {
-            if (Contains(registration.grabs, grab)) continue;
-            if (HolderOf(grab) != nullptr) {
+            if (contains(registration.grabs, grab)) continue;
+            if (holderOf(grab) != nullptr) {
                 problem = "is already used by another hotkey of Kavro";
                 continue;
             }
-            switch (m_grabber.Grab(grab)) {
+            switch (m_grabber.grabKey(grab)) {
                 case KeyGrabber::Outcome::Grabbed:
                     registration.grabs.push_back(grab);
                     break;
@@ -133,41 +133,41 @@ void HotKeyGrabs::SetKeyboardMap(KeyboardMap map) {
                     break;
             }
         }
-        if (problem != nullptr) Complain(registration.modifiers, registration.virtualKey, problem);
+        if (problem != nullptr) complain(registration.modifiers, registration.virtualKey, problem);
     }
 }
 
-bool HotKeyGrabs::Register(int index, unsigned modifiers, unsigned virtualKey) {
-    modifiers &= MOD_ALT | MOD_CONTROL | MOD_SHIFT;
+bool HotKeyGrabs::registerHotKey(int index, unsigned modifiers, unsigned virtualKey) {
+    modifiers &= HotKeyAlt | HotKeyControl | HotKeyShift;
     for (const Registration& registration : m_registrations) {
         if (registration.modifiers == modifiers && registration.virtualKey == virtualKey) {
-            Complain(modifiers, virtualKey,
+            complain(modifiers, virtualKey,
                      registration.index == index ? "is already registered"
                                                  : "is already used by another hotkey of Kavro");
             return false;
         }
     }
-    if (!KeysymOfVirtualKey(virtualKey)) {
-        Complain(modifiers, virtualKey, "is not a key Kavro can register");
+    if (!keysymOfVirtualKey(virtualKey)) {
+        complain(modifiers, virtualKey, "is not a key Kavro can register");
         return false;
     }
-    std::vector<KeyGrab> wanted = WantedGrabs(modifiers, virtualKey);
+    std::vector<KeyGrab> wanted = wantedGrabs(modifiers, virtualKey);
     if (wanted.empty()) {
-        Complain(modifiers, virtualKey, "has no key on this keyboard");
+        complain(modifiers, virtualKey, "has no key on this keyboard");
         return false;
     }
     // Another combination may come out on the same keys, such as two keys of
     // one keysym; the server would let this program grab them twice.
     if (std::any_of(wanted.begin(), wanted.end(),
-                    [this](const KeyGrab& grab) { return HolderOf(grab) != nullptr; })) {
-        Complain(modifiers, virtualKey, "is already used by another hotkey of Kavro");
+                    [this](const KeyGrab& grab) { return holderOf(grab) != nullptr; })) {
+        complain(modifiers, virtualKey, "is already used by another hotkey of Kavro");
         return false;
     }
     for (std::size_t made = 0; made < wanted.size(); ++made) {
-        const KeyGrabber::Outcome outcome = m_grabber.Grab(wanted[made]);
+        const KeyGrabber::Outcome outcome = m_grabber.grabKey(wanted[made]);
         if (outcome == KeyGrabber::Outcome::Grabbed) continue;
-        for (std::size_t undo = 0; undo < made; ++undo) m_grabber.Ungrab(wanted[undo]);
-        Complain(modifiers, virtualKey,
+        for (std::size_t undo = 0; undo < made; ++undo) m_grabber.ungrabKey(wanted[undo]);
+        complain(modifiers, virtualKey,
                  outcome == KeyGrabber::Outcome::Taken ? "is taken by another program"
                                                        : "was refused by the X server");
         return false;
@@ -176,35 +176,35 @@ bool HotKeyGrabs::Register(int index, unsigned modifiers, unsigned virtualKey) {
     return true;
 }
 
-bool HotKeyGrabs::Unregister(int index) {
+bool HotKeyGrabs::unregisterHotKey(int index) {
     const auto removed = std::erase_if(m_registrations, [&](const Registration& registration) {
         if (registration.index != index) return false;
-        for (const KeyGrab& grab : registration.grabs) m_grabber.Ungrab(grab);
+        for (const KeyGrab& grab : registration.grabs) m_grabber.ungrabKey(grab);
         return true;
     });
     return removed != 0;
 }
 
-std::optional<int> HotKeyGrabs::KeyPressed(Keycode key, ModifierMask state, std::uint32_t time) {
+std::optional<int> HotKeyGrabs::keyPressed(Keycode key, ModifierMask state, std::uint32_t time) {
     const std::optional<std::uint32_t> releasedAt = std::exchange(m_releasedAt[key], std::nullopt);
     // Unsigned, so a press stamped before the release is no repeat.
     if (releasedAt && time - *releasedAt <= kRepeatTimeSpread) return std::nullopt;
-    const Registration* holder = HolderOf({key, static_cast<ModifierMask>(state & kAllModifiers)});
+    const Registration* holder = holderOf({key, static_cast<ModifierMask>(state & kAllModifiers)});
     if (holder == nullptr) return std::nullopt;
     return holder->index;
 }
 
-void HotKeyGrabs::KeyReleased(Keycode key, std::uint32_t time) { m_releasedAt[key] = time; }
+void HotKeyGrabs::keyReleased(Keycode key, std::uint32_t time) { m_releasedAt[key] = time; }
 
-std::vector<KeyGrab> HotKeyGrabs::WantedGrabs(unsigned modifiers, unsigned virtualKey) const {
+std::vector<KeyGrab> HotKeyGrabs::wantedGrabs(unsigned modifiers, unsigned virtualKey) const {
     std::vector<KeyGrab> grabs;
-    const std::optional<std::uint32_t> keysym = KeysymOfVirtualKey(virtualKey);
+    const std::optional<std::uint32_t> keysym = keysymOfVirtualKey(virtualKey);
     if (!keysym) return grabs;
     ModifierMask base = 0;
-    if (modifiers & MOD_SHIFT) base |= kShiftMask;
-    if (modifiers & MOD_CONTROL) base |= kControlMask;
-    if (modifiers & MOD_ALT) base |= m_altMask;
-    for (const Keycode key : m_map.KeycodesOf(*keysym)) {
+    if (modifiers & HotKeyShift) base |= kShiftMask;
+    if (modifiers & HotKeyControl) base |= kControlMask;
+    if (modifiers & HotKeyAlt) base |= m_altMask;
+    for (const Keycode key : m_map.keycodesOf(*keysym)) {
         for (const ModifierMask lock : m_lockVariants) {
             grabs.push_back({key, static_cast<ModifierMask>(base | lock)});
         }
@@ -212,15 +212,15 @@ std::vector<KeyGrab> HotKeyGrabs::WantedGrabs(unsigned modifiers, unsigned virtu
     return grabs;
 }
 
-const HotKeyGrabs::Registration* HotKeyGrabs::HolderOf(KeyGrab grab) const {
+const HotKeyGrabs::Registration* HotKeyGrabs::holderOf(KeyGrab grab) const {
     for (const Registration& registration : m_registrations) {
-        if (Contains(registration.grabs, grab)) return &registration;
+        if (contains(registration.grabs, grab)) return &registration;
     }
     return nullptr;
 }
 
-void HotKeyGrabs::Complain(unsigned modifiers, unsigned virtualKey, const char* problem) const {
-    if (m_complain) m_complain("hotkey " + HotKeyName(modifiers, virtualKey) + " " + problem);
+void HotKeyGrabs::complain(unsigned modifiers, unsigned virtualKey, const char* problem) const {
+    if (m_complain) m_complain("hotkey " + hotKeyName(modifiers, virtualKey) + " " + problem);
 }
 
 }  // namespace kavro::x11

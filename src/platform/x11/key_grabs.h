@@ -36,9 +36,9 @@ struct KeyboardMap {
     // The keys that give the keysym unshifted or shifted in the first group;
     // when none does, the keys that give it anywhere. Another group's letters
     // would otherwise put one hotkey on two keys of a two-layout keyboard.
-    std::vector<Keycode> KeycodesOf(std::uint32_t keysym) const;
+    std::vector<Keycode> keycodesOf(std::uint32_t keysym) const;
     // The modifier bit a key of the keysym sets, 0 when no modifier has one.
-    ModifierMask ModifierOf(std::uint32_t keysym) const;
+    ModifierMask modifierOf(std::uint32_t keysym) const;
 };
 
 struct KeyGrab {
@@ -58,8 +58,8 @@ class KeyGrabber {
     virtual ~KeyGrabber() = default;
 
     // Taken: another program holds the combination. Refused: any other error.
-    virtual Outcome Grab(KeyGrab grab) = 0;
-    virtual void Ungrab(KeyGrab grab) = 0;
+    virtual Outcome grabKey(KeyGrab grab) = 0;
+    virtual void ungrabKey(KeyGrab grab) = 0;
 };
 
 // The hotkeys this program holds and their grabs. A hotkey grabs its key with
@@ -80,22 +80,22 @@ class HotKeyGrabs final {
     // its keysym now, so that a layout switch keeps each hotkey on its key.
     // What no longer fits is released before anything new is grabbed. A
     // hotkey keeps what it can get: it is not dropped for a key it lost.
-    void SetKeyboardMap(KeyboardMap map);
+    void setKeyboardMap(KeyboardMap map);
 
     // All or nothing: when any grab is refused, those already made for it
     // are released. A combination this program holds, under any index, is
     // refused without asking the server. An index may hold several
     // combinations; each is registered on its own.
-    bool Register(int index, unsigned modifiers, unsigned virtualKey);
+    bool registerHotKey(int index, unsigned modifiers, unsigned virtualKey);
     // Releases every combination of the index; false when it has none.
-    bool Unregister(int index);
+    bool unregisterHotKey(int index);
 
     // A key event at the grab window. A press gives the index of the hotkey
     // it presses, unless the key is only repeating: the server repeats a held
     // key as a release and a press at the same time (give or take the
     // millisecond that may tick between the two), faster than any hand.
-    std::optional<int> KeyPressed(Keycode key, ModifierMask state, std::uint32_t time);
-    void KeyReleased(Keycode key, std::uint32_t time);
+    std::optional<int> keyPressed(Keycode key, ModifierMask state, std::uint32_t time);
+    void keyReleased(Keycode key, std::uint32_t time);
 
   private:
     struct Registration {
@@ -105,9 +105,9 @@ class HotKeyGrabs final {
         std::vector<KeyGrab> grabs;
     };
 
-    std::vector<KeyGrab> WantedGrabs(unsigned modifiers, unsigned virtualKey) const;
-    const Registration* HolderOf(KeyGrab grab) const;
-    void Complain(unsigned modifiers, unsigned virtualKey, const char* problem) const;
+    std::vector<KeyGrab> wantedGrabs(unsigned modifiers, unsigned virtualKey) const;
+    const Registration* holderOf(KeyGrab grab) const;
+    void complain(unsigned modifiers, unsigned virtualKey, const char* problem) const;
 
     KeyGrabber& m_grabber;
     std::function<void(const std::string&)> m_complain;

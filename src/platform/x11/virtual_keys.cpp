@@ -59,7 +59,7 @@ constexpr KeyRun kKeyRuns[] = {
     {0xDE, 0x0027, 1, "'", 0},
 };
 
-const KeyRun* RunOfVirtualKey(unsigned virtualKey) {
+const KeyRun* runOfVirtualKey(unsigned virtualKey) {
     for (const KeyRun& run : kKeyRuns) {
         if (virtualKey >= run.firstVirtualKey && virtualKey - run.firstVirtualKey < run.count) {
             return &run;
@@ -68,8 +68,8 @@ const KeyRun* RunOfVirtualKey(unsigned virtualKey) {
     return nullptr;
 }
 
-std::string KeyName(unsigned virtualKey) {
-    const KeyRun* run = RunOfVirtualKey(virtualKey);
+std::string keyName(unsigned virtualKey) {
+    const KeyRun* run = runOfVirtualKey(virtualKey);
     if (run == nullptr) {
         char code[16];
         std::snprintf(code, sizeof code, "key 0x%02X", virtualKey);
@@ -84,13 +84,13 @@ std::string KeyName(unsigned virtualKey) {
 
 }  // namespace
 
-std::optional<std::uint32_t> KeysymOfVirtualKey(unsigned virtualKey) {
-    const KeyRun* run = RunOfVirtualKey(virtualKey);
+std::optional<std::uint32_t> keysymOfVirtualKey(unsigned virtualKey) {
+    const KeyRun* run = runOfVirtualKey(virtualKey);
     if (run == nullptr) return std::nullopt;
     return run->firstKeysym + (virtualKey - run->firstVirtualKey);
 }
 
-std::optional<unsigned> VirtualKeyOfKeysym(std::uint32_t keysym) {
+std::optional<unsigned> virtualKeyOfKeysym(std::uint32_t keysym) {
     // Capital Latin letters share their keys with the small ones.
     if (keysym >= 'A' && keysym <= 'Z') keysym += 'a' - 'A';
     for (const KeyRun& run : kKeyRuns) {
@@ -101,12 +101,12 @@ std::optional<unsigned> VirtualKeyOfKeysym(std::uint32_t keysym) {
     return std::nullopt;
 }
 
-std::string HotKeyName(unsigned modifiers, unsigned virtualKey) {
+std::string hotKeyName(unsigned modifiers, unsigned virtualKey) {
     std::string name;
-    if (modifiers & MOD_SHIFT) name += "Shift+";
-    if (modifiers & MOD_CONTROL) name += "Ctrl+";
-    if (modifiers & MOD_ALT) name += "Alt+";
-    return name + KeyName(virtualKey);
+    if (modifiers & HotKeyShift) name += "Shift+";
+    if (modifiers & HotKeyControl) name += "Ctrl+";
+    if (modifiers & HotKeyAlt) name += "Alt+";
+    return name + keyName(virtualKey);
 }
 
 }  // namespace kavro::x11

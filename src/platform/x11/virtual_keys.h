@@ -12,14 +12,14 @@ namespace kavro::x11 {
 
 // The keysym of a virtual key; none for keys the table does not hold. Letters
 // give their lower-case keysym, the one a letter key carries unshifted.
-std::optional<std::uint32_t> KeysymOfVirtualKey(unsigned virtualKey);
+std::optional<std::uint32_t> keysymOfVirtualKey(unsigned virtualKey);
 
 // The virtual key of a keysym; letters in either case give their key, as a
 // key typed with Shift still names the same key.
-std::optional<unsigned> VirtualKeyOfKeysym(std::uint32_t keysym);
+std::optional<unsigned> virtualKeyOfKeysym(std::uint32_t keysym);
 
 // The combination as a user reads it, such as "Shift+Ctrl+F5"; `modifiers`
 // holds HotKeyModifier flags. A key outside the table shows its code.
-std::string HotKeyName(unsigned modifiers, unsigned virtualKey);
+std::string hotKeyName(unsigned modifiers, unsigned virtualKey);
 
 }  // namespace kavro::x11

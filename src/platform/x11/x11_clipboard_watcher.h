@@ -29,15 +29,15 @@ class X11ClipboardWatcher final : public ClipboardWatcher {
     // dropped.
     ~X11ClipboardWatcher() override;
 
-    void SetOnChange(std::function<void(const ClipboardSnapshot&)> onChange) override;
+    void setOnChange(std::function<void(const ClipboardSnapshot&)> onChange) override;
 
   private:
     class Session;
 
     // On the watcher's thread.
-    void Post(ClipboardSnapshot snapshot);
+    void post(ClipboardSnapshot snapshot);
     // On the user-interface thread, when m_reportFd is readable.
-    void DeliverReports();
+    void deliverReports();
 
     std::function<void(const ClipboardSnapshot&)> m_onChange;  // user-interface thread only
     // Reports wait in m_reports; an eventfd, watched by the user-interface

@@ -34,7 +34,7 @@ using XcbOwned = std::unique_ptr<T, FreeWithC>;
 constexpr std::uint8_t kXkbNewKeyboardNotify = 0;
 constexpr std::uint8_t kXkbMapNotify = 1;
 
-xcb_window_t RootOfDefaultScreen(xcb_connection_t* connection) {
+xcb_window_t rootOfDefaultScreen(xcb_connection_t* connection) {
     // The toolkit connects to the screen $DISPLAY names, and so do the grabs.
     char* host = nullptr;
     int display = 0;
@@ -49,7 +49,7 @@ xcb_window_t RootOfDefaultScreen(xcb_connection_t* connection) {
     return roots.data->root;
 }
 
-std::uint8_t XkbFirstEvent(xcb_connection_t* connection) {
+std::uint8_t xkbFirstEvent(xcb_connection_t* connection) {
     static constexpr char kName[] = "XKEYBOARD";
     const xcb_query_extension_cookie_t cookie =
         xcb_query_extension(connection, static_cast<std::uint16_t>(std::strlen(kName)), kName);
@@ -58,7 +58,7 @@ std::uint8_t XkbFirstEvent(xcb_connection_t* connection) {
     return reply && reply->present ? reply->first_event : 0;
 }
 
-x11::KeyboardMap ReadKeyboardMap(xcb_connection_t* connection) {
+x11::KeyboardMap readKeyboardMap(xcb_connection_t* connection) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
     x11::KeyboardMap map;
     map.firstKeycode = setup->min_keycode;
@@ -97,7 +97,7 @@ class XcbKeyGrabber final : public x11::KeyGrabber {
     XcbKeyGrabber(xcb_connection_t* connection, xcb_window_t root)
         : m_connection(connection), m_root(root) {}
 
-    Outcome Grab(x11::KeyGrab grab) override {
+    Outcome grabKey(x11::KeyGrab grab) override {
         // Without owner events every event of an active grab goes to the
         // root, also when a window of this program has the focus, so the
         // hotkey never doubles as a key typed into that window. Asynchronous
@@ -110,7 +110,7 @@ class XcbKeyGrabber final : public x11::KeyGrabber {
         return error->error_code == XCB_ACCESS ? Outcome::Taken : Outcome::Refused;
     }
 
-    void Ungrab(x11::KeyGrab grab) override {
+    void ungrabKey(x11::KeyGrab grab) override {
         // Checked as well, so that an error is not reported by the toolkit as
         // one nobody expected; there is nothing to do about it.
         const xcb_void_cookie_t cookie =
@@ -128,30 +128,30 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
     X11HotKeyRegistrar(QWidget& owner, xcb_connection_t* connection)
         : m_owner(&owner),
           m_connection(connection),
-          m_root(RootOfDefaultScreen(connection)),
-          m_xkbFirstEvent(XkbFirstEvent(connection)),
+          m_root(rootOfDefaultScreen(connection)),
+          m_xkbFirstEvent(xkbFirstEvent(connection)),
           m_grabber(connection, m_root),
           m_grabs(m_grabber, [](const std::string& line) {
               std::fprintf(stderr, "kavro: %s\n", line.c_str());
               std::fflush(stderr);
           }) {
-        m_grabs.SetKeyboardMap(ReadKeyboardMap(m_connection));
+        m_grabs.setKeyboardMap(readKeyboardMap(m_connection));
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
     ~X11HotKeyRegistrar() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
-    bool RegisterHotKey(int index, unsigned modifiers, unsigned virtualKey) override {
-        return m_grabs.Register(index, modifiers, virtualKey);
+    bool registerHotKey(int index, unsigned modifiers, unsigned virtualKey) override {
+        return m_grabs.registerHotKey(index, modifiers, virtualKey);
     }
 
-    bool UnregisterHotKey(int index) override { return m_grabs.Unregister(index); }
+    bool unregisterHotKey(int index) override { return m_grabs.unregisterHotKey(index); }
 
-    void SetOnHotKey(std::function<void(int index)> onHotKey) override {
+    void setOnHotKey(std::function<void(int index)> onHotKey) override {
         m_onHotKey = std::move(onHotKey);
     }
 
-    void SetForegroundWindow() override {
+    void activateOwnerWindow() override {
         if (m_owner.isNull()) return;
         QWidget* window = m_owner->window();
         window->raise();
@@ -167,22 +167,22 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
             const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
             if (press->event == m_root) {
                 if (const std::optional<int> index =
-                        m_grabs.KeyPressed(press->detail, press->state, press->time)) {
-                    Deliver(*index);
+                        m_grabs.keyPressed(press->detail, press->state, press->time)) {
+                    deliver(*index);
                 }
             }
         } else if (type == XCB_KEY_RELEASE) {
             const auto* release = reinterpret_cast<const xcb_key_release_event_t*>(event);
-            if (release->event == m_root) m_grabs.KeyReleased(release->detail, release->time);
+            if (release->event == m_root) m_grabs.keyReleased(release->detail, release->time);
         } else if (type == XCB_MAPPING_NOTIFY) {
             // Without XKB the server tells of a new map this way.
             const auto* notify = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
-            if (notify->request != XCB_MAPPING_POINTER) ScheduleMapRead();
+            if (notify->request != XCB_MAPPING_POINTER) scheduleMapRead();
         } else if (m_xkbFirstEvent != 0 && type == m_xkbFirstEvent) {
             // With XKB, which the toolkit uses, the server sends the
             // toolkit's connection these instead of MappingNotify.
             const std::uint8_t xkbType = event->pad0;
-            if (xkbType == kXkbNewKeyboardNotify || xkbType == kXkbMapNotify) ScheduleMapRead();
+            if (xkbType == kXkbNewKeyboardNotify || xkbType == kXkbMapNotify) scheduleMapRead();
         }
         // The toolkit sees every event as well: it keeps its keyboard state
         // and the time of the last key press, which an activation request to
@@ -192,7 +192,7 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
 
     // The command runs from the event loop, once the toolkit has seen the
     // press, and not inside the event filter.
-    void Deliver(int index) {
+    void deliver(int index) {
         QMetaObject::invokeMethod(
             &m_calls,
             [this, index] {
@@ -212,14 +212,14 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
 
     // One layout switch brings several notifications; the map is read once
     // they are all in.
-    void ScheduleMapRead() {
+    void scheduleMapRead() {
         if (m_mapReadPending) return;
         m_mapReadPending = true;
         QMetaObject::invokeMethod(
             &m_calls,
             [this] {
                 m_mapReadPending = false;
-                m_grabs.SetKeyboardMap(ReadKeyboardMap(m_connection));
+                m_grabs.setKeyboardMap(readKeyboardMap(m_connection));
             },
             Qt::QueuedConnection);
     }
@@ -238,7 +238,7 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
 
 }  // namespace
 
-std::unique_ptr<HotKeyRegistrar> MakeX11HotKeyRegistrar(QWidget& owner) {
+std::unique_ptr<HotKeyRegistrar> createX11HotKeyRegistrar(QWidget& owner) {
     const auto* x11 = qGuiApp != nullptr
                           ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
                           : nullptr;

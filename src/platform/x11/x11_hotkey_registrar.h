@@ -14,6 +14,6 @@ namespace kavro {
 // forward; it must outlive the registrar. A refused registration writes one
 // line to standard error. Null when the application does not run on X11,
 // such as on the offscreen platform.
-std::unique_ptr<HotKeyRegistrar> MakeX11HotKeyRegistrar(QWidget& owner);
+std::unique_ptr<HotKeyRegistrar> createX11HotKeyRegistrar(QWidget& owner);
 
 }  // namespace kavro

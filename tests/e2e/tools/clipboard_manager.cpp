@@ -21,7 +21,7 @@ struct FreeDeleter {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         connection,
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::string(name).size()), name),
@@ -29,7 +29,7 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-xcb_generic_event_t* WaitFor(xcb_connection_t* connection, std::uint8_t type) {
+xcb_generic_event_t* waitFor(xcb_connection_t* connection, std::uint8_t type) {
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
         if ((event->response_type & 0x7F) == type) return event;
         std::free(event);
@@ -37,11 +37,11 @@ xcb_generic_event_t* WaitFor(xcb_connection_t* connection, std::uint8_t type) {
     return nullptr;
 }
 
-std::string FetchClipboardText(xcb_connection_t* connection, xcb_window_t window,
+std::string fetchClipboardText(xcb_connection_t* connection, xcb_window_t window,
                                xcb_atom_t clipboard, xcb_atom_t utf8, xcb_atom_t property) {
     xcb_convert_selection(connection, window, clipboard, utf8, property, XCB_CURRENT_TIME);
     xcb_flush(connection);
-    const Reply<xcb_generic_event_t> notify(WaitFor(connection, XCB_SELECTION_NOTIFY));
+    const Reply<xcb_generic_event_t> notify(waitFor(connection, XCB_SELECTION_NOTIFY));
     const auto* selection = reinterpret_cast<const xcb_selection_notify_event_t*>(notify.get());
     if (selection == nullptr || selection->property == xcb_atom_t{XCB_ATOM_NONE}) return "-";
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -68,11 +68,11 @@ int main() {
     const xcb_window_t window = xcb_generate_id(connection);
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
-    const xcb_atom_t manager = Atom(connection, "CLIPBOARD_MANAGER");
-    const xcb_atom_t saveTargets = Atom(connection, "SAVE_TARGETS");
-    const xcb_atom_t clipboard = Atom(connection, "CLIPBOARD");
-    const xcb_atom_t utf8 = Atom(connection, "UTF8_STRING");
-    const xcb_atom_t property = Atom(connection, "KAVRO_TEST_SAVED");
+    const xcb_atom_t manager = atom(connection, "CLIPBOARD_MANAGER");
+    const xcb_atom_t saveTargets = atom(connection, "SAVE_TARGETS");
+    const xcb_atom_t clipboard = atom(connection, "CLIPBOARD");
+    const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
+    const xcb_atom_t property = atom(connection, "KAVRO_TEST_SAVED");
     xcb_set_selection_owner(connection, window, manager, XCB_CURRENT_TIME);
     xcb_flush(connection);
     std::puts("ready");
@@ -91,7 +91,7 @@ int main() {
         answer.property = XCB_ATOM_NONE;
         if (request->selection == manager && request->target == saveTargets) {
             std::printf("saved %s\n",
-                        FetchClipboardText(connection, window, clipboard, utf8, property).c_str());
+                        fetchClipboardText(connection, window, clipboard, utf8, property).c_str());
             std::fflush(stdout);
             answer.property = request->property;
         }
