@@ -2,8 +2,8 @@
 
 #include "app/error_report.h"
 #include "app/word_mode_parts.h"
+#include "clipboard/clipboard_change_detector.h"
 #include "clipboard/clipboard_words.h"
-#include "clipboard/ov_clip_detector.h"
 #include "clipboard/word_modes.h"
 #include "ui/strip_menu.h"
 #include "ui/strip_widgets.h"

@@ -3,8 +3,8 @@
 #include <QAction>
 
 #include "app/strip_texts.h"
-#include "ui/cute_button.h"
-#include "ui/hints.h"
+#include "ui/balloon_hints.h"
+#include "ui/bevel_button.h"
 #include "ui/strip_label.h"
 
 namespace kavro {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "app/termination_signals.h"
 #include "clipboard/word_modes.h"
 #include "platform/clipboard_watcher.h"
@@ -20,7 +20,7 @@
 #include "platform/x11/x11_hotkey_registrar.h"
 #include "settings/config_home.h"
 #include "settings/program_settings.h"
-#include "ui/hints.h"
+#include "ui/balloon_hints.h"
 #include "ui/kavro_icon.h"
 
 namespace {

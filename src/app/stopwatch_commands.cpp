@@ -1,7 +1,7 @@
 #include "app/stopwatch_commands.h"
 
 #include "app/strip_texts.h"
-#include "ui/cute_button.h"
+#include "ui/bevel_button.h"
 #include "ui/strip_label.h"
 
 namespace kavro {

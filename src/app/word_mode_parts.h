@@ -3,8 +3,8 @@
 #include <QAction>
 
 #include "clipboard/word_modes.h"
+#include "ui/balloon_hints.h"
 #include "ui/bgr_color.h"
-#include "ui/hints.h"
 #include "ui/strip_label.h"
 
 namespace kavro {

@@ -1,6 +1,6 @@
 #include "settings/program_settings.h"
 
-#include "settings/reg_items.h"
+#include "settings/settings_items.h"
 
 namespace kavro {
 

@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "ui/bgr_color.h"
+#include "ui/flat_button.h"
 #include "ui/pixel_font.h"
-#include "ui/shine_speed_button.h"
 
 #ifndef KAVRO_HOME_PAGE
 #error "KAVRO_HOME_PAGE names the home page; the build sets it"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "settings/hot_key.h"
+#include "settings/hot_key_holder.h"
 
 class QKeyEvent;
 

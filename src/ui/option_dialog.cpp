@@ -11,11 +11,11 @@
 #include <string>
 
 #include "clipboard/word_modes.h"
+#include "ui/balloon_hints.h"
 #include "ui/bgr_color.h"
-#include "ui/hints.h"
+#include "ui/flat_button.h"
 #include "ui/hot_key_field.h"
 #include "ui/pixel_font.h"
-#include "ui/shine_speed_button.h"
 #include "ui/strip_label.h"
 
 namespace kavro {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "clipboard/clipboard_words.h"
-#include "settings/hot_key.h"
+#include "settings/hot_key_holder.h"
 
 class QGroupBox;
 class QLineEdit;

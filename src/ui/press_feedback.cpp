@@ -1,7 +1,7 @@
 #include "ui/press_feedback.h"
 
+#include "ui/bevel_button.h"
 #include "ui/bgr_color.h"
-#include "ui/cute_button.h"
 #include "ui/strip_widgets.h"
 
 namespace kavro {

@@ -1,6 +1,6 @@
 #include "ui/strip_menu.h"
 
-#include "ui/strip_menu_items.h"
+#include "ui/strip_menu_entries.h"
 
 namespace kavro {
 

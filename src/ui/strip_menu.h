@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ui/owner_draw_menu.h"
+#include "ui/owner_drawn_menu.h"
 
 class QAction;
 

@@ -5,9 +5,9 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "ui/balloon_hints.h"
+#include "ui/bevel_button.h"
 #include "ui/bgr_color.h"
-#include "ui/cute_button.h"
-#include "ui/hints.h"
 #include "ui/pixel_font.h"
 #include "ui/strip_label.h"
 

@@ -11,7 +11,7 @@
 
 #include "settings/component_reader.h"
 #include "settings/component_writer.h"
-#include "settings/hot_key.h"
+#include "settings/hot_key_holder.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/hot_key.h"
-#include "settings/main_form_hot_keys.h"
+#include "settings/hot_key_holder.h"
+#include "settings/main_window_hot_key_holders.h"
 #include "settings/property_builders.h"
 #include "stream_bytes.h"
 

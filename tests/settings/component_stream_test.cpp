@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "settings/component_writer.h"
-#include "settings/hot_key.h"
-#include "settings/main_form_hot_keys.h"
+#include "settings/hot_key_holder.h"
+#include "settings/main_window_hot_key_holders.h"
 #include "stream_bytes.h"
 
 namespace kavro {

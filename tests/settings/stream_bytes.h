@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "settings/component_reader.h"
-#include "settings/hot_key.h"
+#include "settings/hot_key_holder.h"
 
 namespace kavro {
 

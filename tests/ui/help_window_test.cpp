@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/shine_speed_button.h"
+#include "ui/flat_button.h"
 
 // Stands in for the desktop's opening service: records every target.
 class OpenedTargets final : public QObject {

@@ -19,10 +19,10 @@
 #include "clipboard/word_modes.h"
 #include "platform/clipboard.h"
 #include "support/fake_word_mode_parts.h"
+#include "ui/balloon_hints.h"
 #include "ui/bgr_color.h"
-#include "ui/hints.h"
+#include "ui/flat_button.h"
 #include "ui/hot_key_field.h"
-#include "ui/shine_speed_button.h"
 #include "ui/strip_label.h"
 
 namespace kavro {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/owner_draw_menu.h"
-#include "ui/strip_menu_items.h"
+#include "ui/owner_drawn_menu.h"
+#include "ui/strip_menu_entries.h"
 
 namespace kavro {
 namespace {

@@ -1,0 +1,161 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "app/strip_texts.h"
+#include "settings/hot_key_holder.h"
+#include "settings/main_window_hot_key_holders.h"
+#include "settings/program_settings.h"
+#include "ui/bevel_button.h"
+#include "ui/bgr_color.h"
+#include "ui/press_feedback.h"
+#include "ui/strip_label.h"
+
+namespace kavro {
+
+namespace {
+
+constexpr QSize kClientSize{282, 26};
+
+// A fixed, always-on-top strip with a title bar that can minimise and close
+// but not maximise.
+constexpr Qt::WindowFlags kStripFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                        Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+
+}  // namespace
+
+MainWindow::MainWindow(const MainWindowServices& services)
+    : QWidget(nullptr, kStripFlags),
+      m_errors(services.messages, [this] { return applicationTitle(); }),
+      m_strip(buildStrip(*this)),
+      m_menu(*this),
+      m_settingsFile(services.settingsFile),
+      m_settingsManager(services.messages, [this] { return applicationTitle(); }),
+      m_hotKeyHolders({&HotKeyHolder::staticClass()}),
+      m_settings(m_settingsManager, {*this, m_hotKeyHolders, m_words, *m_menu.secModeEntry,
+                                     *m_menu.clipboardEntry, *m_menu.clipHintEntry}),
+      m_clipboard({services.viewerChain, services.clipboard}, m_words, m_menu, m_strip, m_errors),
+      m_hotKeys(services.makeHotKeyRegistrar(*this), m_hotKeyHolders,
+                {.toggleKeyMode = [this] { toggleKeyMode(); },
+                 .help = [this] { showHelp(); },
+                 .toggleSubwordMode = [this] { toggleSubwordMode(); },
+                 .toggleSecMode = [this] { toggleSecMode(); },
+                 .start = [this] { start(); },
+                 .stop = [this] { stop(); },
+                 .restart = [this] { restart(); },
+                 .clear = [this] { clear(); }},
+                m_errors),
+      m_dialogs({m_words, m_hotKeyHolders, m_hotKeys, m_clipboard.modes(), m_errors}),
+      m_watch(services.tick),
+      m_secondsWatch(services.tick),
+      m_commands(m_watch, m_secondsWatch, m_strip),
+      m_keyMode(*m_menu.keyModeEntry, m_strip),
+      m_display(*this, m_strip, *m_menu.secModeEntry, {m_watch, m_secondsWatch}, services.clock,
+                m_errors) {
+    setWindowTitle(QStringLiteral("Kavro"));
+    // The application title is the taskbar text, which X11 taskbars take from
+    // the main window's icon text.
+    setWindowIconText(QStringLiteral("Kavro"));
+    setFixedSize(kClientSize);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, bgrColor(0x000000));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    m_settingsManager.storeKind = SettingsStoreKind::Ini;
+    addProgramItems(m_settingsManager.items);
+    for (int number = 1; number <= kMainWindowHotKeyCount; ++number)
+        m_hotKeyHolders.add(std::make_unique<HotKeyHolder>(mainWindowHotKey(number)));
+
+    m_watch.displayLabel = m_strip.timeLabel;
+    m_secondsWatch.displayLabel = m_strip.timeLabel;
+    bindHandlers();
+    // A failing step ends the create sequence, not the program.
+    m_errors.run([this] { startUp(); });
+}
+
+// The taskbar text, which captions the program's message boxes.
+std::string MainWindow::applicationTitle() const { return windowIconText().toStdString(); }
+
+void MainWindow::bindHandlers() {
+    const auto bind = [this](QAction* entry, void (MainWindow::*handler)()) {
+        bindMenuEntry(entry, m_errors.guarded([this, handler] { (this->*handler)(); }));
+    };
+    bind(m_menu.keyModeEntry, &MainWindow::toggleKeyMode);
+    bind(m_menu.helpEntry, &MainWindow::showHelp);
+    bind(m_menu.secModeEntry, &MainWindow::toggleSecMode);
+    bind(m_menu.startEntry, &MainWindow::start);
+    bind(m_menu.stopEntry, &MainWindow::stop);
+    bind(m_menu.clearEntry, &MainWindow::clear);
+    bind(m_menu.restartEntry, &MainWindow::restart);
+    bind(m_menu.optionEntry, &MainWindow::showOptions);
+
+    const auto bindButton = [this](BevelButton* button, void (MainWindow::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                m_errors.guarded([this, handler] { (this->*handler)(); }));
+    };
+    bindButton(m_strip.startButton, &MainWindow::start);
+    bindButton(m_strip.stopButton, &MainWindow::stop);
+    bindButton(m_strip.clearButton, &MainWindow::clear);
+    bindButton(m_strip.restartButton, &MainWindow::restart);
+
+    bindPressFeedback(m_strip);
+    m_strip.timeLabel->onClick = m_errors.guarded([this] { toggleSecMode(); });
+    m_strip.secModeMark->onClick = m_errors.guarded([this] { toggleSecMode(); });
+}
+
+void MainWindow::startUp() {
+    m_strip.timeLabel->setText(kZeroTime);
+    m_settings.setFile(m_settingsFile);
+    m_settings.restorePosition();
+    m_settings.restoreHotKeyHolders();
+    m_hotKeys.registerAll();
+    m_settings.restoreWords();
+    m_settings.restoreCheckMarks();
+    m_clipboard.modes().placeWordAtStart();
+    m_display.applySecMode();
+}
+
+void MainWindow::prepareToClose() {
+    // A settings file that cannot be written is reported once, and the close
+    // goes on: a read-only file must not keep the program from ending, nor
+    // keep its hotkeys from other programs.
+    m_errors.run([this] {
+        m_settings.storeHotKeyHolders();
+        m_settings.storeWords();
+        m_settings.storeCheckMarks();
+        m_settings.storePosition();
+    });
+    m_hotKeys.removeAll();
+    m_errors.run([this] { m_clipboard.modes().blankClipboard(); });
+}
+
+void MainWindow::closeUnattended() {
+    m_errors.setUnattended(true);
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    prepareToClose();
+    event->accept();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (isActiveWindow() && clickMnemonicButton(*this, *event)) return;
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+    // The menu opens on the release of the right button anywhere over the
+    // strip, on a control or on the bare background.
+    if (event->button() == Qt::RightButton && rect().contains(event->position().toPoint())) {
+        m_menu.popup.popup(event->globalPosition().toPoint());
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+}  // namespace kavro

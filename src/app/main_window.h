@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/clipboard_signalling.h"
+#include "app/error_report.h"
+#include "app/key_mode.h"
+#include "app/main_window_dialogs.h"
+#include "app/main_window_hot_keys.h"
+#include "app/main_window_settings.h"
+#include "app/stopwatch_commands.h"
+#include "app/time_display.h"
+#include "clipboard/clipboard_words.h"
+#include "settings/component_owner.h"
+#include "settings/settings_manager.h"
+#include "stopwatch/stop_watch.h"
+#include "ui/strip_menu.h"
+#include "ui/strip_widgets.h"
+
+namespace kavro {
+
+class Clipboard;
+class ClipboardViewerChain;
+class HotKeyRegistrar;
+class MessageBox;
+class Tick;
+class WallClock;
+
+// What the main window needs of the system.
+struct MainWindowServices {
+    const Tick& tick;
+    const WallClock& clock;
+    MessageBox& messages;
+    std::filesystem::path settingsFile;
+    ClipboardViewerChain& viewerChain;
+    Clipboard& clipboard;
+    // Makes the system-wide hotkeys' registrar for the window.
+    std::function<std::unique_ptr<HotKeyRegistrar>(QWidget& window)> makeHotKeyRegistrar;
+};
+
+// The main window: the always-on-top strip where every command meets. It
+// owns the components and binds the controls to the handlers; the work of
+// each handler lives with the command, mode or display it belongs to.
+class MainWindow final : public QWidget {
+  public:
+    explicit MainWindow(const MainWindowServices& services);
+
+    // Commands, shared by the buttons, the menu, Key-mode letters and hotkeys.
+    void start() { m_commands.start(); }
+    void stop() { m_commands.stop(); }
+    void clear() { m_commands.clear(); }
+    void restart() { m_commands.restart(); }
+    void toggleKeyMode() { m_keyMode.toggle(); }
+    void toggleSecMode() { m_display.toggleSecMode(); }
+    void toggleSubwordMode() { m_clipboard.modes().toggleSubwordMode(); }
+    void showHelp() { m_dialogs.showHelp(); }
+    void showOptions() { m_dialogs.showOptions(); }
+
+    // The Option dialog and the Help and About window, made hidden once the
+    // window is complete.
+    void createDialogs() { m_dialogs.createHidden(); }
+
+    // Runs before the window closes, for whatever reason it closes. It never
+    // keeps the window open.
+    void prepareToClose();
+    // Closes on a request from outside (a signal, the end of the session),
+    // when nobody may be there to answer a message box.
+    void closeUnattended();
+
+    const StripWidgets& strip() const { return m_strip; }
+    StripMenu& stripMenu() { return m_menu; }
+    const TimeDisplay& timeDisplay() const { return m_display; }
+    ErrorReport& errorReport() { return m_errors; }
+    const ClipboardWords& words() const { return m_words; }
+    const ComponentOwner& hotKeyHolders() const { return m_hotKeyHolders; }
+    const MainWindowDialogs& dialogs() const { return m_dialogs; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void startUp();
+    void bindHandlers();
+    std::string applicationTitle() const;
+
+    ErrorReport m_errors;
+    StripWidgets m_strip;
+    StripMenu m_menu;
+    std::filesystem::path m_settingsFile;
+    SettingsManager m_settingsManager;
+    ComponentOwner m_hotKeyHolders;
+    ClipboardWords m_words;
+    MainWindowSettings m_settings;
+    ClipboardSignalling m_clipboard;
+    MainWindowHotKeys m_hotKeys;
+    MainWindowDialogs m_dialogs;
+    StopWatch m_watch;
+    SecondsStopWatch m_secondsWatch;
+    StopwatchCommands m_commands;
+    KeyMode m_keyMode;
+    TimeDisplay m_display;
+};
+
+}  // namespace kavro

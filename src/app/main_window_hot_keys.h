@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/error_report.h"
+#include "hotkeys/hot_key_service.h"
+#include "hotkeys/hot_key_table.h"
+#include "platform/hotkey_registrar.h"
+#include "settings/component_owner.h"
+#include "settings/hot_key_holder.h"
+
+namespace kavro {
+
+// The main window's eight system-wide hotkeys: registered from the hotkey
+// holders as the window is created, removed as it closes, each press turned
+// into one of the window's commands. A hotkey never brings the strip forward.
+class MainWindowHotKeys final {
+  public:
+    MainWindowHotKeys(std::unique_ptr<HotKeyRegistrar> registrar, const ComponentOwner& holders,
+                      HotKeyCommands commands, ErrorReport& errors);
+
+    void registerAll();
+    void removeAll();
+    // The Option dialog gives an index a new combination; a refused one
+    // leaves the index without a hotkey.
+    void replaceHotKey(int index, ShortCut word) { m_service.replaceHotKey(index, word); }
+
+    // The shortcut word of HotKey1 ... HotKey8.
+    ShortCut wordOf(int number) const;
+
+  private:
+    void onHotKeyPressed(std::int32_t index) const { dispatchHotKey(index, m_commands); }
+
+    std::unique_ptr<HotKeyRegistrar> m_registrar;
+    const ComponentOwner& m_holders;
+    HotKeyCommands m_commands;
+    HotKeyService m_service;
+};
+
+}  // namespace kavro

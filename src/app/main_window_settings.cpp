@@ -1,0 +1,77 @@
+#include "app/main_window_settings.h"
+
+#include <QAction>
+#include <QWidget>
+#include <string>
+
+#include "settings/main_window_hot_key_holders.h"
+#include "settings/settings_filer.h"
+
+namespace kavro {
+
+namespace {
+
+// Holders 1 to 4 keep the window's own hotkeys; only 5 to 8 are stored.
+constexpr int kFirstStoredHolder = 5;
+constexpr int kLastStoredHolder = 8;
+
+std::string holderItemName(int number) { return mainWindowHotKeyName(number) + "Component"; }
+
+}  // namespace
+
+MainWindowSettings::MainWindowSettings(SettingsManager& manager, const Parts& parts)
+    : m_manager(manager), m_parts(parts) {}
+
+void MainWindowSettings::setFile(const std::filesystem::path& file) {
+    m_manager.iniFileName = file.string();
+}
+
+void MainWindowSettings::restorePosition() {
+    QWidget& window = m_parts.window;
+    window.move(window.x(), m_manager.filerByName("Form1Top").readInteger());
+    window.move(m_manager.filerByName("Form1Left").readInteger(), window.y());
+}
+
+void MainWindowSettings::restoreHotKeyHolders() {
+    for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
+        HotKeyHolder& holder = mainWindowHotKeyHolder(m_parts.hotKeyHolders, number);
+        m_manager.filerByName(holderItemName(number))
+            .readComponent(&m_parts.hotKeyHolders, &holder);
+    }
+}
+
+void MainWindowSettings::restoreWords() {
+    m_parts.words.mainWord = m_manager.filerByName("pword").readString();
+    m_parts.words.subWord = m_manager.filerByName("subwd").readString();
+}
+
+void MainWindowSettings::restoreCheckMarks() {
+    m_parts.secModeEntry.setChecked(m_manager.filerByName("sec1Checked").readBool());
+    m_parts.clipboardEntry.setChecked(m_manager.filerByName("Clipboad1Checked").readBool());
+    m_parts.clipHintEntry.setChecked(m_manager.filerByName("ClipHint1Checked").readBool());
+}
+
+void MainWindowSettings::storeHotKeyHolders() {
+    for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
+        const HotKeyHolder& holder = mainWindowHotKeyHolder(m_parts.hotKeyHolders, number);
+        m_manager.filerByName(holderItemName(number)).writeComponent(&holder);
+    }
+}
+
+void MainWindowSettings::storeWords() {
+    m_manager.filerByName("pword").writeString(m_parts.words.mainWord);
+    m_manager.filerByName("subwd").writeString(m_parts.words.subWord);
+}
+
+void MainWindowSettings::storeCheckMarks() {
+    m_manager.filerByName("Clipboad1Checked").writeBool(m_parts.clipboardEntry.isChecked());
+    m_manager.filerByName("sec1Checked").writeBool(m_parts.secModeEntry.isChecked());
+    m_manager.filerByName("ClipHint1Checked").writeBool(m_parts.clipHintEntry.isChecked());
+}
+
+void MainWindowSettings::storePosition() {
+    m_manager.filerByName("Form1Top").writeInteger(m_parts.window.y());
+    m_manager.filerByName("Form1Left").writeInteger(m_parts.window.x());
+}
+
+}  // namespace kavro

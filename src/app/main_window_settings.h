@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+
+#include "clipboard/clipboard_words.h"
+#include "settings/component_owner.h"
+#include "settings/settings_manager.h"
+
+class QAction;
+class QWidget;
+
+namespace kavro {
+
+class HotKeyHolder;
+
+// The main window's settings: read once while the window is created and
+// written once while it closes, each value through its named item.
+class MainWindowSettings final {
+  public:
+    struct Parts {
+        QWidget& window;
+        ComponentOwner& hotKeyHolders;
+        ClipboardWords& words;
+        QAction& secModeEntry;
+        QAction& clipboardEntry;
+        QAction& clipHintEntry;
+    };
+
+    MainWindowSettings(SettingsManager& manager, const Parts& parts);
+
+    void setFile(const std::filesystem::path& file);
+
+    void restorePosition();
+    void restoreHotKeyHolders();
+    void restoreWords();
+    void restoreCheckMarks();
+
+    void storeHotKeyHolders();
+    void storeWords();
+    void storeCheckMarks();
+    void storePosition();
+
+  private:
+    SettingsManager& m_manager;
+    Parts m_parts;
+};
+
+}  // namespace kavro

@@ -1,0 +1,57 @@
+#include "settings/main_window_hot_key_holders.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace kavro {
+
+namespace {
+
+struct HolderLayout {
+    ShortCut hotKey;
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t tabOrder;
+};
+
+// The first four sit nowhere in particular: they are never shown nor stored.
+constexpr HolderLayout kLayouts[kMainWindowHotKeyCount] = {
+    {kShortCutCtrl | 'K', 0, 0, 4},    {kShortCutCtrl | 'H', 0, 0, 5},
+    {kShortCutCtrl | 'B', 0, 0, 6},    {kShortCutCtrl | 'A', 0, 0, 7},
+    {kShortCutCtrl | 0x74, 40, 0, 8},  {kShortCutCtrl | 0x75, 48, 5, 9},
+    {kShortCutCtrl | 0x76, 41, 5, 10}, {kShortCutCtrl | 0x77, 49, -3, 11},
+};
+
+}  // namespace
+
+HotKeyHolder mainWindowHotKey(int number) {
+    if (number < 1 || number > kMainWindowHotKeyCount) {
+        throw std::out_of_range("no HotKey" + std::to_string(number) + " on the main window");
+    }
+    const HolderLayout& layout = kLayouts[number - 1];
+    HotKeyHolder holder;
+    holder.name = "HotKey" + std::to_string(number);
+    holder.left = layout.left;
+    holder.top = layout.top;
+    holder.width = 121;
+    holder.height = 21;
+    holder.setHotKey(layout.hotKey);
+    holder.invalidKeys = InvalidKeyCombinations{
+        InvalidKeyCombination::None,      InvalidKeyCombination::Shift,
+        InvalidKeyCombination::Ctrl,      InvalidKeyCombination::Alt,
+        InvalidKeyCombination::ShiftCtrl, InvalidKeyCombination::ShiftAlt,
+        InvalidKeyCombination::CtrlAlt,   InvalidKeyCombination::ShiftCtrlAlt};
+    holder.tabOrder = layout.tabOrder;
+    holder.visible = false;
+    return holder;
+}
+
+std::string mainWindowHotKeyName(int number) { return "HotKey" + std::to_string(number); }
+
+HotKeyHolder& mainWindowHotKeyHolder(const ComponentOwner& owner, int number) {
+    auto* holder = dynamic_cast<HotKeyHolder*>(owner.findComponent(mainWindowHotKeyName(number)));
+    if (holder == nullptr) throw std::logic_error("no " + mainWindowHotKeyName(number) + " holder");
+    return *holder;
+}
+
+}  // namespace kavro

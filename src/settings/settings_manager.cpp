@@ -1,0 +1,30 @@
+#include "settings/settings_manager.h"
+
+#include "settings/registry_store.h"
+#include "settings/settings_filer.h"
+
+namespace kavro {
+
+SettingsManager::SettingsManager(MessageBox& messages, std::function<std::string()> caption)
+    : registryFile(defaultRegistryFile()), m_messages(messages), m_caption(std::move(caption)) {}
+
+SettingsManager::~SettingsManager() = default;
+
+SettingsFiler& SettingsManager::filerByName(std::string_view name) {
+    SettingsItem* const item = items.findItem(name);
+    if (item == nullptr) showMessage("[' " + std::string(name) + " '] is invalid.");
+    // Made on first use, so that a derived manager's own filer class counts.
+    if (!m_filer) m_filer = createFiler();
+    m_filer->item = item;
+    return *m_filer;
+}
+
+void SettingsManager::showMessage(const std::string& text) const {
+    m_messages.show(m_caption(), text, MessageIcon::Error);
+}
+
+std::unique_ptr<SettingsFiler> SettingsManager::createFiler() {
+    return std::make_unique<SettingsFiler>(*this);
+}
+
+}  // namespace kavro

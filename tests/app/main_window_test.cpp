@@ -1,0 +1,363 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "support/main_window_test_services.h"
+#include "ui/balloon_hints.h"
+#include "ui/bevel_button.h"
+#include "ui/bgr_color.h"
+#include "ui/hot_key_field.h"
+#include "ui/strip_label.h"
+
+namespace kavro {
+namespace {
+
+class MainWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    const StripWidgets& strip() const { return form.strip(); }
+    QString display() const { return strip().timeLabel->text(); }
+
+    // The display timers are real; they run on the fake tick.
+    bool waitForCaption(const QString& caption) {
+        return QTest::qWaitFor([&] { return form.windowTitle() == caption; }, 1000);
+    }
+
+    void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target != nullptr ? target : &form, key, modifiers);
+    }
+
+    MainWindowTestServices system;
+    FakeTick& tick{system.tick};
+    RecordingMessageBox& messages{system.messages};
+    InProcessViewerChain& viewerChain{system.viewerChain};
+    FakeClipboard& clipboard{system.clipboard};
+    MainWindow form{system.services()};
+    FakeRegistrar* const registrar{system.registrar};
+};
+
+TEST_F(MainWindowTest, StartsAsAStoppedStripWithTheClockInTheCaption) {
+    EXPECT_EQ(form.size(), QSize(282, 26));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form.pos(), QPoint(250, 250));
+    EXPECT_EQ(display(), "00:00:00:000");
+    EXPECT_FALSE(form.stripMenu().keyModeEntry->isChecked());
+    EXPECT_FALSE(form.stripMenu().secModeEntry->isChecked());
+    EXPECT_FALSE(strip().secModeMark->isVisible());
+    EXPECT_TRUE(form.timeDisplay().millisecondTimer.isActive());
+    EXPECT_FALSE(form.timeDisplay().secondTimer.isActive());
+    EXPECT_TRUE(form.timeDisplay().taskbarTimer.isActive());
+    EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form.windowIconText() == "00:00:00:000 :: 13:04:05"; }, 1000));
+}
+
+TEST_F(MainWindowTest, CommandsRunBothWatchesAndMoveTheFocus) {
+    QTest::mouseClick(strip().startButton, Qt::LeftButton);
+    EXPECT_EQ(display(), "00:00:00");  // the seconds watch writes last
+    EXPECT_TRUE(strip().stopButton->hasFocus());
+    tick.advance(61234);
+    EXPECT_TRUE(waitForCaption("00:01:01:234/13:04:05"));
+
+    QTest::mouseClick(strip().stopButton, Qt::LeftButton);
+    EXPECT_EQ(display(), "00:01:01");
+    EXPECT_TRUE(strip().startButton->hasFocus());
+    tick.advance(5000);
+    EXPECT_TRUE(waitForCaption("00:01:01:234/13:04:05"));
+
+    QTest::mouseClick(strip().restartButton, Qt::LeftButton);  // restart runs on
+    EXPECT_TRUE(strip().stopButton->hasFocus());
+    tick.advance(1000);
+    EXPECT_TRUE(waitForCaption("00:01:02:234/13:04:05"));
+
+    QTest::mouseClick(strip().clearButton, Qt::LeftButton);  // clear while running
+    EXPECT_EQ(display(), "00:00:00:000");
+    EXPECT_TRUE(strip().startButton->hasFocus());
+    tick.advance(1000);
+    QTest::mouseClick(strip().restartButton, Qt::LeftButton);  // restart after clear: from zero
+    tick.advance(250);
+    EXPECT_TRUE(waitForCaption("00:00:00:250/13:04:05"));
+}
+
+TEST_F(MainWindowTest, EnterAndSpaceAlternateStartAndStop) {
+    strip().startButton->setFocus();
+    typeKey(Qt::Key_Return);
+    tick.advance(2000);
+    typeKey(Qt::Key_Enter);
+    EXPECT_EQ(display(), "00:00:02");
+    EXPECT_TRUE(strip().startButton->hasFocus());
+    typeKey(Qt::Key_Space);  // a new start, from zero
+    tick.advance(30);
+    EXPECT_TRUE(strip().stopButton->hasFocus());
+    EXPECT_TRUE(waitForCaption("00:00:00:030/13:04:05"));
+}
+
+TEST_F(MainWindowTest, SecModeSwitchesTimerAndFormat) {
+    QTest::mouseClick(strip().startButton, Qt::LeftButton);
+    tick.advance(62345);
+    form.stripMenu().secModeEntry->trigger();
+    EXPECT_TRUE(form.stripMenu().secModeEntry->isChecked());
+    EXPECT_TRUE(strip().secModeMark->isVisible());
+    EXPECT_EQ(strip().secModeMark->text(), "  sec");
+    EXPECT_FALSE(form.timeDisplay().millisecondTimer.isActive());
+    EXPECT_TRUE(form.timeDisplay().secondTimer.isActive());
+    EXPECT_TRUE(waitForCaption("00:01:02/13:04:05 Mon "));
+
+    QTest::mouseClick(strip().clearButton, Qt::LeftButton);  // clear shows ms text at once
+    EXPECT_EQ(display(), "00:00:00:000");
+    EXPECT_TRUE(waitForCaption("00:00:00/13:04:05 Mon "));
+
+    QTest::mouseClick(strip().timeLabel, Qt::LeftButton);  // a click on the time turns it off
+    EXPECT_FALSE(form.stripMenu().secModeEntry->isChecked());
+    EXPECT_FALSE(strip().secModeMark->isVisible());
+    EXPECT_TRUE(form.timeDisplay().millisecondTimer.isActive());
+    EXPECT_FALSE(form.timeDisplay().secondTimer.isActive());
+    EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
+
+    form.toggleSecMode();
+    QTest::mouseClick(strip().secModeMark, Qt::LeftButton);
+    EXPECT_FALSE(form.stripMenu().secModeEntry->isChecked());
+}
+
+TEST_F(MainWindowTest, KeyModePutsLettersOnTheButtons) {
+    strip().stopButton->setFocus();
+    form.stripMenu().keyModeEntry->trigger();
+    EXPECT_TRUE(form.stripMenu().keyModeEntry->isChecked());
+    EXPECT_EQ(strip().startButton->text(), "&start");
+    EXPECT_EQ(strip().stopButton->text(), "sto&p");
+    EXPECT_EQ(strip().clearButton->text(), "&c");
+    EXPECT_EQ(strip().restartButton->text(), "&R");
+    EXPECT_EQ(strip().keyModeMark->text(), "key");
+    EXPECT_TRUE(isHintShown(*strip().startButton));
+    EXPECT_TRUE(isHintShown(*strip().stopButton));
+    for (BevelButton* button : strip().buttons()) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(button->hasFocus());
+        EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus);
+    }
+
+    struct LetterCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* displayAfter;
+    };
+    const LetterCase letters[] = {
+        {Qt::Key_S, Qt::NoModifier, "00:00:00"},      // s starts
+        {Qt::Key_P, Qt::NoModifier, "00:00:01"},      // p stops
+        {Qt::Key_C, Qt::NoModifier, "00:00:00:000"},  // c clears
+        {Qt::Key_S, Qt::ShiftModifier, "00:00:00"},   // S starts
+        {Qt::Key_P, Qt::AltModifier, "00:00:01"},     // Alt+P stops
+        {Qt::Key_S, Qt::AltModifier, "00:00:00"},     // Alt+S starts
+    };
+    for (const LetterCase& letter : letters) {
+        typeKey(letter.key, letter.modifiers);
+        EXPECT_EQ(display(), letter.displayAfter) << QTest::toString(letter.key);
+        tick.advance(1000);
+    }
+    typeKey(Qt::Key_R);  // r restarts: focus on stop
+    EXPECT_TRUE(strip().stopButton->hasFocus());
+
+    form.stripMenu().keyModeEntry->trigger();
+    EXPECT_FALSE(form.stripMenu().keyModeEntry->isChecked());
+    EXPECT_EQ(strip().startButton->text(), "start");
+    EXPECT_EQ(strip().stopButton->text(), "stop");
+    EXPECT_EQ(strip().clearButton->text(), "");
+    EXPECT_EQ(strip().restartButton->text(), "");
+    EXPECT_EQ(strip().keyModeMark->text(), "");
+    EXPECT_FALSE(isHintShown(*strip().startButton));
+    EXPECT_FALSE(isHintShown(*strip().stopButton));
+    EXPECT_TRUE(strip().startButton->hasFocus());
+    for (BevelButton* button : strip().buttons()) EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus);
+
+    const QString before = display();
+    typeKey(Qt::Key_P);  // letters do nothing now
+    typeKey(Qt::Key_C);
+    EXPECT_EQ(display(), before);
+    typeKey(Qt::Key_Tab);
+    EXPECT_TRUE(strip().startButton->hasFocus());
+}
+
+TEST_F(MainWindowTest, LettersDoNothingOutsideKeyMode) {
+    form.setFocus();
+    typeKey(Qt::Key_S);
+    typeKey(Qt::Key_S, Qt::AltModifier);
+    tick.advance(500);
+    EXPECT_EQ(display(), "00:00:00:000");
+    EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
+}
+
+TEST_F(MainWindowTest, MenuHoldsSixteenEntriesInOrder) {
+    const QList<QAction*> entries = form.stripMenu().popup.actions();
+    const QStringList captions = {"&Key",      "&Help",   "",         "S&ec",  "",         "&Start",
+                                  "Sto&p",     "&Clear",  "&Restart", "",      "ClipHint", "",
+                                  "Clipboard", "Subword", "",         "Option"};
+    const std::vector<bool> checkable = {true,  false, false, true,  false, false, false, false,
+                                         false, false, true,  false, true,  true,  false, false};
+    ASSERT_EQ(entries.size(), 16);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i]->text(), captions[i]) << i;
+        EXPECT_EQ(entries[i]->isCheckable(), checkable[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(entries[i]->isSeparator(), captions[i].isEmpty()) << i;
+    }
+}
+
+TEST_F(MainWindowTest, MenuEntriesRunTheCommandsAndShowTheModes) {
+    StripMenu& menu = form.stripMenu();
+    menu.startEntry->trigger();
+    tick.advance(1500);
+    menu.stopEntry->trigger();
+    EXPECT_EQ(display(), "00:00:01");
+    menu.restartEntry->trigger();
+    EXPECT_TRUE(strip().stopButton->hasFocus());
+    menu.clearEntry->trigger();
+    EXPECT_EQ(display(), "00:00:00:000");
+
+    form.toggleKeyMode();
+    form.toggleSecMode();
+    EXPECT_TRUE(menu.keyModeEntry->isChecked());
+    EXPECT_TRUE(menu.secModeEntry->isChecked());
+    form.toggleSecMode();
+    EXPECT_FALSE(menu.secModeEntry->isChecked());
+}
+
+TEST_F(MainWindowTest, RightButtonReleaseOpensTheMenuAtThePointer) {
+    for (QWidget* place :
+         std::initializer_list<QWidget*>{strip().startButton, strip().timeLabel, &form}) {
+        const QPoint local(5, 5);
+        QTest::mousePress(place, Qt::RightButton, {}, local);
+        EXPECT_FALSE(form.stripMenu().popup.isVisible());
+        QTest::mouseRelease(place, Qt::RightButton, {}, local);
+        EXPECT_TRUE(form.stripMenu().popup.isVisible());
+        EXPECT_EQ(form.stripMenu().popup.pos(), place->mapToGlobal(local));
+        form.stripMenu().popup.hide();
+    }
+    EXPECT_EQ(display(), "00:00:00:000");  // the right button runs no command
+}
+
+TEST_F(MainWindowTest, AnErrorInAHandlerReachesTheErrorReport) {
+    form.setWindowIconText("00:00:01:000 :: 13:04:05");
+    form.errorReport().run([] { throw std::runtime_error("the disk is full"); });
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "00:00:01:000 :: 13:04:05");
+    EXPECT_EQ(messages.shown[0].text, "the disk is full");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    QTest::mouseClick(strip().startButton, Qt::LeftButton);  // and the program goes on
+    EXPECT_TRUE(strip().stopButton->hasFocus());
+}
+
+TEST_F(MainWindowTest, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
+    StripMenu& menu = form.stripMenu();
+    const auto faceOf = [](StripLabel* label) { return label->faceColor(); };
+    menu.clipboardEntry->trigger();
+    EXPECT_TRUE(menu.clipboardEntry->isChecked());
+    EXPECT_EQ(clipboard.writes, std::vector<std::string>{"Kavro"});
+    EXPECT_EQ(faceOf(strip().wordSquare), bgrColor(0x746A65));
+
+    menu.clipHintEntry->trigger();
+    EXPECT_TRUE(menu.clipHintEntry->isChecked());
+    clipboard.held = "<b>not a word</b>";  // another program's text
+    viewerChain.notifyClipboardChanged();
+    EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0x96A0BE));
+    EXPECT_EQ(hintText(*strip().wordSquare), "<b>not a word</b>");
+    EXPECT_FALSE(strip().wordSquare->toolTip().contains("<b>"));  // shown as text, not markup
+    clipboard.held.reset();
+    viewerChain.notifyClipboardChanged();
+    EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0xA6AA7D));
+    EXPECT_EQ(hintText(*strip().wordSquare), "different");
+
+    QTest::mouseClick(strip().wordSquare, Qt::LeftButton);  // a click toggles Subword mode
+    EXPECT_TRUE(menu.subwordEntry->isChecked());
+    EXPECT_EQ(clipboard.writes.back(), "");  // the sub word is empty
+    viewerChain.notifyClipboardChanged();
+    EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0x000000));  // an empty text matches it
+    form.toggleSubwordMode();
+    EXPECT_FALSE(menu.subwordEntry->isChecked());
+    EXPECT_EQ(clipboard.writes.back(), "Kavro");
+
+    QTest::mouseDClick(strip().clipHintBar,
+                       Qt::LeftButton);  // a double click leaves Clipboard mode
+    EXPECT_FALSE(menu.clipboardEntry->isChecked());
+    EXPECT_EQ(clipboard.writes.back(), " ");
+    EXPECT_EQ(faceOf(strip().wordSquare), bgrColor(0x000000));
+
+    form.close();
+    EXPECT_EQ(clipboard.writes.back(), " ");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainWindowTest, HotKeysRunTheCommandsWithoutRaisingTheStrip) {
+    ASSERT_NE(registrar, nullptr);
+    const std::map<int, std::vector<Combination>> expected = {
+        {1, {{HotKeyControl, 'K'}}},  {2, {{HotKeyControl, 'H'}}},  {3, {{HotKeyControl, 'B'}}},
+        {4, {{HotKeyControl, 'A'}}},  {5, {{HotKeyControl, 0x74}}}, {6, {{HotKeyControl, 0x75}}},
+        {7, {{HotKeyControl, 0x76}}}, {8, {{HotKeyControl, 0x77}}}};
+    EXPECT_EQ(registrar->registered, expected);
+
+    registrar->press(5);  // start
+    EXPECT_EQ(display(), "00:00:00");
+    tick.advance(1500);
+    registrar->press(6);  // stop
+    EXPECT_EQ(display(), "00:00:01");
+    registrar->press(8);  // clear
+    EXPECT_EQ(display(), "00:00:00:000");
+    registrar->press(4);
+    EXPECT_TRUE(form.stripMenu().secModeEntry->isChecked());
+    registrar->press(1);
+    EXPECT_TRUE(form.stripMenu().keyModeEntry->isChecked());
+    registrar->press(3);  // Subword mode, which from WordOff places the main word
+    EXPECT_TRUE(form.stripMenu().clipboardEntry->isChecked());
+    registrar->press(9);
+    registrar->press(0);
+    EXPECT_EQ(std::count(registrar->log.begin(), registrar->log.end(), "forward"), 0);
+
+    form.close();
+    EXPECT_TRUE(registrar->registered.empty());
+}
+
+TEST_F(MainWindowTest, OneHelpWindowAndAFreshOptionDialogAfterEachClose) {
+    form.createDialogs();
+    QPointer<HelpWindow> help = form.dialogs().helpWindow();
+    ASSERT_TRUE(help);
+    EXPECT_FALSE(help->isVisible());  // made hidden at start
+    registrar->press(2);              // the hotkey shows it
+    EXPECT_TRUE(help->isVisible());
+    form.showHelp();
+    EXPECT_EQ(form.dialogs().helpWindow(), help.data());  // one window, brought to the front
+    help->close();
+    EXPECT_EQ(form.dialogs().helpWindow(), nullptr);
+    form.showHelp();
+    EXPECT_NE(form.dialogs().helpWindow(), nullptr);
+
+    QPointer<OptionDialog> dialog = form.dialogs().optionDialog();
+    ASSERT_TRUE(dialog);
+    form.showOptions();
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->startHotKeyField->setHotKey(0x4078);  // Ctrl+F9 for start
+    dialog->onApplyClicked();                     // Set
+    EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{HotKeyControl, 0x78}}));
+    dialog->close();
+    EXPECT_EQ(form.dialogs().optionDialog(), nullptr);  // gone at once for the next Option
+    QTRY_VERIFY(dialog.isNull());                       // and destroyed
+    form.showOptions();
+    ASSERT_NE(form.dialogs().optionDialog(), nullptr);
+    EXPECT_EQ(form.dialogs().optionDialog()->startHotKeyField->hotKey(), 0x4078);  // filled afresh
+}
+
+}  // namespace
+}  // namespace kavro

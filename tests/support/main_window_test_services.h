@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/main_window.h"
+#include "platform/in_process_viewer_chain.h"
+#include "support/fake_registrar.h"
+#include "support/fake_services.h"
+#include "support/fake_tick.h"
+#include "support/temp_folder.h"
+
+namespace kavro {
+
+// Everything the main window needs of the system, as the window tests give
+// it: a fake tick and clock, recorded messages, a settings file in a fresh
+// folder, an in-process viewer chain, a fake clipboard and registrar.
+struct MainWindowTestServices {
+    MainWindowServices services() {
+        return {
+            tick, clock, messages, folder / "kavro.ini", viewerChain, clipboard, [this](QWidget&) {
+                auto made = std::make_unique<FakeRegistrar>();
+                registrar = made.get();
+                return made;
+            }};
+    }
+    std::filesystem::path settingsFile() const { return folder / "kavro.ini"; }
+
+    FakeTick tick{1000};
+    FixedWallClock clock;
+    RecordingMessageBox messages;
+    TempFolder folder;
+    InProcessViewerChain viewerChain;
+    FakeClipboard clipboard;
+    FakeRegistrar* registrar{nullptr};  // owned by the window
+};
+
+}  // namespace kavro
