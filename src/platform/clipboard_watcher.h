@@ -13,7 +13,7 @@ struct ClipboardSnapshot {
     bool hasText{false};
     // The first bytes of that text as UTF-8: at most the limit the watcher was
     // made with, and never ending in part of a multi-byte character (see
-    // Utf8Prefix). Empty when hasText is false.
+    // utf8Prefix). Empty when hasText is false.
     std::string textPrefix;
 
     bool operator==(const ClipboardSnapshot&) const = default;

@@ -2,9 +2,9 @@
 
 namespace kavro {
 
-ViewerId InProcessViewerChain::createViewer(MessageHandler proc) {
+ViewerId InProcessViewerChain::createViewer(MessageHandler handler) {
     const ViewerId window = ++m_lastViewer;
-    m_viewers.emplace(window, std::move(proc));
+    m_viewers.emplace(window, std::move(handler));
     return window;
 }
 
@@ -29,9 +29,9 @@ std::intptr_t InProcessViewerChain::sendToViewer(ViewerId window, std::uint32_t 
     const auto found = m_viewers.find(window);
     if (found == m_viewers.end()) return 0;
     // A copy: the window may leave the chain while it handles the message.
-    const MessageHandler proc = found->second;
+    const MessageHandler handler = found->second;
     ViewerMessage message{msg, wParam, lParam, 0};
-    proc(message);
+    handler(message);
     return message.result;
 }
 

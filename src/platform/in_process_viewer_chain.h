@@ -7,11 +7,11 @@
 namespace kavro {
 
 // The viewer chain kept inside this process. The desktop's clipboard has no
-// such chain, so the platform feeds it: ClipboardChanged sends the head one
-// WM_DRAWCLIPBOARD for every change of the clipboard's content.
+// such chain, so the platform feeds it: notifyClipboardChanged sends the head
+// one kClipboardChangedMessage for every change of the clipboard's content.
 class InProcessViewerChain final : public ClipboardViewerChain {
   public:
-    ViewerId createViewer(MessageHandler proc) override;
+    ViewerId createViewer(MessageHandler handler) override;
     void destroyViewer(ViewerId window) override;
     ViewerId joinChain(ViewerId window) override;
     bool leaveChain(ViewerId leaving, ViewerId next) override;

@@ -15,8 +15,8 @@ SETTINGS = (FIRST_CLOSE.replace(b"[Form\\Clipboad1]\r\nChecked=0", b"[Form\\Clip
             .replace(b"[Form\\ClipHint1]\r\nChecked=0", b"[Form\\ClipHint1]\r\nChecked=1")
             .replace(b"AsString=Kavro", b"AsString=" + MAIN_WORD.encode()))
 
-MATCH_BAR = (201, 5)      # Label5, above the word square
-WORD_SQUARE = (201, 14)   # Label4
+MATCH_BAR = (201, 5)  # above the word square
+WORD_SQUARE = (201, 14)
 BLACK = (0, 0, 0)
 MAIN_WORD_COLOUR = (101, 106, 116)
 OTHER_TEXT = (190, 160, 150)

@@ -15,10 +15,10 @@ BIG_FACE = (183, 185, 166)
 POINTS = [
     ("background left of the time", (80, 2), BLACK),
     ("background right of the time", (200, 22), BLACK),
-    ("restart button (CuteButton4)", (7, 12), SMALL_FACE),
-    ("clear button (CuteButton3)", (274, 12), SMALL_FACE),
-    ("start button (CuteButton1)", (18, 22), BIG_FACE),
-    ("stop button (CuteButton2)", (214, 22), BIG_FACE),
+    ("restart button", (7, 12), SMALL_FACE),
+    ("clear button", (274, 12), SMALL_FACE),
+    ("start button", (18, 22), BIG_FACE),
+    ("stop button", (214, 22), BIG_FACE),
 ]
 
 

@@ -6,8 +6,8 @@ import time
 
 import harness
 
-START = (43, 12)  # inside CuteButton1, client x 16..70
-STOP = (239, 12)  # inside CuteButton2, client x 212..266
+START = (43, 12)  # inside the start button, client x 16..70
+STOP = (239, 12)  # inside the stop button, client x 212..266
 ELAPSED = re.compile(r"(\d\d):(\d\d):(\d\d):(\d\d\d)/")
 
 

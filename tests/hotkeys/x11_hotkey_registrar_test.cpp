@@ -296,7 +296,7 @@ TEST_F(X11HotKeyRegistrarTest, APressIsNotTypedIntoTheProgramsOwnWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return typed.presses == 1; }, kTimeout));
 }
 
-TEST_F(X11HotKeyRegistrarTest, SetForegroundWindowActivatesTheOwner) {
+TEST_F(X11HotKeyRegistrarTest, ActivateOwnerWindowMakesTheOwnerActive) {
     QWidget other;
     owner.show();
     other.show();

@@ -10,7 +10,7 @@ namespace kavro {
 
 // Hotkeys as passive key grabs on the X root window, made over the
 // application's own X connection, so that presses arrive on the UI thread
-// with every other event. `owner` is the window SetForegroundWindow brings
+// with every other event. `owner` is the window activateOwnerWindow brings
 // forward; it must outlive the registrar. A refused registration writes one
 // line to standard error. Null when the application does not run on X11,
 // such as on the offscreen platform.
