@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/hotkey_registrar.h"
+#include "platform/platform_texts.h"
 #include "platform/x11/virtual_keys.h"
 
 namespace kavro::x11 {
@@ -114,11 +115,11 @@ void HotKeyGrabs::setKeyboardMap(KeyboardMap map) {
     for (std::size_t i = 0; i < m_registrations.size(); ++i) {
         Registration& registration = m_registrations[i];
         const char* problem = nullptr;
-        if (wanted[i].empty() && hadKeys[i]) problem = "has no key on this keyboard";
+        if (wanted[i].empty() && hadKeys[i]) problem = kHotKeyWithoutKey;
         for (const KeyGrab& grab : wanted[i]) {
             if (contains(registration.grabs, grab)) continue;
             if (holderOf(grab) != nullptr) {
-                problem = "is already used by another hotkey of Kavro";
+                problem = kHotKeyHeldByAnotherHotKey;
                 continue;
             }
             switch (m_grabber.grabKey(grab)) {
@@ -126,10 +127,10 @@ void HotKeyGrabs::setKeyboardMap(KeyboardMap map) {
                     registration.grabs.push_back(grab);
                     break;
                 case KeyGrabber::Outcome::Taken:
-                    problem = "is taken by another program";
+                    problem = kHotKeyTakenByAnotherProgram;
                     break;
                 case KeyGrabber::Outcome::Refused:
-                    problem = "was refused by the X server";
+                    problem = kHotKeyRefusedByServer;
                     break;
             }
         }
@@ -142,25 +143,25 @@ bool HotKeyGrabs::registerHotKey(int index, unsigned modifiers, unsigned virtual
     for (const Registration& registration : m_registrations) {
         if (registration.modifiers == modifiers && registration.virtualKey == virtualKey) {
             complain(modifiers, virtualKey,
-                     registration.index == index ? "is already registered"
-                                                 : "is already used by another hotkey of Kavro");
+                     registration.index == index ? kHotKeyAlreadyRegistered
+                                                 : kHotKeyHeldByAnotherHotKey);
             return false;
         }
     }
     if (!keysymOfVirtualKey(virtualKey)) {
-        complain(modifiers, virtualKey, "is not a key Kavro can register");
+        complain(modifiers, virtualKey, kHotKeyNotRegistrable);
         return false;
     }
     std::vector<KeyGrab> wanted = wantedGrabs(modifiers, virtualKey);
     if (wanted.empty()) {
-        complain(modifiers, virtualKey, "has no key on this keyboard");
+        complain(modifiers, virtualKey, kHotKeyWithoutKey);
         return false;
     }
     // Another combination may come out on the same keys, such as two keys of
     // one keysym; the server would let this program grab them twice.
     if (std::any_of(wanted.begin(), wanted.end(),
                     [this](const KeyGrab& grab) { return holderOf(grab) != nullptr; })) {
-        complain(modifiers, virtualKey, "is already used by another hotkey of Kavro");
+        complain(modifiers, virtualKey, kHotKeyHeldByAnotherHotKey);
         return false;
     }
     for (std::size_t made = 0; made < wanted.size(); ++made) {
@@ -168,8 +169,8 @@ bool HotKeyGrabs::registerHotKey(int index, unsigned modifiers, unsigned virtual
         if (outcome == KeyGrabber::Outcome::Grabbed) continue;
         for (std::size_t undo = 0; undo < made; ++undo) m_grabber.ungrabKey(wanted[undo]);
         complain(modifiers, virtualKey,
-                 outcome == KeyGrabber::Outcome::Taken ? "is taken by another program"
-                                                       : "was refused by the X server");
+                 outcome == KeyGrabber::Outcome::Taken ? kHotKeyTakenByAnotherProgram
+                                                       : kHotKeyRefusedByServer);
         return false;
     }
     m_registrations.push_back({index, modifiers, virtualKey, std::move(wanted)});
@@ -220,7 +221,9 @@ const HotKeyGrabs::Registration* HotKeyGrabs::holderOf(KeyGrab grab) const {
 }
 
 void HotKeyGrabs::complain(unsigned modifiers, unsigned virtualKey, const char* problem) const {
-    if (m_complain) m_complain("hotkey " + hotKeyName(modifiers, virtualKey) + " " + problem);
+    if (m_complain) {
+        m_complain(kHotKeyLineStart + hotKeyName(modifiers, virtualKey) + " " + problem);
+    }
 }
 
 }  // namespace kavro::x11

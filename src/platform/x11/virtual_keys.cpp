@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/hotkey_registrar.h"
+#include "platform/platform_texts.h"
 
 namespace kavro::x11 {
 
@@ -72,7 +73,7 @@ std::string keyName(unsigned virtualKey) {
     const KeyRun* run = runOfVirtualKey(virtualKey);
     if (run == nullptr) {
         char code[16];
-        std::snprintf(code, sizeof code, "key 0x%02X", virtualKey);
+        std::snprintf(code, sizeof code, kUnlistedKeyFormat, virtualKey);
         return code;
     }
     std::string name(run->name);
@@ -103,9 +104,9 @@ std::optional<unsigned> virtualKeyOfKeysym(std::uint32_t keysym) {
 
 std::string hotKeyName(unsigned modifiers, unsigned virtualKey) {
     std::string name;
-    if (modifiers & HotKeyShift) name += "Shift+";
-    if (modifiers & HotKeyControl) name += "Ctrl+";
-    if (modifiers & HotKeyAlt) name += "Alt+";
+    if (modifiers & HotKeyShift) name += kShiftName;
+    if (modifiers & HotKeyControl) name += kControlName;
+    if (modifiers & HotKeyAlt) name += kAltName;
     return name + keyName(virtualKey);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/platform_texts.h"
 #include "platform/x11/key_grabs.h"
 
 namespace kavro {
@@ -132,7 +133,7 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
           m_xkbFirstEvent(xkbFirstEvent(connection)),
           m_grabber(connection, m_root),
           m_grabs(m_grabber, [](const std::string& line) {
-              std::fprintf(stderr, "kavro: %s\n", line.c_str());
+              std::fprintf(stderr, kErrorLineFormat, line.c_str());
               std::fflush(stderr);
           }) {
         m_grabs.setKeyboardMap(readKeyboardMap(m_connection));
@@ -202,9 +203,9 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
                 try {
                     onHotKey(index);
                 } catch (const std::exception& error) {
-                    std::fprintf(stderr, "kavro: %s\n", error.what());
+                    std::fprintf(stderr, kErrorLineFormat, error.what());
                 } catch (...) {
-                    std::fprintf(stderr, "kavro: Unknown error.\n");
+                    std::fprintf(stderr, kErrorLineFormat, kUnknownErrorText);
                 }
             },
             Qt::QueuedConnection);
