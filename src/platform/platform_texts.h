@@ -1,8 +1,7 @@
 #pragma once
 
-// What the platform layer writes for people to read, and the one name it
-// leaves on the X server for other programs to see. The names of the keys
-// themselves are the key table in x11/virtual_keys.cpp.
+// What the platform layer writes for people to read about hotkeys. The names
+// of the keys themselves are the key table in x11/virtual_keys.cpp.
 
 namespace kavro {
 
@@ -27,26 +26,5 @@ inline constexpr char kControlName[] = "Ctrl+";
 inline constexpr char kAltName[] = "Alt+";
 // A key outside the key table, by its virtual-key code.
 inline constexpr char kUnlistedKeyFormat[] = "key 0x%02X";
-
-// Why no clipboard watcher could be made; each starts with kWatcherErrorStart.
-inline constexpr char kWatcherErrorStart[] = "clipboard watcher: ";
-inline constexpr char kWatcherNoApplication[] = "made before the Qt application object";
-inline constexpr char kWatcherCannotOpenDisplay[] = "cannot open the X display ";
-// Stands for the display's name when $DISPLAY is empty or unset.
-inline constexpr char kWatcherDisplayNotSet[] = "(DISPLAY is not set)";
-// "the X display " + the display's name + " has no XFIXES extension".
-inline constexpr char kWatcherTheDisplay[] = "the X display ";
-inline constexpr char kWatcherHasNoXfixes[] = " has no XFIXES extension";
-inline constexpr char kWatcherXfixesSilent[] = "XFIXES did not answer";
-inline constexpr char kWatcherNoSuchScreen[] = "no such X screen";
-inline constexpr char kWatcherCannotFollow[] = "cannot follow the X clipboard";
-// Followed by the atom's name.
-inline constexpr char kWatcherCannotIntern[] = "cannot intern ";
-// Followed by the system's text for errno.
-inline constexpr char kWatcherEventfdFailed[] = "eventfd: ";
-
-// The properties the clipboard watcher has owners write into are this and a
-// number: _KAVRO_CLIPBOARD_0, _KAVRO_CLIPBOARD_1 and so on.
-inline constexpr char kClipboardPropertyStart[] = "_KAVRO_CLIPBOARD_";
 
 }  // namespace kavro
