@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/shown_texts.h"
 #include "platform/message_box.h"
 
 namespace kavro {
@@ -32,7 +33,7 @@ class ErrorReport final {
         } catch (const std::exception& error) {
             report(error);
         } catch (...) {
-            reportText("Unknown error.");
+            reportText(kUnknownErrorText);
         }
     }
 

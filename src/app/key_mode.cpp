@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "app/strip_texts.h"
+#include "app/shown_texts.h"
 #include "ui/balloon_hints.h"
 #include "ui/bevel_button.h"
 #include "ui/strip_label.h"
@@ -18,8 +18,8 @@ void KeyMode::toggle() {
 
 void KeyMode::turnOff() {
     m_checkMark.setChecked(false);
-    m_strip.startButton->setCaption(QStringLiteral("start"));
-    m_strip.stopButton->setCaption(QStringLiteral("stop"));
+    m_strip.startButton->setCaption(kStartCaption);
+    m_strip.stopButton->setCaption(kStopCaption);
     m_strip.clearButton->setCaption(QString());
     m_strip.restartButton->setCaption(QString());
     m_strip.keyModeMark->setText(QString());
@@ -31,10 +31,10 @@ void KeyMode::turnOff() {
 
 void KeyMode::turnOn() {
     m_checkMark.setChecked(true);
-    m_strip.startButton->setCaption(QStringLiteral("&start"));
-    m_strip.stopButton->setCaption(QStringLiteral("sto&p"));
-    m_strip.clearButton->setCaption(QStringLiteral("&c"));
-    m_strip.restartButton->setCaption(QStringLiteral("&R"));
+    m_strip.startButton->setCaption(kKeyModeStartCaption);
+    m_strip.stopButton->setCaption(kKeyModeStopCaption);
+    m_strip.clearButton->setCaption(kKeyModeClearCaption);
+    m_strip.restartButton->setCaption(kKeyModeRestartCaption);
     m_strip.keyModeMark->setText(kKeyMark);
     setHintShown(*m_strip.startButton, true);
     setHintShown(*m_strip.stopButton, true);

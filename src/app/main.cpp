@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/main_window.h"
+#include "app/shown_texts.h"
 #include "app/termination_signals.h"
 #include "clipboard/word_modes.h"
 #include "platform/clipboard_watcher.h"
@@ -30,8 +31,7 @@ namespace {
 // when there is none.
 bool haveXDisplay() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) return true;
-    std::fputs("kavro: no X display (DISPLAY is not set); Kavro runs on X11 or XWayland.\n",
-               stderr);
+    std::fprintf(stderr, "%s%s\n", kavro::kStandardErrorPrefix, kavro::kNoXDisplayText);
     return false;
 }
 
@@ -52,8 +52,8 @@ std::filesystem::path chooseSettingsFile() {
 int run(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kavro"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kavro"));
+    QApplication::setApplicationName(kavro::kApplicationName);
+    QGuiApplication::setDesktopFileName(kavro::kDesktopFileName);
     QApplication::setWindowIcon(kavro::kavroIcon());
 
     kavro::BalloonHints balloonHints(application);
@@ -72,7 +72,7 @@ int run(int argc, char* argv[]) {
         {tick, clock, messages, chooseSettingsFile(), viewerChain, clipboard, [](QWidget& window) {
              std::unique_ptr<kavro::HotKeyRegistrar> registrar =
                  kavro::createX11HotKeyRegistrar(window);
-             if (!registrar) throw std::runtime_error("no X11 connection for hotkeys");
+             if (!registrar) throw std::runtime_error(kavro::kNoHotKeyConnectionText);
              return registrar;
          }});
 
@@ -114,7 +114,7 @@ int main(int argc, char* argv[]) {
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "kavro: %s\n", error.what());
+        std::fprintf(stderr, "%s%s\n", kavro::kStandardErrorPrefix, error.what());
         return 1;
     }
 }

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "app/strip_texts.h"
+#include "app/shown_texts.h"
 #include "settings/hot_key_holder.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "settings/program_settings.h"
@@ -55,10 +55,10 @@ MainWindow::MainWindow(const MainWindowServices& services)
       m_keyMode(*m_menu.keyModeEntry, m_strip),
       m_display(*this, m_strip, *m_menu.secModeEntry, {m_watch, m_secondsWatch}, services.clock,
                 m_errors) {
-    setWindowTitle(QStringLiteral("Kavro"));
+    setWindowTitle(kApplicationTitle);
     // The application title is the taskbar text, which X11 taskbars take from
     // the main window's icon text.
-    setWindowIconText(QStringLiteral("Kavro"));
+    setWindowIconText(kApplicationTitle);
     setFixedSize(kClientSize);
     QPalette background = palette();
     background.setColor(QPalette::Window, bgrColor(0x000000));

@@ -1,6 +1,6 @@
 #include "app/stopwatch_commands.h"
 
-#include "app/strip_texts.h"
+#include "app/shown_texts.h"
 #include "ui/bevel_button.h"
 #include "ui/strip_label.h"
 

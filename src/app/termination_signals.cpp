@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/shown_texts.h"
+
 namespace kavro {
 
 namespace {
@@ -37,7 +39,7 @@ void onSignal(int) {
 TerminationSignals::TerminationSignals(std::function<void()> onTermination)
     : m_onTermination(std::move(onTermination)) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
-        throwSystemError("cannot create the signal pipe");
+        throwSystemError(kNoSignalPipeText);
     m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &TerminationSignals::drain);
 

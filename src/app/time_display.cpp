@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QWidget>
 
-#include "app/strip_texts.h"
+#include "app/shown_texts.h"
 #include "ui/strip_label.h"
 
 namespace kavro {
@@ -59,19 +59,19 @@ void TimeDisplay::showSeconds() {
 
 void TimeDisplay::onMillisecondTimeout() {
     m_watches.milliseconds.refresh();
-    m_window.setWindowTitle(m_strip.timeLabel->text() + u'/' +
+    m_window.setWindowTitle(m_strip.timeLabel->text() + kCaptionSeparator +
                             QString::fromLocal8Bit(m_clock.timeText()));
 }
 
 void TimeDisplay::onSecondTimeout() {
     m_watches.seconds.refresh();
-    m_window.setWindowTitle(m_strip.timeLabel->text() + u'/' +
+    m_window.setWindowTitle(m_strip.timeLabel->text() + kCaptionSeparator +
                             QString::fromLocal8Bit(m_clock.timeText()) +
                             QString::fromLocal8Bit(m_clock.weekdayText()));
 }
 
 void TimeDisplay::onTaskbarTimeout() {
-    m_window.setWindowIconText(m_strip.timeLabel->text() + QStringLiteral(" :: ") +
+    m_window.setWindowIconText(m_strip.timeLabel->text() + kTaskbarSeparator +
                                QString::fromLocal8Bit(m_clock.timeText()));
 }
 

@@ -1,5 +1,7 @@
 #include "clipboard/clipboard_change_detector.h"
 
+#include "clipboard/clipboard_texts.h"
+
 namespace kavro {
 
 ClipboardChangeDetector::~ClipboardChangeDetector() {
@@ -19,8 +21,7 @@ void ClipboardChangeDetector::setOnChange(ChangeHandler value) {
         return;
     }
     m_viewer = m_chain.createViewer([this](ViewerMessage& message) { handleMessage(message); });
-    if (m_viewer == 0)
-        throw OutOfResourcesError("TOvClipDetector.SetOnClipChange: Cannot Allocate HWnd");
+    if (m_viewer == 0) throw OutOfResourcesError(kNoViewerWindowText);
     // Stored before joining, so that with IgnoreFirst off the notice of the
     // join itself reaches the new handler.
     m_onChange = std::move(value);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "clipboard/clipboard_texts.h"
 #include "platform/clipboard.h"
 #include "platform/utf8_prefix.h"
 
@@ -24,7 +25,7 @@ void WordModes::toggleClipboardMode() {
         if (m_parts.subwordMark.isChecked()) m_parts.subwordMark.setChecked(false);
     } else if (!m_parts.subwordMark.isChecked()) {  // MainPlaced
         m_parts.clipboardMark.setChecked(false);
-        m_parts.clipboard.setText(" ");
+        m_parts.clipboard.setText(kBlankClipboardText);
         m_parts.wordSquare.setColor(kNoWordColor);
     } else {  // SubPlaced: the sub word stays where it is
         m_parts.clipboardMark.setChecked(false);
@@ -61,7 +62,7 @@ void WordModes::acceptSubWord() {
 
 void WordModes::onClipboardChanged() {
     if (!m_parts.clipHintMark.isChecked()) {
-        m_parts.wordSquare.setHint("Main/SubWord");
+        m_parts.wordSquare.setHint(kClipHintOffHint);
         m_parts.clipHintBar.setColor(kNoWordColor);
     } else if (const std::optional<std::string> text = m_parts.clipboard.text()) {
         const std::string shown = utf8Prefix(*text, kClipTextLimit);
@@ -69,11 +70,11 @@ void WordModes::onClipboardChanged() {
         const bool holdsAWord = shown == m_parts.words.subWord || shown == m_parts.words.mainWord;
         m_parts.clipHintBar.setColor(holdsAWord ? kNoWordColor : kOtherTextColor);
     } else {
-        m_parts.wordSquare.setHint("different");
+        m_parts.wordSquare.setHint(kNoTextHint);
         m_parts.clipHintBar.setColor(kNoTextColor);
     }
     if (!m_parts.clipboardMark.isChecked() && !m_parts.clipHintMark.isChecked()) {
-        m_parts.wordSquare.setHint("Not Clip Check");
+        m_parts.wordSquare.setHint(kNoClipCheckHint);
         m_parts.clipHintBar.setColor(kNoWordColor);
     }
 }
@@ -82,6 +83,6 @@ void WordModes::placeWordAtStart() {
     if (m_parts.clipboardMark.isChecked()) placeMainWord();
 }
 
-void WordModes::blankClipboard() { m_parts.clipboard.setText(" "); }
+void WordModes::blankClipboard() { m_parts.clipboard.setText(kBlankClipboardText); }
 
 }  // namespace kavro

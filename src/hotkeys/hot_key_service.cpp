@@ -13,6 +13,11 @@ constexpr std::uint16_t kShiftBit = 0x2000;
 constexpr std::uint16_t kCtrlBit = 0x4000;
 constexpr std::uint16_t kAltBit = 0x8000;
 
+// The service's own texts: for what escapes a command without a message, and
+// the start of its line on standard error when the report itself fails.
+constexpr char kUnknownErrorText[] = "Unknown error.";
+constexpr char kStandardErrorPrefix[] = "kavro: ";
+
 }  // namespace
 
 HotKeyService::HotKeyService(HotKeyRegistrar& registrar, ErrorReporter reportError)
@@ -53,7 +58,7 @@ void HotKeyService::receive(int index) noexcept {
     } catch (const std::exception& error) {
         report(error);
     } catch (...) {
-        report(std::runtime_error("Unknown error."));
+        report(std::runtime_error(kUnknownErrorText));
     }
 }
 
@@ -66,7 +71,7 @@ void HotKeyService::report(const std::exception& error) noexcept {
     } catch (...) {
         // The report failed; the text goes where it still can.
     }
-    std::fprintf(stderr, "kavro: %s\n", error.what());
+    std::fprintf(stderr, "%s%s\n", kStandardErrorPrefix, error.what());
 }
 
 }  // namespace kavro
