@@ -68,7 +68,7 @@ int run(int argc, char* argv[]) {
     // the text is ever read, off the user-interface thread.
     const std::unique_ptr<kavro::ClipboardWatcher> watcher =
         kavro::createX11ClipboardWatcher(kavro::kClipTextLimit);
-    kavro::MainWindow form(
+    kavro::MainWindow mainWindow(
         {tick, clock, messages, chooseSettingsFile(), viewerChain, clipboard, [](QWidget& window) {
              std::unique_ptr<kavro::HotKeyRegistrar> registrar =
                  kavro::createX11HotKeyRegistrar(window);
@@ -82,25 +82,25 @@ int run(int argc, char* argv[]) {
     watcher->setOnChange([&](const kavro::ClipboardSnapshot& snapshot) {
         clipboard.setHeldText(snapshot.hasText ? std::optional<std::string>(snapshot.textPrefix)
                                                : std::nullopt);
-        form.errorReport().run([&] { viewerChain.notifyClipboardChanged(); });
+        mainWindow.errorReport().run([&] { viewerChain.notifyClipboardChanged(); });
     });
 
     // A kill or a log-off ends the program as cleanly as the close box.
-    kavro::TerminationSignals terminationSignals([&form] {
-        form.closeUnattended();
+    kavro::TerminationSignals terminationSignals([&mainWindow] {
+        mainWindow.closeUnattended();
         QCoreApplication::exit(0);
     });
     // The session may still be called off after this, and then the program
     // runs on with its settings written.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
-                     [&form](QSessionManager&) {
-                         form.errorReport().setUnattended(true);
-                         form.prepareToClose();
-                         form.errorReport().setUnattended(false);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &mainWindow,
+                     [&mainWindow](QSessionManager&) {
+                         mainWindow.errorReport().setUnattended(true);
+                         mainWindow.prepareToClose();
+                         mainWindow.errorReport().setUnattended(false);
                      });
 
-    form.createDialogs();
-    form.show();
+    mainWindow.createDialogs();
+    mainWindow.show();
     const int status = QApplication::exec();
     // The watcher outlives the window; nothing may reach the window from it now.
     watcher->setOnChange(nullptr);

@@ -26,7 +26,8 @@ class MainWindowHotKeys final {
     // leaves the index without a hotkey.
     void replaceHotKey(int index, ShortCut word) { m_service.replaceHotKey(index, word); }
 
-    // The shortcut word of HotKey1 ... HotKey8.
+    // The shortcut word of hotkey holder `number`, 1 to 8; the holders are
+    // stored as HotKey1 ... HotKey8.
     ShortCut wordOf(int number) const;
 
   private:

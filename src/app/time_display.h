@@ -13,9 +13,9 @@ class QWidget;
 namespace kavro {
 
 // The three display timers and sec mode, whose state is the check mark of its
-// menu entry. Outside sec mode Timer1 writes the millisecond time every
-// 10 ms; in sec mode Timer2 writes the seconds time every 150 ms. Timer3
-// always writes the taskbar text.
+// menu entry. Outside sec mode the millisecond timer writes the millisecond
+// time every 10 ms; in sec mode the second timer writes the seconds time every
+// 150 ms. The taskbar timer always writes the taskbar text.
 class TimeDisplay final {
   public:
     struct Watches {

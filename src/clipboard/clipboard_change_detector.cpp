@@ -22,7 +22,7 @@ void ClipboardChangeDetector::setOnChange(ChangeHandler value) {
     }
     m_viewer = m_chain.createViewer([this](ViewerMessage& message) { handleMessage(message); });
     if (m_viewer == 0) throw OutOfResourcesError(kNoViewerWindowText);
-    // Stored before joining, so that with IgnoreFirst off the notice of the
+    // Stored before joining, so that with ignoreJoinNotice off the notice of the
     // join itself reaches the new handler.
     m_onChange = std::move(value);
     m_joining = true;

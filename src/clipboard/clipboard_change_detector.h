@@ -18,7 +18,7 @@ class OutOfResourcesError : public std::runtime_error {
 // when a viewer leaves.
 class ClipboardChangeDetector {
   public:
-    using ChangeHandler = std::function<void(ClipboardChangeDetector& sender)>;
+    using ChangeHandler = std::function<void(ClipboardChangeDetector& detector)>;
 
     explicit ClipboardChangeDetector(ClipboardViewerChain& chain) : m_chain(chain) {}
     virtual ~ClipboardChangeDetector();

@@ -9,7 +9,7 @@
 namespace kavro {
 
 // The hotkey service of a window: registers shortcut words as system-wide
-// hotkeys and reports their presses through OnHotKey. What is registered
+// hotkeys and reports their presses through onHotKey. What is registered
 // stays with the registrar until it is removed.
 class HotKeyService {
   public:
@@ -30,12 +30,12 @@ class HotKeyService {
     // when both succeed, so a false may still leave the new one registered.
     bool replaceHotKey(std::int32_t index, std::uint16_t shortcutWord);
 
-    // A press: with Activate set, the window comes forward before OnHotKey
-    // runs. Nothing happens while OnHotKey is unset.
+    // A press: with activatesWindow set, the window comes forward before
+    // onHotKey runs. Nothing happens while onHotKey is unset.
     virtual void notifyHotKey(std::int32_t index);
 
     bool activatesWindow{true};
-    std::function<void(HotKeyService& sender, std::int32_t index)> onHotKey;
+    std::function<void(HotKeyService& service, std::int32_t index)> onHotKey;
 
   private:
     void receive(int index) noexcept;

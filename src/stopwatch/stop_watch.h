@@ -22,7 +22,7 @@ class StopWatchCore {
     std::string elapsedText() const;
     bool isRunning() const { return m_running; }
 
-    // The label written by Stop and Refresh; not owned. Null writes nothing.
+    // The label written by stop() and refresh(); not owned. Null writes nothing.
     TextLabel* displayLabel{nullptr};
 
     // When the label goes away before the watch, the watch forgets it.

@@ -30,18 +30,18 @@ class MainWindowSettingsTest : public testing::Test {
 
     MainWindow& makeWindow(const std::optional<std::string>& settings = std::nullopt) {
         if (settings) writeFileBytes(file(), *settings);
-        form.emplace(system.services());
-        return *form;
+        mainWindow.emplace(system.services());
+        return *mainWindow;
     }
 
     ShortCut holderWord(int number) const {
-        return mainWindowHotKeyHolder(form->hotKeyHolders(), number).hotKey();
+        return mainWindowHotKeyHolder(mainWindow->hotKeyHolders(), number).hotKey();
     }
 
     MainWindowTestServices system;
     RecordingMessageBox& messages{system.messages};
     FakeRegistrar*& registrar{system.registrar};
-    std::optional<MainWindow> form;
+    std::optional<MainWindow> mainWindow;
 };
 
 TEST_F(MainWindowSettingsTest, TheFirstCloseWritesEveryItem) {
@@ -155,7 +155,7 @@ TEST_F(MainWindowSettingsTest, AStoredHotKeyIsRestoredAndWrittenBackInPlace) {
     EXPECT_EQ(holderWord(6), 0x4075);
     // The restored holder's hotkey is the one registered.
     EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{HotKeyControl, 0x78}}));
-    form->close();
+    mainWindow->close();
     EXPECT_EQ(readFileBytes(file()), stored);
 }
 

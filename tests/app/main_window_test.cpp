@@ -23,22 +23,22 @@ namespace {
 class MainWindowTest : public testing::Test {
   protected:
     void SetUp() override {
-        form.show();
-        QApplication::setActiveWindow(&form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    const StripWidgets& strip() const { return form.strip(); }
+    const StripWidgets& strip() const { return window.strip(); }
     QString display() const { return strip().timeLabel->text(); }
 
     // The display timers are real; they run on the fake tick.
     bool waitForCaption(const QString& caption) {
-        return QTest::qWaitFor([&] { return form.windowTitle() == caption; }, 1000);
+        return QTest::qWaitFor([&] { return window.windowTitle() == caption; }, 1000);
     }
 
     void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target != nullptr ? target : &form, key, modifiers);
+        QTest::keyClick(target != nullptr ? target : &window, key, modifiers);
     }
 
     MainWindowTestServices system;
@@ -46,26 +46,26 @@ class MainWindowTest : public testing::Test {
     RecordingMessageBox& messages{system.messages};
     InProcessViewerChain& viewerChain{system.viewerChain};
     FakeClipboard& clipboard{system.clipboard};
-    MainWindow form{system.services()};
+    MainWindow window{system.services()};
     FakeRegistrar* const registrar{system.registrar};
 };
 
 TEST_F(MainWindowTest, StartsAsAStoppedStripWithTheClockInTheCaption) {
-    EXPECT_EQ(form.size(), QSize(282, 26));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
-    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(form.pos(), QPoint(250, 250));
+    EXPECT_EQ(window.size(), QSize(282, 26));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window.pos(), QPoint(250, 250));
     EXPECT_EQ(display(), "00:00:00:000");
-    EXPECT_FALSE(form.stripMenu().keyModeEntry->isChecked());
-    EXPECT_FALSE(form.stripMenu().secModeEntry->isChecked());
+    EXPECT_FALSE(window.stripMenu().keyModeEntry->isChecked());
+    EXPECT_FALSE(window.stripMenu().secModeEntry->isChecked());
     EXPECT_FALSE(strip().secModeMark->isVisible());
-    EXPECT_TRUE(form.timeDisplay().millisecondTimer.isActive());
-    EXPECT_FALSE(form.timeDisplay().secondTimer.isActive());
-    EXPECT_TRUE(form.timeDisplay().taskbarTimer.isActive());
+    EXPECT_TRUE(window.timeDisplay().millisecondTimer.isActive());
+    EXPECT_FALSE(window.timeDisplay().secondTimer.isActive());
+    EXPECT_TRUE(window.timeDisplay().taskbarTimer.isActive());
     EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return form.windowIconText() == "00:00:00:000 :: 13:04:05"; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window.windowIconText() == "00:00:00:000 :: 13:04:05"; }, 1000));
 }
 
 TEST_F(MainWindowTest, CommandsRunBothWatchesAndMoveTheFocus) {
@@ -111,12 +111,12 @@ TEST_F(MainWindowTest, EnterAndSpaceAlternateStartAndStop) {
 TEST_F(MainWindowTest, SecModeSwitchesTimerAndFormat) {
     QTest::mouseClick(strip().startButton, Qt::LeftButton);
     tick.advance(62345);
-    form.stripMenu().secModeEntry->trigger();
-    EXPECT_TRUE(form.stripMenu().secModeEntry->isChecked());
+    window.stripMenu().secModeEntry->trigger();
+    EXPECT_TRUE(window.stripMenu().secModeEntry->isChecked());
     EXPECT_TRUE(strip().secModeMark->isVisible());
     EXPECT_EQ(strip().secModeMark->text(), "  sec");
-    EXPECT_FALSE(form.timeDisplay().millisecondTimer.isActive());
-    EXPECT_TRUE(form.timeDisplay().secondTimer.isActive());
+    EXPECT_FALSE(window.timeDisplay().millisecondTimer.isActive());
+    EXPECT_TRUE(window.timeDisplay().secondTimer.isActive());
     EXPECT_TRUE(waitForCaption("00:01:02/13:04:05 Mon "));
 
     QTest::mouseClick(strip().clearButton, Qt::LeftButton);  // clear shows ms text at once
@@ -124,21 +124,21 @@ TEST_F(MainWindowTest, SecModeSwitchesTimerAndFormat) {
     EXPECT_TRUE(waitForCaption("00:00:00/13:04:05 Mon "));
 
     QTest::mouseClick(strip().timeLabel, Qt::LeftButton);  // a click on the time turns it off
-    EXPECT_FALSE(form.stripMenu().secModeEntry->isChecked());
+    EXPECT_FALSE(window.stripMenu().secModeEntry->isChecked());
     EXPECT_FALSE(strip().secModeMark->isVisible());
-    EXPECT_TRUE(form.timeDisplay().millisecondTimer.isActive());
-    EXPECT_FALSE(form.timeDisplay().secondTimer.isActive());
+    EXPECT_TRUE(window.timeDisplay().millisecondTimer.isActive());
+    EXPECT_FALSE(window.timeDisplay().secondTimer.isActive());
     EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
 
-    form.toggleSecMode();
+    window.toggleSecMode();
     QTest::mouseClick(strip().secModeMark, Qt::LeftButton);
-    EXPECT_FALSE(form.stripMenu().secModeEntry->isChecked());
+    EXPECT_FALSE(window.stripMenu().secModeEntry->isChecked());
 }
 
 TEST_F(MainWindowTest, KeyModePutsLettersOnTheButtons) {
     strip().stopButton->setFocus();
-    form.stripMenu().keyModeEntry->trigger();
-    EXPECT_TRUE(form.stripMenu().keyModeEntry->isChecked());
+    window.stripMenu().keyModeEntry->trigger();
+    EXPECT_TRUE(window.stripMenu().keyModeEntry->isChecked());
     EXPECT_EQ(strip().startButton->text(), "&start");
     EXPECT_EQ(strip().stopButton->text(), "sto&p");
     EXPECT_EQ(strip().clearButton->text(), "&c");
@@ -173,8 +173,8 @@ TEST_F(MainWindowTest, KeyModePutsLettersOnTheButtons) {
     typeKey(Qt::Key_R);  // r restarts: focus on stop
     EXPECT_TRUE(strip().stopButton->hasFocus());
 
-    form.stripMenu().keyModeEntry->trigger();
-    EXPECT_FALSE(form.stripMenu().keyModeEntry->isChecked());
+    window.stripMenu().keyModeEntry->trigger();
+    EXPECT_FALSE(window.stripMenu().keyModeEntry->isChecked());
     EXPECT_EQ(strip().startButton->text(), "start");
     EXPECT_EQ(strip().stopButton->text(), "stop");
     EXPECT_EQ(strip().clearButton->text(), "");
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, KeyModePutsLettersOnTheButtons) {
 }
 
 TEST_F(MainWindowTest, LettersDoNothingOutsideKeyMode) {
-    form.setFocus();
+    window.setFocus();
     typeKey(Qt::Key_S);
     typeKey(Qt::Key_S, Qt::AltModifier);
     tick.advance(500);
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, LettersDoNothingOutsideKeyMode) {
 }
 
 TEST_F(MainWindowTest, MenuHoldsSixteenEntriesInOrder) {
-    const QList<QAction*> entries = form.stripMenu().popup.actions();
+    const QList<QAction*> entries = window.stripMenu().popup.actions();
     const QStringList captions = {"&Key",      "&Help",   "",         "S&ec",  "",         "&Start",
                                   "Sto&p",     "&Clear",  "&Restart", "",      "ClipHint", "",
                                   "Clipboard", "Subword", "",         "Option"};
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, MenuHoldsSixteenEntriesInOrder) {
 }
 
 TEST_F(MainWindowTest, MenuEntriesRunTheCommandsAndShowTheModes) {
-    StripMenu& menu = form.stripMenu();
+    StripMenu& menu = window.stripMenu();
     menu.startEntry->trigger();
     tick.advance(1500);
     menu.stopEntry->trigger();
@@ -228,31 +228,31 @@ TEST_F(MainWindowTest, MenuEntriesRunTheCommandsAndShowTheModes) {
     menu.clearEntry->trigger();
     EXPECT_EQ(display(), "00:00:00:000");
 
-    form.toggleKeyMode();
-    form.toggleSecMode();
+    window.toggleKeyMode();
+    window.toggleSecMode();
     EXPECT_TRUE(menu.keyModeEntry->isChecked());
     EXPECT_TRUE(menu.secModeEntry->isChecked());
-    form.toggleSecMode();
+    window.toggleSecMode();
     EXPECT_FALSE(menu.secModeEntry->isChecked());
 }
 
 TEST_F(MainWindowTest, RightButtonReleaseOpensTheMenuAtThePointer) {
     for (QWidget* place :
-         std::initializer_list<QWidget*>{strip().startButton, strip().timeLabel, &form}) {
+         std::initializer_list<QWidget*>{strip().startButton, strip().timeLabel, &window}) {
         const QPoint local(5, 5);
         QTest::mousePress(place, Qt::RightButton, {}, local);
-        EXPECT_FALSE(form.stripMenu().popup.isVisible());
+        EXPECT_FALSE(window.stripMenu().popup.isVisible());
         QTest::mouseRelease(place, Qt::RightButton, {}, local);
-        EXPECT_TRUE(form.stripMenu().popup.isVisible());
-        EXPECT_EQ(form.stripMenu().popup.pos(), place->mapToGlobal(local));
-        form.stripMenu().popup.hide();
+        EXPECT_TRUE(window.stripMenu().popup.isVisible());
+        EXPECT_EQ(window.stripMenu().popup.pos(), place->mapToGlobal(local));
+        window.stripMenu().popup.hide();
     }
     EXPECT_EQ(display(), "00:00:00:000");  // the right button runs no command
 }
 
 TEST_F(MainWindowTest, AnErrorInAHandlerReachesTheErrorReport) {
-    form.setWindowIconText("00:00:01:000 :: 13:04:05");
-    form.errorReport().run([] { throw std::runtime_error("the disk is full"); });
+    window.setWindowIconText("00:00:01:000 :: 13:04:05");
+    window.errorReport().run([] { throw std::runtime_error("the disk is full"); });
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "00:00:01:000 :: 13:04:05");
     EXPECT_EQ(messages.shown[0].text, "the disk is full");
@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, AnErrorInAHandlerReachesTheErrorReport) {
 }
 
 TEST_F(MainWindowTest, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
-    StripMenu& menu = form.stripMenu();
+    StripMenu& menu = window.stripMenu();
     const auto faceOf = [](StripLabel* label) { return label->faceColor(); };
     menu.clipboardEntry->trigger();
     EXPECT_TRUE(menu.clipboardEntry->isChecked());
@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
     EXPECT_EQ(clipboard.writes.back(), "");  // the sub word is empty
     viewerChain.notifyClipboardChanged();
     EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0x000000));  // an empty text matches it
-    form.toggleSubwordMode();
+    window.toggleSubwordMode();
     EXPECT_FALSE(menu.subwordEntry->isChecked());
     EXPECT_EQ(clipboard.writes.back(), "Kavro");
 
@@ -296,7 +296,7 @@ TEST_F(MainWindowTest, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
     EXPECT_EQ(clipboard.writes.back(), " ");
     EXPECT_EQ(faceOf(strip().wordSquare), bgrColor(0x000000));
 
-    form.close();
+    window.close();
     EXPECT_EQ(clipboard.writes.back(), " ");
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -317,46 +317,47 @@ TEST_F(MainWindowTest, HotKeysRunTheCommandsWithoutRaisingTheStrip) {
     registrar->press(8);  // clear
     EXPECT_EQ(display(), "00:00:00:000");
     registrar->press(4);
-    EXPECT_TRUE(form.stripMenu().secModeEntry->isChecked());
+    EXPECT_TRUE(window.stripMenu().secModeEntry->isChecked());
     registrar->press(1);
-    EXPECT_TRUE(form.stripMenu().keyModeEntry->isChecked());
+    EXPECT_TRUE(window.stripMenu().keyModeEntry->isChecked());
     registrar->press(3);  // Subword mode, which from WordOff places the main word
-    EXPECT_TRUE(form.stripMenu().clipboardEntry->isChecked());
+    EXPECT_TRUE(window.stripMenu().clipboardEntry->isChecked());
     registrar->press(9);
     registrar->press(0);
     EXPECT_EQ(std::count(registrar->log.begin(), registrar->log.end(), "forward"), 0);
 
-    form.close();
+    window.close();
     EXPECT_TRUE(registrar->registered.empty());
 }
 
 TEST_F(MainWindowTest, OneHelpWindowAndAFreshOptionDialogAfterEachClose) {
-    form.createDialogs();
-    QPointer<HelpWindow> help = form.dialogs().helpWindow();
+    window.createDialogs();
+    QPointer<HelpWindow> help = window.dialogs().helpWindow();
     ASSERT_TRUE(help);
     EXPECT_FALSE(help->isVisible());  // made hidden at start
     registrar->press(2);              // the hotkey shows it
     EXPECT_TRUE(help->isVisible());
-    form.showHelp();
-    EXPECT_EQ(form.dialogs().helpWindow(), help.data());  // one window, brought to the front
+    window.showHelp();
+    EXPECT_EQ(window.dialogs().helpWindow(), help.data());  // one window, brought to the front
     help->close();
-    EXPECT_EQ(form.dialogs().helpWindow(), nullptr);
-    form.showHelp();
-    EXPECT_NE(form.dialogs().helpWindow(), nullptr);
+    EXPECT_EQ(window.dialogs().helpWindow(), nullptr);
+    window.showHelp();
+    EXPECT_NE(window.dialogs().helpWindow(), nullptr);
 
-    QPointer<OptionDialog> dialog = form.dialogs().optionDialog();
+    QPointer<OptionDialog> dialog = window.dialogs().optionDialog();
     ASSERT_TRUE(dialog);
-    form.showOptions();
+    window.showOptions();
     EXPECT_TRUE(dialog->isVisible());
     dialog->startHotKeyField->setHotKey(0x4078);  // Ctrl+F9 for start
-    dialog->onApplyClicked();                     // Set
+    dialog->onApplyClicked();                     // the Set button
     EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{HotKeyControl, 0x78}}));
     dialog->close();
-    EXPECT_EQ(form.dialogs().optionDialog(), nullptr);  // gone at once for the next Option
-    QTRY_VERIFY(dialog.isNull());                       // and destroyed
-    form.showOptions();
-    ASSERT_NE(form.dialogs().optionDialog(), nullptr);
-    EXPECT_EQ(form.dialogs().optionDialog()->startHotKeyField->hotKey(), 0x4078);  // filled afresh
+    EXPECT_EQ(window.dialogs().optionDialog(), nullptr);  // gone at once for the next Option
+    QTRY_VERIFY(dialog.isNull());                         // and destroyed
+    window.showOptions();
+    ASSERT_NE(window.dialogs().optionDialog(), nullptr);
+    EXPECT_EQ(window.dialogs().optionDialog()->startHotKeyField->hotKey(),
+              0x4078);  // filled afresh
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ struct RecordingViewer {
 };
 
 struct CountingDetector {
-    explicit CountingDetector(ClipboardViewerChain& chain, bool ignoreFirst = true)
+    explicit CountingDetector(ClipboardViewerChain& chain, bool ignoreJoinNotice = true)
         : detector(chain) {
-        detector.ignoreJoinNotice = ignoreFirst;
+        detector.ignoreJoinNotice = ignoreJoinNotice;
         detector.setOnChange([this](ClipboardChangeDetector&) { ++changes; });
     }
     ClipboardChangeDetector detector;

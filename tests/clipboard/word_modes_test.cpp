@@ -74,7 +74,7 @@ TEST_P(TransitionTest, LeavesTheMarksTheClipboardAndTheSquare) {
             break;
         case Op::ClipHintBarDoubleClick:
             f.modes.onIndicatorDoubleClicked();
-            break;  // Label5 has no click
+            break;  // the clip-hint bar has no click
     }
     EXPECT_EQ(f.clipboardMark.checked, c.clipboard);
     EXPECT_EQ(f.subwordMark.checked, c.subword);

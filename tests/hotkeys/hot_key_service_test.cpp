@@ -95,24 +95,25 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplaceCase{"NeitherWorked", false, true, false, {}}),
     [](const testing::TestParamInfo<ReplaceCase>& param) { return param.param.name; });
 
-TEST_F(HotKeyServiceTest, APressWithoutOnHotKeyDoesNothing) {
+TEST_F(HotKeyServiceTest, APressWithoutAHandlerDoesNothing) {
     registrar.press(5);
     EXPECT_TRUE(registrar.log.empty());
     EXPECT_TRUE(reported.empty());
 }
 
-TEST_F(HotKeyServiceTest, APressBringsTheWindowForwardBeforeTheEventOnlyWhenActivateIsSet) {
-    service.onHotKey = [this](HotKeyService& sender, std::int32_t index) {
-        EXPECT_EQ(&sender, &service);
-        registrar.log.push_back("OnHotKey " + std::to_string(index));
+TEST_F(HotKeyServiceTest,
+       APressBringsTheWindowForwardBeforeTheHandlerOnlyWhenActivatesWindowIsSet) {
+    service.onHotKey = [this](HotKeyService& source, std::int32_t index) {
+        EXPECT_EQ(&source, &service);
+        registrar.log.push_back("onHotKey " + std::to_string(index));
     };
     registrar.press(5);
-    EXPECT_EQ(registrar.log, (std::vector<std::string>{"forward", "OnHotKey 5"}));
+    EXPECT_EQ(registrar.log, (std::vector<std::string>{"forward", "onHotKey 5"}));
 
     registrar.log.clear();
     service.activatesWindow = false;
     registrar.press(7);
-    EXPECT_EQ(registrar.log, std::vector<std::string>{"OnHotKey 7"});
+    EXPECT_EQ(registrar.log, std::vector<std::string>{"onHotKey 7"});
 }
 
 TEST_F(HotKeyServiceTest, AnErrorInTheCommandIsReportedAndTheNextPressIsServed) {
