@@ -8,7 +8,7 @@ void ErrorReport::report(const std::exception& error) { reportText(error.what())
 
 void ErrorReport::reportText(const std::string& text) noexcept {
     if (m_unattended) {
-        std::fprintf(stderr, "%s%s\n", kStandardErrorPrefix, text.c_str());
+        std::fprintf(stderr, kErrorLineFormat, text.c_str());
         return;
     }
     try {
@@ -16,7 +16,7 @@ void ErrorReport::reportText(const std::string& text) noexcept {
     } catch (...) {
         // The report itself failed (out of memory, no display): the text must
         // still reach someone.
-        std::fprintf(stderr, "%s%s\n", kStandardErrorPrefix, text.c_str());
+        std::fprintf(stderr, kErrorLineFormat, text.c_str());
     }
 }
 

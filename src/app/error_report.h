@@ -7,6 +7,7 @@
 
 #include "app/shown_texts.h"
 #include "platform/message_box.h"
+#include "platform/platform_texts.h"
 
 namespace kavro {
 

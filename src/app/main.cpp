@@ -14,6 +14,7 @@
 #include "clipboard/word_modes.h"
 #include "platform/clipboard_watcher.h"
 #include "platform/in_process_viewer_chain.h"
+#include "platform/platform_texts.h"
 #include "platform/posix/boottime_tick.h"
 #include "platform/posix/local_wall_clock.h"
 #include "platform/qt/qt_clipboard.h"
@@ -31,7 +32,7 @@ namespace {
 // when there is none.
 bool haveXDisplay() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) return true;
-    std::fprintf(stderr, "%s%s\n", kavro::kStandardErrorPrefix, kavro::kNoXDisplayText);
+    std::fprintf(stderr, kavro::kErrorLineFormat, kavro::kNoXDisplayText);
     return false;
 }
 
@@ -114,7 +115,7 @@ int main(int argc, char* argv[]) {
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s%s\n", kavro::kStandardErrorPrefix, error.what());
+        std::fprintf(stderr, kavro::kErrorLineFormat, error.what());
         return 1;
     }
 }

@@ -32,10 +32,7 @@ inline const QString kKeyModeStopCaption = QStringLiteral("sto&p");
 inline const QString kKeyModeClearCaption = QStringLiteral("&c");
 inline const QString kKeyModeRestartCaption = QStringLiteral("&R");
 
-// The error report, and the lines on standard error where no message box can
-// be shown.
-inline constexpr char kUnknownErrorText[] = "Unknown error.";
-inline constexpr char kStandardErrorPrefix[] = "kavro: ";
+// Lines on standard error, in platform/platform_texts.h's line format.
 inline constexpr char kNoXDisplayText[] =
     "no X display (DISPLAY is not set); Kavro runs on X11 or XWayland.";
 inline constexpr char kNoHotKeyConnectionText[] = "no X11 connection for hotkeys";

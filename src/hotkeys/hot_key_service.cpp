@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/platform_texts.h"
+
 namespace kavro {
 
 namespace {
@@ -15,8 +17,6 @@ constexpr std::uint16_t kAltBit = 0x8000;
 
 // The service's own texts: for what escapes a command without a message, and
 // the start of its line on standard error when the report itself fails.
-constexpr char kUnknownErrorText[] = "Unknown error.";
-constexpr char kStandardErrorPrefix[] = "kavro: ";
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void HotKeyService::report(const std::exception& error) noexcept {
     } catch (...) {
         // The report failed; the text goes where it still can.
     }
-    std::fprintf(stderr, "%s%s\n", kStandardErrorPrefix, error.what());
+    std::fprintf(stderr, kErrorLineFormat, error.what());
 }
 
 }  // namespace kavro

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the platform layer writes for people to read about hotkeys. The names
-// of the keys themselves are the key table in x11/virtual_keys.cpp.
+// The program's line on standard error, and what the platform layer writes
+// there about hotkeys. The names of the keys themselves are the key table in
+// x11/virtual_keys.cpp.
 
 namespace kavro {
 
