@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QWidget>
-#include <string>
+#include <cstddef>
+#include <string_view>
 
 #include "settings/main_window_hot_key_holders.h"
 #include "settings/settings_filer.h"
+#include "settings/stored_names.h"
 
 namespace kavro {
 
@@ -14,8 +16,11 @@ namespace {
 // Holders 1 to 4 keep the window's own hotkeys; only 5 to 8 are stored.
 constexpr int kFirstStoredHolder = 5;
 constexpr int kLastStoredHolder = 8;
+static_assert(stored::kStoredHotKeyItems.size() == kLastStoredHolder - kFirstStoredHolder + 1);
 
-std::string holderItemName(int number) { return mainWindowHotKeyName(number) + "Component"; }
+std::string_view holderItemName(int number) {
+    return stored::kStoredHotKeyItems[static_cast<std::size_t>(number - kFirstStoredHolder)];
+}
 
 }  // namespace
 
@@ -28,8 +33,8 @@ void MainWindowSettings::setFile(const std::filesystem::path& file) {
 
 void MainWindowSettings::restorePosition() {
     QWidget& window = m_parts.window;
-    window.move(window.x(), m_manager.filerByName("Form1Top").readInteger());
-    window.move(m_manager.filerByName("Form1Left").readInteger(), window.y());
+    window.move(window.x(), m_manager.filerByName(stored::kWindowTopItem).readInteger());
+    window.move(m_manager.filerByName(stored::kWindowLeftItem).readInteger(), window.y());
 }
 
 void MainWindowSettings::restoreHotKeyHolders() {
@@ -41,14 +46,16 @@ void MainWindowSettings::restoreHotKeyHolders() {
 }
 
 void MainWindowSettings::restoreWords() {
-    m_parts.words.mainWord = m_manager.filerByName("pword").readString();
-    m_parts.words.subWord = m_manager.filerByName("subwd").readString();
+    m_parts.words.mainWord = m_manager.filerByName(stored::kMainWordItem).readString();
+    m_parts.words.subWord = m_manager.filerByName(stored::kSubWordItem).readString();
 }
 
 void MainWindowSettings::restoreCheckMarks() {
-    m_parts.secModeEntry.setChecked(m_manager.filerByName("sec1Checked").readBool());
-    m_parts.clipboardEntry.setChecked(m_manager.filerByName("Clipboad1Checked").readBool());
-    m_parts.clipHintEntry.setChecked(m_manager.filerByName("ClipHint1Checked").readBool());
+    m_parts.secModeEntry.setChecked(m_manager.filerByName(stored::kSecModeCheckedItem).readBool());
+    m_parts.clipboardEntry.setChecked(
+        m_manager.filerByName(stored::kClipboardCheckedItem).readBool());
+    m_parts.clipHintEntry.setChecked(
+        m_manager.filerByName(stored::kClipHintCheckedItem).readBool());
 }
 
 void MainWindowSettings::storeHotKeyHolders() {
@@ -59,19 +66,21 @@ void MainWindowSettings::storeHotKeyHolders() {
 }
 
 void MainWindowSettings::storeWords() {
-    m_manager.filerByName("pword").writeString(m_parts.words.mainWord);
-    m_manager.filerByName("subwd").writeString(m_parts.words.subWord);
+    m_manager.filerByName(stored::kMainWordItem).writeString(m_parts.words.mainWord);
+    m_manager.filerByName(stored::kSubWordItem).writeString(m_parts.words.subWord);
 }
 
 void MainWindowSettings::storeCheckMarks() {
-    m_manager.filerByName("Clipboad1Checked").writeBool(m_parts.clipboardEntry.isChecked());
-    m_manager.filerByName("sec1Checked").writeBool(m_parts.secModeEntry.isChecked());
-    m_manager.filerByName("ClipHint1Checked").writeBool(m_parts.clipHintEntry.isChecked());
+    m_manager.filerByName(stored::kClipboardCheckedItem)
+        .writeBool(m_parts.clipboardEntry.isChecked());
+    m_manager.filerByName(stored::kSecModeCheckedItem).writeBool(m_parts.secModeEntry.isChecked());
+    m_manager.filerByName(stored::kClipHintCheckedItem)
+        .writeBool(m_parts.clipHintEntry.isChecked());
 }
 
 void MainWindowSettings::storePosition() {
-    m_manager.filerByName("Form1Top").writeInteger(m_parts.window.y());
-    m_manager.filerByName("Form1Left").writeInteger(m_parts.window.x());
+    m_manager.filerByName(stored::kWindowTopItem).writeInteger(m_parts.window.y());
+    m_manager.filerByName(stored::kWindowLeftItem).writeInteger(m_parts.window.x());
 }
 
 }  // namespace kavro

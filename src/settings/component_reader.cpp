@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "settings/stored_names.h"
 #include "settings/text_compare.h"
 
 namespace kavro {
@@ -106,8 +107,8 @@ class StreamReader {
             case PropertyKind::Enumeration:
                 // False and True have tags of their own; for any other
                 // enumeration they are names it lacks.
-                if (tag == ValueTag::False) return ordinal(property, "False");
-                if (tag == ValueTag::True) return ordinal(property, "True");
+                if (tag == ValueTag::False) return ordinal(property, stored::kFalseName);
+                if (tag == ValueTag::True) return ordinal(property, stored::kTrueName);
                 if (tag != ValueTag::Ident) wrongTag(property, tag);
                 return ordinal(property, m_in.readStr());
             case PropertyKind::Set: {

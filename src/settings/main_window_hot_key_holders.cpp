@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "settings/stored_names.h"
+
 namespace kavro {
 
 namespace {
@@ -26,11 +28,11 @@ constexpr HolderLayout kLayouts[kMainWindowHotKeyCount] = {
 
 HotKeyHolder mainWindowHotKey(int number) {
     if (number < 1 || number > kMainWindowHotKeyCount) {
-        throw std::out_of_range("no HotKey" + std::to_string(number) + " on the main window");
+        throw std::out_of_range("no " + mainWindowHotKeyName(number) + " on the main window");
     }
     const HolderLayout& layout = kLayouts[number - 1];
     HotKeyHolder holder;
-    holder.name = "HotKey" + std::to_string(number);
+    holder.name = mainWindowHotKeyName(number);
     holder.left = layout.left;
     holder.top = layout.top;
     holder.width = 121;
@@ -46,7 +48,9 @@ HotKeyHolder mainWindowHotKey(int number) {
     return holder;
 }
 
-std::string mainWindowHotKeyName(int number) { return "HotKey" + std::to_string(number); }
+std::string mainWindowHotKeyName(int number) {
+    return std::string(stored::kHotKeyHolderNamePrefix) + std::to_string(number);
+}
 
 HotKeyHolder& mainWindowHotKeyHolder(const ComponentOwner& owner, int number) {
     auto* holder = dynamic_cast<HotKeyHolder*>(owner.findComponent(mainWindowHotKeyName(number)));

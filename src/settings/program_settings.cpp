@@ -1,32 +1,47 @@
 #include "settings/program_settings.h"
 
+#include <string>
+#include <string_view>
+
 #include "settings/settings_items.h"
+#include "settings/stored_names.h"
 
 namespace kavro {
 
+namespace {
+
+void addItem(SettingsItems& items, std::string_view name, std::string_view section,
+             std::string_view key, std::string_view defaultValue) {
+    items.add(
+        {std::string(name), std::string(section), std::string(key), std::string(defaultValue)});
+}
+
+}  // namespace
+
 void addProgramItems(SettingsItems& items) {
-    items.add({"Clipboad1Checked", "Form\\Clipboad1", "Checked", "False"});
-    items.add({"sec1Checked", "Form\\sec1", "Checked", "False"});
-    items.add({"pword", "pword", "AsString", "Kavro"});
-    items.add({"HotKey5Component", "Form\\HotKey5", "prop", ""});
-    items.add({"HotKey6Component", "Form\\HotKey6", "prop", ""});
-    items.add({"HotKey7Component", "Form\\HotKey7", "prop", ""});
-    items.add({"HotKey8Component", "Form\\HotKey8", "prop", ""});
-    items.add({"subwd", "subwd", "AsString", ""});
-    items.add({"Form1Top", "Form\\Form1", "Top", "250"});
-    items.add({"Form1Left", "Form\\Form1", "Left", "250"});
-    items.add({"ClipHint1Checked", "Form\\ClipHint1", "Checked", "False"});
+    using namespace stored;
+    addItem(items, kClipboardCheckedItem, kClipboardSection, kCheckedKey, kUncheckedDefault);
+    addItem(items, kSecModeCheckedItem, kSecModeSection, kCheckedKey, kUncheckedDefault);
+    addItem(items, kMainWordItem, kMainWordSection, kTextKey, kMainWordDefault);
+    addItem(items, kHotKey5Item, kHotKey5Section, kComponentKey, kNoDefault);
+    addItem(items, kHotKey6Item, kHotKey6Section, kComponentKey, kNoDefault);
+    addItem(items, kHotKey7Item, kHotKey7Section, kComponentKey, kNoDefault);
+    addItem(items, kHotKey8Item, kHotKey8Section, kComponentKey, kNoDefault);
+    addItem(items, kSubWordItem, kSubWordSection, kTextKey, kNoDefault);
+    addItem(items, kWindowTopItem, kWindowSection, kTopKey, kWindowPositionDefault);
+    addItem(items, kWindowLeftItem, kWindowSection, kLeftKey, kWindowPositionDefault);
+    addItem(items, kClipHintCheckedItem, kClipHintSection, kCheckedKey, kUncheckedDefault);
 }
 
 std::filesystem::path settingsFileFor(
     const std::filesystem::path& executable, const std::filesystem::path& configHome,
     const std::function<bool(const std::filesystem::path&)>& folderWritable) {
     std::filesystem::path beside = executable;
-    beside.replace_extension(".ini");
+    beside.replace_extension(stored::kSettingsFileExtension);
     std::error_code ignored;
     if (std::filesystem::exists(beside, ignored) || folderWritable(beside.parent_path()))
         return beside;
-    return configHome / "kavro" / beside.filename();
+    return configHome / stored::kConfigFolder / beside.filename();
 }
 
 }  // namespace kavro

@@ -10,13 +10,14 @@
 #include <utility>
 
 #include "settings/component.h"
+#include "settings/stored_names.h"
 
 namespace kavro {
 
 // Entries of a class's property table, made from the path of data members
-// that holds each value: IntegerProperty<&THotKey::Left>("Left", std::nullopt),
-// or <&THotKey::Constraints, &TSizeConstraints::MaxWidth> for a property of a
-// property. The accessors cast the component to the class of the first member.
+// that holds each value: integerProperty<&HotKeyHolder::left>("Left", std::nullopt),
+// or <&HotKeyHolder::constraints, &SizeConstraints::maxWidth> for a property of
+// a property. The accessors cast the component to the class of the first member.
 namespace property_detail {
 
 template <class M>
@@ -26,10 +27,10 @@ struct MemberOf<T C::*> {
     using Class = C;
 };
 
-template <auto First, auto... Rest, class Component>
-decltype(auto) fieldOf(Component& component) {
+template <auto First, auto... Rest, class Object>
+decltype(auto) fieldOf(Object& component) {
     using Class = typename MemberOf<decltype(First)>::Class;
-    using Target = std::conditional_t<std::is_const_v<Component>, const Class, Class>;
+    using Target = std::conditional_t<std::is_const_v<Object>, const Class, Class>;
     return ((static_cast<Target&>(component).*First).*....*Rest);
 }
 
@@ -92,7 +93,6 @@ void setText(Component& component, std::optional<std::string> value) {
 
 inline constexpr std::int64_t kIntegerMin = std::numeric_limits<std::int32_t>::min();
 inline constexpr std::int64_t kIntegerMax = std::numeric_limits<std::int32_t>::max();
-inline constexpr std::string_view kBooleanNames[] = {"False", "True"};
 
 template <auto... Path>
 constexpr PropertyInfo integerProperty(std::string_view name, std::optional<std::int64_t> def,
@@ -111,7 +111,7 @@ template <auto... Path>
 constexpr PropertyInfo booleanProperty(std::string_view name, std::optional<bool> def) {
     return {.name = name,
             .kind = PropertyKind::Boolean,
-            .names = kBooleanNames,
+            .names = stored::kBooleanNames,
             .defaultValue = def ? std::optional<std::int64_t>(*def ? 1 : 0) : std::nullopt,
             .getOrdinal = &property_detail::getOrdinal<Path...>,
             .setOrdinal = &property_detail::setOrdinal<Path...>};

@@ -7,6 +7,7 @@
 
 #include "settings/atomic_file.h"
 #include "settings/config_home.h"
+#include "settings/stored_names.h"
 #include "settings/text_compare.h"
 
 namespace kavro {
@@ -146,7 +147,9 @@ std::string joinRegistryPath(std::string_view base, std::string_view section) {
     return joined;
 }
 
-fs::path defaultRegistryFile() { return configHome() / "kavro" / "registry.reg"; }
+fs::path defaultRegistryFile() {
+    return configHome() / stored::kConfigFolder / stored::kRegistryFileName;
+}
 
 RegistryStore::RegistryStore() : RegistryStore(defaultRegistryFile()) {}
 

@@ -10,6 +10,8 @@
 #include "settings/integer_text.h"
 #include "settings/settings_back_ends.h"
 #include "settings/settings_manager.h"
+#include "settings/settings_texts.h"
+#include "settings/stored_names.h"
 #include "settings/text_compare.h"
 
 namespace kavro {
@@ -22,7 +24,15 @@ const std::string kAbsent(1, '\0');
 
 bool isTrueText(const std::string& text) {
     const std::string upper = upperCase(text);
-    return upper == "1" || upper == "TRUE" || upper == "YES";
+    return std::find(stored::kTrueTexts.begin(), stored::kTrueTexts.end(), upper) !=
+           stored::kTrueTexts.end();
+}
+
+// The key of one part of a value kept under several keys.
+std::string suffixed(const std::string& ident, std::string_view suffix) {
+    std::string key = ident;
+    key += suffix;
+    return key;
 }
 
 }  // namespace
@@ -51,7 +61,8 @@ void SettingsFiler::writeInteger(std::int32_t value) {
 
 bool SettingsFiler::readBool() {
     if (item == nullptr) return false;
-    const std::string fallback = isTrueText(item->defaultValue) ? "1" : "0";
+    const std::string fallback(isTrueText(item->defaultValue) ? stored::kTrueValue
+                                                              : stored::kFalseValue);
     const std::int32_t number = integerOr(readValue(item->section, item->ident, fallback), 0);
     // Only the lowest byte counts, as it always has: "256" reads as false.
     return (number & 0xFF) != 0;
@@ -59,7 +70,8 @@ bool SettingsFiler::readBool() {
 
 void SettingsFiler::writeBool(bool value) {
     if (item == nullptr) return;
-    writeValue(item->section, item->ident, value ? "1" : "0");
+    writeValue(item->section, item->ident,
+               std::string(value ? stored::kTrueValue : stored::kFalseValue));
 }
 
 std::string SettingsFiler::readValue(const std::string& section, const std::string& ident,
@@ -95,33 +107,37 @@ void SettingsFiler::readFont(StoredFont* font) {
     const std::string sizeText = std::to_string(font->size);
     const std::string colorText = colorToString(font->color);
     const std::string styleText = std::to_string(font->styleBits);
-    font->name = readValue(section, ident + "_FontName", font->name);
-    font->size = integerOr(readValue(section, ident + "_FontSize", sizeText), font->size);
-    font->color = stringToColor(readValue(section, ident + "_FontColor", colorText));
+    font->name = readValue(section, suffixed(ident, stored::kFontNameSuffix), font->name);
+    font->size = integerOr(readValue(section, suffixed(ident, stored::kFontSizeSuffix), sizeText),
+                           font->size);
+    font->color =
+        stringToColor(readValue(section, suffixed(ident, stored::kFontColorSuffix), colorText));
     font->styleBits = static_cast<std::uint8_t>(
-        integerOr(readValue(section, ident + "_FontStyle", styleText), 0) & 0xFF);
+        integerOr(readValue(section, suffixed(ident, stored::kFontStyleSuffix), styleText), 0) &
+        0xFF);
 }
 
 void SettingsFiler::writeFont(const StoredFont* font) {
     if (item == nullptr || font == nullptr) return;
     const std::string& section = item->section;
     const std::string& ident = item->ident;
-    writeValue(section, ident + "_FontName", font->name);
-    writeValue(section, ident + "_FontSize", std::to_string(font->size));
-    writeValue(section, ident + "_FontColor", colorToString(font->color));
-    writeValue(section, ident + "_FontStyle", std::to_string(font->styleBits));
+    writeValue(section, suffixed(ident, stored::kFontNameSuffix), font->name);
+    writeValue(section, suffixed(ident, stored::kFontSizeSuffix), std::to_string(font->size));
+    writeValue(section, suffixed(ident, stored::kFontColorSuffix), colorToString(font->color));
+    writeValue(section, suffixed(ident, stored::kFontStyleSuffix), std::to_string(font->styleBits));
 }
 
 void SettingsFiler::readStrings(StringList* list) {
     if (item == nullptr || list == nullptr) return;
     list->clear();
-    const std::int32_t count = readCount(item->ident + "_ItemCount");
-    *list = readPresentEntries(item->ident + "_Item", count);
+    const std::int32_t count = readCount(suffixed(item->ident, stored::kListCountSuffix));
+    *list = readPresentEntries(suffixed(item->ident, stored::kListEntrySuffix), count);
 }
 
 void SettingsFiler::writeStrings(const StringList* list) {
     if (item == nullptr || list == nullptr) return;
-    writeEntries(item->ident + "_ItemCount", item->ident + "_Item", *list);
+    writeEntries(suffixed(item->ident, stored::kListCountSuffix),
+                 suffixed(item->ident, stored::kListEntrySuffix), *list);
 }
 
 void SettingsFiler::readStream(MemoryStream* stream) {
@@ -133,8 +149,9 @@ void SettingsFiler::readStream(MemoryStream* stream) {
         return;
     }
     if (!openIniBackEnd()) return;
-    const std::int32_t count = readCount(item->ident + "_c");
-    stream->write(decodeHexLines(readPresentEntries(item->ident + "_d", count)));
+    const std::int32_t count = readCount(suffixed(item->ident, stored::kStreamCountSuffix));
+    stream->write(decodeHexLines(
+        readPresentEntries(suffixed(item->ident, stored::kStreamLineSuffix), count)));
 }
 
 void SettingsFiler::writeStream(const MemoryStream* stream) {
@@ -144,7 +161,8 @@ void SettingsFiler::writeStream(const MemoryStream* stream) {
             registry->writeBinary(item->section, item->ident, stream->bytes);
         return;
     }
-    writeEntries(item->ident + "_c", item->ident + "_d", encodeHexLines(stream->bytes));
+    writeEntries(suffixed(item->ident, stored::kStreamCountSuffix),
+                 suffixed(item->ident, stored::kStreamLineSuffix), encodeHexLines(stream->bytes));
 }
 
 void SettingsFiler::readComponent(ComponentOwner* owner, Component* control) {
@@ -174,7 +192,7 @@ void SettingsFiler::writeComponent(const Component* control) {
 std::unique_ptr<RegistryBackEnd> SettingsFiler::openRegistryBackEnd() {
     if (settingsManager.storeKind != SettingsStoreKind::Registry ||
         settingsManager.registryKey.empty()) {
-        settingsManager.showMessage("can not create Registry object.");
+        settingsManager.showMessage(kNoRegistryObjectText);
         return nullptr;
     }
     return std::make_unique<RegistryBackEnd>(settingsManager.registryFile,
@@ -184,7 +202,7 @@ std::unique_ptr<RegistryBackEnd> SettingsFiler::openRegistryBackEnd() {
 std::unique_ptr<IniBackEnd> SettingsFiler::openIniBackEnd() {
     if (settingsManager.storeKind != SettingsStoreKind::Ini ||
         settingsManager.iniFileName.empty()) {
-        settingsManager.showMessage("can not create Inifile object.");
+        settingsManager.showMessage(kNoIniFileObjectText);
         return nullptr;
     }
     return std::make_unique<IniBackEnd>(settingsManager.iniFileName);

@@ -2,6 +2,7 @@
 
 #include "settings/registry_store.h"
 #include "settings/settings_filer.h"
+#include "settings/settings_texts.h"
 
 namespace kavro {
 
@@ -12,7 +13,7 @@ SettingsManager::~SettingsManager() = default;
 
 SettingsFiler& SettingsManager::filerByName(std::string_view name) {
     SettingsItem* const item = items.findItem(name);
-    if (item == nullptr) showMessage("[' " + std::string(name) + " '] is invalid.");
+    if (item == nullptr) showMessage(invalidItemNameText(name));
     // Made on first use, so that a derived manager's own filer class counts.
     if (!m_filer) m_filer = createFiler();
     m_filer->item = item;
