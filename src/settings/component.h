@@ -13,10 +13,10 @@ class Component;
 
 // How a published property's value is held in a component stream.
 enum class PropertyKind {
-    Integer,      // a number in [Min, Max]; Constants name some of the numbers
+    Integer,      // a number in [min, max]; constants name some of the numbers
     Boolean,      // False or True
-    Enumeration,  // one of Names, by ordinal
-    Set,          // members of Names, as one bit per ordinal
+    Enumeration,  // one of names, by ordinal
+    Set,          // members of names, as one bit per ordinal
     String,       // text, written when not empty
     Reference,    // another component, by name; written when assigned
     Event,        // a handler of the owner, by name; written when assigned

@@ -24,7 +24,7 @@ struct StreamOwner {
 };
 
 // Reads every record of `bytes` (each after its own signature) up to the
-// closing 00, then tells each new control it is loaded. Throws EReadError on
+// closing 00, then tells each new control it is loaded. Throws StreamReadError on
 // anything it cannot read, and then no control survives.
 std::vector<std::unique_ptr<Component>> readComponentStream(std::span<const std::uint8_t> bytes,
                                                             const StreamOwner& owner);

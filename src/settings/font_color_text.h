@@ -17,7 +17,7 @@ class ConvertError : public std::runtime_error {
 // "clBtnFace"), otherwise as "$" and eight hexadecimal digits.
 std::string colorToString(std::int32_t color);
 // A colour name (any letter case) or an integer text; anything else throws
-// EConvertError.
+// ConvertError.
 std::int32_t stringToColor(std::string_view text);
 
 }  // namespace kavro

@@ -64,9 +64,9 @@ class HotKeyHolder final : public Component {
     const ComponentClass& classType() const override { return staticClass(); }
 
     // Setting the word takes its key code and its Shift, Ctrl and Alt flags;
-    // hkExt stays as it was. Reading gives the low byte of the key code with
-    // the flags of Modifiers as they are now, so a later change of Modifiers
-    // changes the word, and hkExt and key bits 8-12 do not come back.
+    // ShortCutModifier::Ext stays as it was. Reading gives the low byte of the
+    // key code with the flags of modifiers as they are now, so a later change
+    // of modifiers changes the word, and Ext and key bits 8-12 do not come back.
     ShortCut hotKey() const;
     void setHotKey(ShortCut value);
     std::uint16_t keyCode() const { return m_keyCode; }
@@ -81,7 +81,7 @@ class HotKeyHolder final : public Component {
     std::int32_t helpContext{0};
     Anchors anchors{AnchorKind::Left, AnchorKind::Top};
     bool autoSize{true};
-    BiDiMode biDiMode{BiDiMode::LeftToRight};  // stored only while ParentBiDiMode is false
+    BiDiMode biDiMode{BiDiMode::LeftToRight};  // stored only while parentBiDiMode is false
     SizeConstraints constraints;
     bool enabled{true};
     InvalidKeyCombinations invalidKeys;
@@ -91,7 +91,7 @@ class HotKeyHolder final : public Component {
     // The popup menu as the stream names it: its name when the window owns it,
     // "Owner" for the window itself, "OwnerName.Name" for another owner's.
     std::optional<std::string> popupMenu;
-    bool showHint{false};  // stored only while ParentShowHint is false
+    bool showHint{false};  // stored only while parentShowHint is false
     std::int32_t tabOrder{-1};
     bool tabStop{true};
     bool visible{true};

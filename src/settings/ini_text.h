@@ -53,7 +53,7 @@ class IniText {
     std::string read(std::string_view section, std::string_view key,
                      std::string_view defaultValue) const;
 
-    // The text with the key set. The names must pass IniNameProblem.
+    // The text with the key set. The names must pass iniNameProblem.
     std::string write(std::string_view section, std::string_view key, std::string_view value) const;
 
     // The text without the key, or nothing when there is no such key or its

@@ -45,7 +45,7 @@ class SettingsFiler {
     virtual bool readBool();
     virtual void writeBool(bool value);
 
-    // The elementary accesses: they take section and key and ignore Item.
+    // The elementary accesses: they take section and key and ignore item.
     virtual std::string readValue(const std::string& section, const std::string& ident,
                                   const std::string& defaultValue);
     virtual void writeValue(const std::string& section, const std::string& ident,

@@ -20,7 +20,7 @@ enum class SettingsStoreKind { Registry, Ini };
 // a section or key.
 //
 // Nothing is opened here: each access of the filer opens its store itself,
-// so a change of IniFileName, RegDir or RegType counts from the next access.
+// so a change of iniFileName, registryKey or storeKind counts from the next access.
 class SettingsManager {
   public:
     // Messages of the settings code go through `messages`, captioned with

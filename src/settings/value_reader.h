@@ -38,7 +38,7 @@ class ValueReader {
     // The payload of a String or LString value.
     std::string readStringPayload(ValueTag tag);
 
-    // Throws EReadError saying what is wrong and where.
+    // Throws StreamReadError saying what is wrong and where.
     [[noreturn]] void fail(const std::string& what) const;
 
   private:

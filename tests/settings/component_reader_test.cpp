@@ -31,7 +31,7 @@ Bytes hotKeyRecordWith(const Bytes& properties) {
     return stream(record("THotKey", "HotKey1", properties));
 }
 
-TEST(ComponentStreamRead, HotKey5ReadsAsTheMainFormHolds) {
+TEST(ComponentStreamRead, HotKey5ReadsAsTheMainWindowHoldsIt) {
     EXPECT_EQ(readOneHotKey(kHotKey5Stream), mainWindowHotKey(5));
 }
 

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlacedHolderTest,
                                          PlacedHolder{7, 41, 5, 0x76, 10},
                                          PlacedHolder{8, 49, 0xFD, 0x77, 11}));  // Top -3
 
-TEST(ComponentStreamRoundTrip, EveryMainFormHolderReadsBackEqual) {
+TEST(ComponentStreamRoundTrip, EveryMainWindowHolderReadsBackEqual) {
     for (int number = 1; number <= kMainWindowHotKeyCount; ++number) {
         SCOPED_TRACE(number);
         const HotKeyHolder holder = mainWindowHotKey(number);

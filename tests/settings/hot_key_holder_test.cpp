@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Key bits 8-12 are kept but not read back.
                     WordCase{0x5F74, 0x1F74, {Ctrl}, 0x4074}));
 
-TEST(HotKey, SettingTheWordKeepsTheExtendedFlagButReadingDropsIt) {
+TEST(HotKeyHolder, SettingTheWordKeepsTheExtendedFlagButReadingDropsIt) {
     HotKeyHolder holder;
     holder.modifiers = {Ext, Alt};
     holder.setHotKey(0x4074);
@@ -47,7 +47,7 @@ TEST(HotKey, SettingTheWordKeepsTheExtendedFlagButReadingDropsIt) {
     EXPECT_EQ(holder.hotKey(), 0x4074);
 }
 
-TEST(HotKey, NewModifiersReplaceTheModifierPartOfTheWord) {
+TEST(HotKeyHolder, NewModifiersReplaceTheModifierPartOfTheWord) {
     HotKeyHolder holder;
     holder.setHotKey(0x4074);
     holder.modifiers = {Shift, Alt};
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MainWindowHotKeyTest,
                                          HolderCase{5, 0x4074, 8}, HolderCase{6, 0x4075, 9},
                                          HolderCase{7, 0x4076, 10}, HolderCase{8, 0x4077, 11}));
 
-TEST(MainFormHotKey, ThereAreEightHolders) {
+TEST(MainWindowHotKey, ThereAreEightHolders) {
     EXPECT_THROW(mainWindowHotKey(0), std::out_of_range);
     EXPECT_THROW(mainWindowHotKey(9), std::out_of_range);
 }

@@ -42,7 +42,7 @@ std::vector<std::string> folderEntries(const fs::path& folder) {
     return names;
 }
 
-// The message of the ERegistryException the call throws, "" when it throws none.
+// The message of the RegistryError the call throws, "" when it throws none.
 std::string errorOf(const std::function<void()>& call) {
     try {
         call();

@@ -281,7 +281,7 @@ TEST_F(FilerTest, AnUnusableBackEndIsReportedOncePerAccess) {
     EXPECT_EQ(messageBox(), std::vector<std::string>(1, "can not create Inifile object."));
 
     messages.shown.clear();
-    manager.storeKind = SettingsStoreKind::Registry;  // with no RegDir
+    manager.storeKind = SettingsStoreKind::Registry;  // with no registryKey
     EXPECT_EQ(filerFor("Font").readValue("Fonts", "F", "d"), "d");
     EXPECT_EQ(messageBox(), std::vector<std::string>(1, "can not create Registry object."));
 }

@@ -82,7 +82,7 @@ inline const Bytes kHotKey5Stream =
         "0B06686B4374726C00085461624F7264657202080756697369626C6508000000");
 
 // An owner that can make hotkey holders, holds a popup menu and has one
-// handler, so every property of THotKey can be read.
+// handler, so every property of a hotkey holder can be read.
 inline StreamOwner hotKeyOwner() {
     return {.classes = {&HotKeyHolder::staticClass()},
             .componentNames = {"PopupMenu1"},
