@@ -15,6 +15,7 @@
 #include "ui/bgr_color.h"
 #include "ui/flat_button.h"
 #include "ui/pixel_font.h"
+#include "ui/ui_texts.h"
 
 #ifndef KAVRO_HOME_PAGE
 #error "KAVRO_HOME_PAGE names the home page; the build sets it"
@@ -75,33 +76,10 @@ FlatButton* addExitButton(QWidget& window) {
         pixelFont(QStringLiteral("Arial"), 15, false),
         activeCaptionColor(),
     };
-    auto* button = new FlatButton(window, QStringLiteral("Exit"), look);
+    auto* button = new FlatButton(window, kHelpExitButtonCaption, look);
     button->setGeometry(313, 384, 48, 25);
     return button;
 }
-
-// The texts are kept with the window's own line separator.
-const QString kVersionText = QStringLiteral(
-    "Kavro Ver1.33\r"
-    "A stopwatch strip that stays on top\r"
-    "by the Kavro developers");
-const QString kHotKeyText = QStringLiteral(
-    "HotKey --> Option\r"
-    "Ctrl+K   Key on/off\r"
-    "Ctrl+H   Help & About\r"
-    "Ctrl+B   Subword on/off\r"
-    "Ctrl+E   sec Checked");
-const QString kKeyText = QStringLiteral(
-    "Enter or Space Key --> Focus Button\r"
-    "\r"
-    "Key Checked (Window Active)\r"
-    "S --> start\r"
-    "P --> stop\r"
-    "R --> restsrt\r"
-    "C --> clear");
-const QString kClickText = QStringLiteral(
-    "Window\r"
-    "LeftClick --> sec Checked on/off");
 
 QMargins frameOfAFramedWindow(const QWidget& except) {
     for (const QWidget* window : QApplication::topLevelWidgets()) {
@@ -161,7 +139,7 @@ HelpWindow::HelpWindow()
       homePageLink(addLabel(*this, {41, 430}, kLinkColor, true)),
       exitButton(addExitButton(*this)),
       supportMailLink(addLabel(*this, {41, 469}, kLinkColor, true)) {
-    setWindowTitle(QStringLiteral("Mini Help & About"));
+    setWindowTitle(kHelpWindowTitle);
     setFixedSize(kClientSize);
     // The window's own font, which none of its controls uses.
     setFont(pixelFont(QStringLiteral(u"ＭＳ Ｐゴシック"), 15, false));
@@ -182,10 +160,10 @@ HelpWindow::HelpWindow()
 }
 
 void HelpWindow::fillInTexts() {
-    versionLabel->setHelpText(kVersionText);
-    hotKeysLabel->setHelpText(kHotKeyText);
-    keysLabel->setHelpText(kKeyText);
-    mouseLabel->setHelpText(kClickText);
+    versionLabel->setHelpText(kVersionHelpText);
+    hotKeysLabel->setHelpText(kHotKeysHelpText);
+    keysLabel->setHelpText(kKeysHelpText);
+    mouseLabel->setHelpText(kMouseHelpText);
 }
 
 QUrl HelpWindow::homePage() { return QUrl(QString::fromUtf8(KAVRO_HOME_PAGE)); }
@@ -195,7 +173,7 @@ QUrl HelpWindow::supportMail() {
     target.setScheme(QStringLiteral("mailto"));
     target.setPath(QString::fromUtf8(KAVRO_SUPPORT_MAIL));
     QUrlQuery subject;
-    subject.addQueryItem(QStringLiteral("Subject"), QStringLiteral("Kavro"));
+    subject.addQueryItem(QStringLiteral("Subject"), kSupportMailSubject);
     target.setQuery(subject);
     return target;
 }

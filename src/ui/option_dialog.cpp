@@ -17,6 +17,7 @@
 #include "ui/hot_key_field.h"
 #include "ui/pixel_font.h"
 #include "ui/strip_label.h"
+#include "ui/ui_texts.h"
 
 namespace kavro {
 
@@ -55,7 +56,7 @@ StripLabel* addLabel(QWidget& parent, QRect place, const QString& caption, const
 StripLabel* addColorSquare(QWidget& parent, QRect place, std::uint32_t bgr) {
     auto* square = new StripLabel(parent, {bgrColor(bgr), bgrColor(bgr)});
     square->setGeometry(place);
-    setHint(*square, QStringLiteral("Main/SubWord"));
+    setHint(*square, kWordSquareHint);
     setHintShown(*square, true);
     return square;
 }
@@ -69,7 +70,7 @@ QLineEdit* addEdit(QWidget& parent, QRect place) {
 }
 
 QGroupBox* addHotKeyGroup(QWidget& parent) {
-    auto* group = new QGroupBox(QStringLiteral("HotKey Set"), &parent);
+    auto* group = new QGroupBox(kHotKeyGroupTitle, &parent);
     group->setGeometry(16, 16, 313, 202);
     group->setFont(textFont(15));
     // Styles draw the title in one role or the other.
@@ -137,37 +138,35 @@ OptionDialog::OptionDialog(OptionDialogHost& host)
       stopHotKeyField(addHotKeyField(*hotKeyGroup, {30, 56, 160, 22})),
       restartHotKeyField(addHotKeyField(*hotKeyGroup, {30, 88, 160, 21})),
       clearHotKeyField(addHotKeyField(*hotKeyGroup, {30, 120, 160, 21})),
-      startLabel(addLabel(*hotKeyGroup, {207, 24, 40, 17}, QStringLiteral("start"),
-                          textFont(17, true), kHotKeyText)),
-      stopLabel(addLabel(*hotKeyGroup, {207, 56, 36, 17}, QStringLiteral("stop"),
-                         textFont(17, true), kHotKeyText)),
-      restartLabel(addLabel(*hotKeyGroup, {207, 88, 57, 17}, QStringLiteral("restart"),
+      startLabel(addLabel(*hotKeyGroup, {207, 24, 40, 17}, kStartHotKeyLabel, textFont(17, true),
+                          kHotKeyText)),
+      stopLabel(addLabel(*hotKeyGroup, {207, 56, 36, 17}, kStopHotKeyLabel, textFont(17, true),
+                         kHotKeyText)),
+      restartLabel(addLabel(*hotKeyGroup, {207, 88, 57, 17}, kRestartHotKeyLabel,
                             textFont(17, true), kHotKeyText)),
-      clearLabel(addLabel(*hotKeyGroup, {207, 120, 42, 17}, QStringLiteral("clear"),
-                          textFont(17, true), kHotKeyText)),
-      cancelButton(addButton(*hotKeyGroup, {38, 156, 65, 25}, QStringLiteral("Cancel"),
+      clearLabel(addLabel(*hotKeyGroup, {207, 120, 42, 17}, kClearHotKeyLabel, textFont(17, true),
+                          kHotKeyText)),
+      cancelButton(addButton(*hotKeyGroup, {38, 156, 65, 25}, kCancelButtonCaption,
                              {textFont(15), kButtonText, 13})),
-      applyButton(addButton(*hotKeyGroup, {182, 156, 65, 25}, QStringLiteral("Set"),
+      applyButton(addButton(*hotKeyGroup, {182, 156, 65, 25}, kApplyButtonCaption,
                             {textFont(17, true), kButtonText, 15})),
-      mainWordTitle(addLabel(*this, {40, 233, 207, 15},
-                             QStringLiteral("Exe run to clipboard in word"), textFont(15, true),
-                             kButtonText)),
+      mainWordTitle(
+          addLabel(*this, {40, 233, 207, 15}, kMainWordTitleText, textFont(15, true), kButtonText)),
       mainWordSquare(addColorSquare(*this, {20, 260, 11, 11}, kMainWordColor)),
-      mainWordOkButton(addButton(*this, {200, 256, 45, 25}, QStringLiteral("Ok"),
+      mainWordOkButton(addButton(*this, {200, 256, 45, 25}, kWordOkButtonCaption,
                                  {textFont(17, true), kButtonText, 15})),
-      swapWordsButton(addButton(*this, {261, 256, 60, 25}, QStringLiteral("change"),
+      swapWordsButton(addButton(*this, {261, 256, 60, 25}, kSwapWordsButtonCaption,
                                 {textFont(13), kChangeText, 13})),
-      subWordTitle(addLabel(*this, {40, 296, 247, 15},
-                            QStringLiteral("sub word to clipboard (temporary)"), textFont(15, true),
+      subWordTitle(addLabel(*this, {40, 296, 247, 15}, kSubWordTitleText, textFont(15, true),
                             kSubWordTitle)),
       subWordSquare(addColorSquare(*this, {20, 324, 11, 11}, kSubWordColor)),
-      subWordOkButton(addButton(*this, {200, 320, 45, 25}, QStringLiteral("Ok"),
+      subWordOkButton(addButton(*this, {200, 320, 45, 25}, kWordOkButtonCaption,
                                 {textFont(15), kButtonText, 15})),
       exitButton(
-          addButton(*this, {269, 320, 46, 25}, QStringLiteral("Exit"),
+          addButton(*this, {269, 320, 46, 25}, kOptionExitButtonCaption,
                     {textFont(15), QApplication::palette().color(QPalette::ButtonText), 15})),
       m_host(host) {
-    setWindowTitle(QStringLiteral("Option"));
+    setWindowTitle(kOptionDialogTitle);
     setFixedSize(kClientSize);
     setFont(textFont(15));
     QPalette background = palette();
@@ -177,7 +176,7 @@ OptionDialog::OptionDialog(OptionDialogHost& host)
     // The program ends with the main window, whether or not this is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    setHint(*swapWordsButton, QStringLiteral("word change"));
+    setHint(*swapWordsButton, kSwapWordsButtonHint);
     setHintShown(*swapWordsButton, true);
 
     bindHandlers();
@@ -215,9 +214,9 @@ void OptionDialog::loadFromHost() {
 }
 
 void OptionDialog::finishClosing() {
-    // Closed is gone: the next Option builds a fresh dialog from the main
-    // window's values, and the main window's reference reads none once this
-    // one is destroyed.
+    // A closed dialog is gone: the next Option request builds a fresh one
+    // from the main window's values, and the main window's reference reads
+    // null once this one is destroyed.
     setAttribute(Qt::WA_DeleteOnClose, true);
     if (onClosed) onClosed();
 }

@@ -1,13 +1,14 @@
 #include "ui/strip_menu.h"
 
 #include "ui/strip_menu_entries.h"
+#include "ui/ui_texts.h"
 
 namespace kavro {
 
 namespace {
 
-QAction* addEntry(QMenu& menu, const char* caption, bool checkable = false) {
-    QAction* entry = menu.addAction(QString::fromLatin1(caption));
+QAction* addEntry(QMenu& menu, const QString& caption, bool checkable = false) {
+    QAction* entry = menu.addAction(caption);
     entry->setCheckable(checkable);
     return entry;
 }
@@ -16,22 +17,22 @@ QAction* addEntry(QMenu& menu, const char* caption, bool checkable = false) {
 
 StripMenu::StripMenu(QWidget& window)
     : popup(&window),
-      keyModeEntry(addEntry(popup, "&Key", true)),
-      helpEntry(addEntry(popup, "&Help")),
+      keyModeEntry(addEntry(popup, kKeyModeEntryCaption, true)),
+      helpEntry(addEntry(popup, kHelpEntryCaption)),
       separatorAfterHelp(popup.addSeparator()),
-      secModeEntry(addEntry(popup, "S&ec", true)),
+      secModeEntry(addEntry(popup, kSecModeEntryCaption, true)),
       separatorAfterSecMode(popup.addSeparator()),
-      startEntry(addEntry(popup, "&Start")),
-      stopEntry(addEntry(popup, "Sto&p")),
-      clearEntry(addEntry(popup, "&Clear")),
-      restartEntry(addEntry(popup, "&Restart")),
+      startEntry(addEntry(popup, kStartEntryCaption)),
+      stopEntry(addEntry(popup, kStopEntryCaption)),
+      clearEntry(addEntry(popup, kClearEntryCaption)),
+      restartEntry(addEntry(popup, kRestartEntryCaption)),
       separatorAfterRestart(popup.addSeparator()),
-      clipHintEntry(addEntry(popup, "ClipHint", true)),
+      clipHintEntry(addEntry(popup, kClipHintEntryCaption, true)),
       separatorAfterClipHint(popup.addSeparator()),
-      clipboardEntry(addEntry(popup, "Clipboard", true)),
-      subwordEntry(addEntry(popup, "Subword", true)),
+      clipboardEntry(addEntry(popup, kClipboardEntryCaption, true)),
+      subwordEntry(addEntry(popup, kSubwordEntryCaption, true)),
       separatorAfterSubword(popup.addSeparator()),
-      optionEntry(addEntry(popup, "Option")) {
+      optionEntry(addEntry(popup, kOptionEntryCaption)) {
     const auto bind = [this](QAction* entry, EntryMeasureHandler measure, EntryDrawHandler draw) {
         popup.setEntryHandlers(*entry, std::move(measure), std::move(draw));
     };

@@ -10,6 +10,7 @@
 #include "ui/bgr_color.h"
 #include "ui/pixel_font.h"
 #include "ui/strip_label.h"
+#include "ui/ui_texts.h"
 
 namespace kavro {
 
@@ -54,22 +55,22 @@ StripWidgets buildStrip(QWidget& window) {
     StripWidgets strip{};
     // Created in focus order: the toolkit's Tab chain follows creation.
     strip.startButton = addButton(window, {16, 0, 55, 25}, bigButton, bigCaption,
-                                  QStringLiteral("start"), QStringLiteral("key is \"S\""), false);
+                                  kStartButtonCaption, kStartButtonHint, false);
     strip.stopButton = addButton(window, {212, 0, 55, 25}, bigButton, bigCaption,
-                                 QStringLiteral("stop"), QStringLiteral("key is \"P\""), false);
+                                 kStopButtonCaption, kStopButtonHint, false);
     BevelButton::Look clearLook = smallButton;
     clearLook.captionAlignment = Qt::AlignRight | Qt::AlignVCenter;
     strip.clearButton = addButton(window, {267, 0, 15, 25}, clearLook, smallCaption, QString(),
-                                  QStringLiteral("clear"), true);
+                                  kClearButtonHint, true);
     strip.restartButton = addButton(window, {0, 0, 15, 25}, smallButton, smallCaption, QString(),
-                                    QStringLiteral("restart"), true);
+                                    kRestartButtonHint, true);
 
     // Created in paint order: where labels overlap, the later one is on top.
     strip.timeLabel =
         addLabel(window, {88, 6, 0, 19},
                  {kBlack, bgrColor(0xEFF9EA), StripLabel::Sizing::AutoWidth, Qt::AlignCenter},
                  pixelFont(QStringLiteral("Times New Roman"), 17, true));
-    setHint(*strip.timeLabel, QStringLiteral("Click (R) Option (L) sec on/off"));
+    setHint(*strip.timeLabel, kTimeLabelHint);
     setHintShown(*strip.timeLabel, true);
     strip.keyModeMark = addLabel(window, {72, 8, 3, 10},
                                  {kBlack, bgrColor(0xEBF9A8), StripLabel::Sizing::AutoWidth},
@@ -78,10 +79,10 @@ StripWidgets buildStrip(QWidget& window) {
                                  pixelFont(QStringLiteral("Times New Roman"), 17, true));
     strip.secModeMark->hide();
     strip.wordSquare = addLabel(window, {196, 8, 11, 11}, {kBlack, kBlack}, window.font());
-    setHint(*strip.wordSquare, QStringLiteral("Main/SubWord"));
+    setHint(*strip.wordSquare, kWordSquareHint);
     setHintShown(*strip.wordSquare, true);
     strip.clipHintBar = addLabel(window, {196, 4, 11, 5}, {kBlack, kBlack}, window.font());
-    setHint(*strip.clipHintBar, QStringLiteral("different"));
+    setHint(*strip.clipHintBar, kClipHintBarHint);
     setHintShown(*strip.clipHintBar, false);
     return strip;
 }

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+
+// Every text the strip, its menu, the Option dialog and the Help window show,
+// one block per window. The tests spell the same texts out letter for letter.
+// In menu captions "&" marks the access letter; elsewhere it is drawn as it
+// stands.
+
+namespace kavro {
+
+// --- The strip --------------------------------------------------------------
+
+// The big buttons' captions outside Key mode.
+inline const QString kStartButtonCaption = QStringLiteral("start");
+inline const QString kStopButtonCaption = QStringLiteral("stop");
+// The big buttons' hints, shown only while Key mode is on.
+inline const QString kStartButtonHint = QStringLiteral("key is \"S\"");
+inline const QString kStopButtonHint = QStringLiteral("key is \"P\"");
+inline const QString kClearButtonHint = QStringLiteral("clear");
+inline const QString kRestartButtonHint = QStringLiteral("restart");
+inline const QString kTimeLabelHint = QStringLiteral("Click (R) Option (L) sec on/off");
+// Also the hint of the Option dialog's two colour squares.
+inline const QString kWordSquareHint = QStringLiteral("Main/SubWord");
+inline const QString kClipHintBarHint = QStringLiteral("different");
+
+// --- The strip's menu, top to bottom ----------------------------------------
+
+inline const QString kKeyModeEntryCaption = QStringLiteral("&Key");
+inline const QString kHelpEntryCaption = QStringLiteral("&Help");
+inline const QString kSecModeEntryCaption = QStringLiteral("S&ec");
+inline const QString kStartEntryCaption = QStringLiteral("&Start");
+inline const QString kStopEntryCaption = QStringLiteral("Sto&p");
+inline const QString kClearEntryCaption = QStringLiteral("&Clear");
+inline const QString kRestartEntryCaption = QStringLiteral("&Restart");
+inline const QString kClipHintEntryCaption = QStringLiteral("ClipHint");
+inline const QString kClipboardEntryCaption = QStringLiteral("Clipboard");
+inline const QString kSubwordEntryCaption = QStringLiteral("Subword");
+inline const QString kOptionEntryCaption = QStringLiteral("Option");
+
+// --- The Option dialog ------------------------------------------------------
+
+inline const QString kOptionDialogTitle = QStringLiteral("Option");
+inline const QString kHotKeyGroupTitle = QStringLiteral("HotKey Set");
+inline const QString kStartHotKeyLabel = QStringLiteral("start");
+inline const QString kStopHotKeyLabel = QStringLiteral("stop");
+inline const QString kRestartHotKeyLabel = QStringLiteral("restart");
+inline const QString kClearHotKeyLabel = QStringLiteral("clear");
+inline const QString kCancelButtonCaption = QStringLiteral("Cancel");
+inline const QString kApplyButtonCaption = QStringLiteral("Set");
+inline const QString kMainWordTitleText = QStringLiteral("Exe run to clipboard in word");
+inline const QString kSubWordTitleText = QStringLiteral("sub word to clipboard (temporary)");
+// Both words' Ok buttons.
+inline const QString kWordOkButtonCaption = QStringLiteral("Ok");
+inline const QString kSwapWordsButtonCaption = QStringLiteral("change");
+inline const QString kSwapWordsButtonHint = QStringLiteral("word change");
+inline const QString kOptionExitButtonCaption = QStringLiteral("Exit");
+
+// --- The Help window --------------------------------------------------------
+
+inline const QString kHelpWindowTitle = QStringLiteral("Mini Help & About");
+inline const QString kHelpExitButtonCaption = QStringLiteral("Exit");
+// The subject line of the mail the support link starts.
+inline const QString kSupportMailSubject = QStringLiteral("Kavro");
+
+// The help texts keep the window's own line separator, a carriage return.
+inline const QString kVersionHelpText = QStringLiteral(
+    "Kavro Ver1.33\r"
+    "A stopwatch strip that stays on top\r"
+    "by the Kavro developers");
+inline const QString kHotKeysHelpText = QStringLiteral(
+    "HotKey --> Option\r"
+    "Ctrl+K   Key on/off\r"
+    "Ctrl+H   Help & About\r"
+    "Ctrl+B   Subword on/off\r"
+    "Ctrl+E   sec Checked");
+// "restsrt" is how the window has always shown it.
+inline const QString kKeysHelpText = QStringLiteral(
+    "Enter or Space Key --> Focus Button\r"
+    "\r"
+    "Key Checked (Window Active)\r"
+    "S --> start\r"
+    "P --> stop\r"
+    "R --> restsrt\r"
+    "C --> clear");
+inline const QString kMouseHelpText = QStringLiteral(
+    "Window\r"
+    "LeftClick --> sec Checked on/off");
+
+}  // namespace kavro
