@@ -28,13 +28,13 @@ QString shortHint(const QString& hint);
 // Shows the hints of every control of the program as speech balloons, in
 // place of the desktop's tooltips, which it keeps from showing at all.
 //
-// A balloon shows HintPause milliseconds after the pointer comes to rest on
+// A balloon shows hintPause milliseconds after the pointer comes to rest on
 // (or moves about) a control whose hint is shown and not empty, just below
-// the pointer, and goes after HintHidePause, or at once when the pointer
+// the pointer, and goes after hintHidePause, or at once when the pointer
 // leaves the control, a mouse button or key is pressed or the wheel turns.
 // It does not come back on the same control until the pointer has been
 // elsewhere. Moving to another control while a balloon is up shows the
-// other's after HintShortPause. The control is the widget under the pointer,
+// other's after hintShortPause. The control is the widget under the pointer,
 // or the nearest one holding it that has a hint.
 class BalloonHints final : public QObject {
   public:

@@ -13,10 +13,10 @@ namespace kavro {
 //
 // It takes the focus on a mouse press, clicks on Enter and on the release of
 // Space, and clicks when the letter after "&" in its caption is typed while
-// its window is active (see ClickMnemonicButton).
+// its window is active (see clickMnemonicButton).
 //
-// Any mouse button held down on it lowers it. It raises OnMouseDown when a
-// mouse button goes down on it and OnMouseUp when that button is released
+// Any mouse button held down on it lowers it. It calls onMouseDown when a
+// mouse button goes down on it and onMouseUp when that button is released
 // again, wherever the pointer is by then; a left-button click comes between
 // the two. Releases of the other buttons go on to the window, which opens
 // its menu on the right button.

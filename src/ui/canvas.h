@@ -10,8 +10,8 @@ class QPainter;
 
 namespace kavro {
 
-// A rectangle the way the drawing handlers reckon: Right and Bottom lie just
-// outside it, so Right - Left is the width.
+// A rectangle the way the drawing handlers reckon: right and bottom lie just
+// outside it, so right - left is the width.
 struct Rect {
     int left{0};
     int top{0};

@@ -15,17 +15,17 @@ namespace kavro {
 // held after a press on it and the pointer is over it. The caption is drawn
 // centred on one line, "&" as an ordinary character, in `font` and
 // `fontColor`, or in `activeFont` and `activeFontColor` while the pointer is
-// over it. OnClick runs when the left button is released over the button
+// over it. onClick runs when the left button is released over the button
 // after a press on it; it may close or destroy the button's window.
 class FlatButton final : public QWidget {
   public:
     struct Look {
-        QColor color;         // Colors.Color
-        QColor pressedColor;  // PressedColors.Color
+        QColor color;
+        QColor pressedColor;
         QFont font;
-        QColor fontColor;  // Font
+        QColor fontColor;
         QFont activeFont;
-        QColor activeFontColor;  // ActiveFont, while the mouse is over it
+        QColor activeFontColor;
     };
 
     FlatButton(QWidget& parent, const QString& caption, const Look& look);

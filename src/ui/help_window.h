@@ -43,27 +43,16 @@ class HelpLabel final : public QLabel {
 // It is not modal, no control of it takes the focus, and closing it by any
 // means destroys it.
 //
-// How the main window holds it, as the program-wide reference `Form3`:
-//
-//     QPointer<TForm3> Form3;  // none while no window exists
-//
-//     // At start, after the Option dialog: the window exists, hidden.
-//     Form3 = new TForm3;
-//     Form3->OnClosed = [this] { Form3.clear(); };
-//
-//     void TForm1::Help1Click() {  // menu entry Help1 and hotkey 2
-//         if (!Form3) {
-//             Form3 = new TForm3;
-//             Form3->OnClosed = [this] { Form3.clear(); };
-//         }
-//         Form3->ShowInFront();  // one window only: a second request just raises it
-//     }
-//
-//     TForm1::~TForm1() { delete Form3.data(); }  // a window still open ends with the program
+// The main window holds it in a QPointer<HelpWindow>, null while no window
+// exists (see MainWindowDialogs). A window is made, hidden, at start after
+// the Option dialog, and again when a Help request (the menu's Help entry or
+// its hotkey) finds none; showInFront then shows it, so there is only ever
+// one window and a second request just raises it. A window still open when the
+// main window goes is deleted with it.
 //
 // The window has no parent, as an application-owned window of its own on the
 // taskbar; it deletes itself (deferred) once closed, which also clears the
-// QPointer. OnClosed clears the reference at once, so a request that comes
+// QPointer. onClosed clears the reference at once, so a request that comes
 // between the close and the deletion makes a new window instead of showing
 // the closing one. It does not keep the program running: closing the main
 // window ends the program even while this window is open.
@@ -75,25 +64,25 @@ class HelpWindow final : public QWidget {
     // centred on the screen; afterwards it stays where the user puts it.
     void showInFront();
 
-    // Runs in FormClose, when the window has accepted closing.
+    // Runs when the window has accepted closing (finishClosing).
     std::function<void()> onClosed;
 
     // Handlers, as the controls call them.
-    void onExitClicked();             // Exit: closes, as the title-bar button does
-    void onHomePageLinkClicked();     // opens the home page
-    void onSupportMailLinkClicked();  // starts a mail to the support address
+    void onExitClicked();  // closes, as the title-bar button does
+    void onHomePageLinkClicked();
+    void onSupportMailLinkClicked();
 
     // The two link targets.
     static QUrl homePage();
     static QUrl supportMail();
 
-    HelpLabel* const versionLabel;     // version and credits
-    HelpLabel* const hotKeysLabel;     // hotkeys
-    HelpLabel* const keysLabel;        // keys
-    HelpLabel* const mouseLabel;       // mouse clicks
-    HelpLabel* const homePageLink;     // home-page link
-    FlatButton* const exitButton;      // Exit
-    HelpLabel* const supportMailLink;  // mail link
+    HelpLabel* const versionLabel;  // version and credits
+    HelpLabel* const hotKeysLabel;
+    HelpLabel* const keysLabel;
+    HelpLabel* const mouseLabel;  // mouse clicks
+    HelpLabel* const homePageLink;
+    FlatButton* const exitButton;
+    HelpLabel* const supportMailLink;
 
   protected:
     void showEvent(QShowEvent* event) override;

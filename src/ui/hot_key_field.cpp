@@ -131,7 +131,7 @@ constexpr ShortCut kKeyCodeBits = 0x1FFF;
 
 // The rule of the dialog's fields: no modifier combination is accepted as
 // typed, and Ctrl takes the place of whatever was held.
-constexpr ShortCut recordedWord(std::uint16_t virtualKey) { return kShortCutCtrl | virtualKey; }
+constexpr ShortCut recordedShortCut(std::uint16_t virtualKey) { return kShortCutCtrl | virtualKey; }
 
 }  // namespace
 
@@ -152,12 +152,12 @@ std::optional<TypedKey> keyOfVirtualKey(std::uint16_t virtualKey) {
     return TypedKey{run->firstKey + (virtualKey - run->firstVirtualKey), run->keypad};
 }
 
-QString shortCutText(ShortCut word) {
-    const unsigned key = word & kKeyCodeBits;
+QString shortCutText(ShortCut shortCut) {
+    const unsigned key = shortCut & kKeyCodeBits;
     QString text;
-    if (word & kShortCutShift) text += QStringLiteral("Shift+");
-    if (word & kShortCutCtrl) text += QStringLiteral("Ctrl+");
-    if (word & kShortCutAlt) text += QStringLiteral("Alt+");
+    if (shortCut & kShortCutShift) text += QStringLiteral("Shift+");
+    if (shortCut & kShortCutCtrl) text += QStringLiteral("Ctrl+");
+    if (shortCut & kShortCutAlt) text += QStringLiteral("Alt+");
     if (key != 0) return text + keyName(key);
     // Modifiers without a key read as a combination still being typed.
     return text.isEmpty() ? QStringLiteral("None") : text;
@@ -169,9 +169,9 @@ HotKeyField::HotKeyField(QWidget& parent) : QWidget(&parent) {
     setAutoFillBackground(false);
 }
 
-void HotKeyField::setHotKey(ShortCut word) {
-    if (word == m_word) return;
-    m_word = word;
+void HotKeyField::setHotKey(ShortCut hotKey) {
+    if (hotKey == m_hotKey) return;
+    m_hotKey = hotKey;
     update();
 }
 
@@ -196,7 +196,7 @@ void HotKeyField::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    setHotKey(recordedWord(*virtualKey));
+    setHotKey(recordedShortCut(*virtualKey));
 }
 
 void HotKeyField::paintEvent(QPaintEvent*) {

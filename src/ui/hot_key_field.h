@@ -35,7 +35,7 @@ std::optional<TypedKey> keyOfVirtualKey(std::uint16_t virtualKey);
 
 // A shortcut word as the user reads it: "Ctrl+F5", "Shift+Ctrl+A", "Alt+F5";
 // "None" for the empty word. A key code outside the table shows as its number.
-QString shortCutText(ShortCut word);
+QString shortCutText(ShortCut shortCut);
 
 // A field that records a key combination. Whatever the user types is
 // recorded as Ctrl plus the key: every modifier combination, none at all
@@ -47,9 +47,9 @@ class HotKeyField final : public QWidget {
   public:
     explicit HotKeyField(QWidget& parent);
 
-    ShortCut hotKey() const { return m_word; }
-    void setHotKey(ShortCut word);
-    QString hotKeyText() const { return shortCutText(m_word); }
+    ShortCut hotKey() const { return m_hotKey; }
+    void setHotKey(ShortCut hotKey);
+    QString hotKeyText() const { return shortCutText(m_hotKey); }
 
     QSize sizeHint() const override { return size(); }
 
@@ -59,7 +59,7 @@ class HotKeyField final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    ShortCut m_word{0};
+    ShortCut m_hotKey{0};
 };
 
 }  // namespace kavro

@@ -22,16 +22,16 @@ class OptionDialogHost {
   public:
     virtual ~OptionDialogHost() = default;
 
-    // MainWord and SubWord. The dialog's edit fields write them on every
+    // The main and sub words. The dialog's edit fields write them on every
     // change, without Ok; nothing else follows from that.
     virtual ClipboardWords& words() = 0;
-    // The main window's hotkey holders HotKey5 to HotKey8, by their hotkey
-    // index 5 to 8.
+    // The main window's hotkey holders for start, stop, restart and clear, by
+    // their hotkey index 5 to 8.
     virtual ShortCut hotKeyOf(int index) const = 0;
-    virtual void setHotKeyOf(int index, ShortCut word) = 0;
-    // ReplaceHotKey of the hotkey service. A combination that cannot be
+    virtual void setHotKeyOf(int index, ShortCut hotKey) = 0;
+    // The hotkey service's replaceHotKey. A combination that cannot be
     // registered is left unregistered and nothing is shown.
-    virtual void replaceHotKey(int index, ShortCut word) = 0;
+    virtual void replaceHotKey(int index, ShortCut hotKey) = 0;
     // The word modes' operations for the two Ok buttons: place the main word
     // (and end Subword mode), or place the sub word.
     virtual void mainWordOk() = 0;
@@ -50,21 +50,23 @@ class OptionDialogHost {
 // once. Closing it, by Exit or by the close box, destroys it: hotkey edits not
 // set are lost.
 //
-// How the main window holds it: a program-wide reference `Form2`, a
-// QPointer<TForm2>, which is none while no dialog exists and becomes none by
-// itself when a closed dialog is destroyed (on the return to the event loop).
-//   - At start, right after its own create sequence: Form2 = new TForm2(host),
-//     left hidden. Its FormCreate copies the words and hotkeys just loaded.
-//   - Setup1Click: if Form2 is none, Form2 = new TForm2(host); then show it,
-//     raise it and activate it, so that an open dialog comes forward.
+// How the main window holds it (see MainWindowDialogs): a
+// QPointer<OptionDialog>, which is null while no dialog exists and becomes
+// null by itself when a closed dialog is destroyed (on the return to the
+// event loop).
+//   - At start, right after the main window's own setup, a dialog is made and
+//     left hidden. Its loadFromHost copies the words and hotkeys just loaded.
+//   - showOptions (the menu's Option entry) makes a dialog if there is none,
+//     then shows it, raises it and activates it, so that an open dialog comes
+//     forward.
 //   - When the main window is destroyed it deletes a dialog that still
 //     exists; the dialog alone does not keep the program running.
 class OptionDialog final : public QWidget {
   public:
-    // Created hidden, without a parent, with FormCreate already run.
+    // Created hidden, without a parent, with loadFromHost already run.
     explicit OptionDialog(OptionDialogHost& host);
 
-    // Runs in FormClose, once the dialog has accepted closing, before its
+    // Runs once the dialog has accepted closing (finishClosing), before its
     // deferred deletion.
     std::function<void()> onClosed;
 
@@ -73,12 +75,12 @@ class OptionDialog final : public QWidget {
     void finishClosing();
     void onMainWordChanged();
     void onSubWordChanged();
-    void onApplyClicked();       // Set
-    void onCancelClicked();      // Cancel
-    void onExitClicked();        // Exit
-    void onMainWordOkClicked();  // Ok of the main word
-    void onSubWordOkClicked();   // Ok of the sub word
-    void onSwapWordsClicked();   // change
+    void onApplyClicked();  // Set
+    void onCancelClicked();
+    void onExitClicked();
+    void onMainWordOkClicked();
+    void onSubWordOkClicked();
+    void onSwapWordsClicked();
 
     // The hotkey field of index 5 to 8.
     HotKeyField& hotKeyField(int index) const;
@@ -87,13 +89,13 @@ class OptionDialog final : public QWidget {
     }
 
     // In focus order, then as drawn.
-    QLineEdit* const mainWordEdit;  // MainWord
-    QLineEdit* const subWordEdit;   // SubWord
+    QLineEdit* const mainWordEdit;
+    QLineEdit* const subWordEdit;
     QGroupBox* const hotKeyGroup;
-    HotKeyField* const startHotKeyField;    // start
-    HotKeyField* const stopHotKeyField;     // stop
-    HotKeyField* const restartHotKeyField;  // restart
-    HotKeyField* const clearHotKeyField;    // clear
+    HotKeyField* const startHotKeyField;
+    HotKeyField* const stopHotKeyField;
+    HotKeyField* const restartHotKeyField;
+    HotKeyField* const clearHotKeyField;
     StripLabel* const startLabel;
     StripLabel* const stopLabel;
     StripLabel* const restartLabel;
@@ -101,11 +103,11 @@ class OptionDialog final : public QWidget {
     FlatButton* const cancelButton;
     FlatButton* const applyButton;
     StripLabel* const mainWordTitle;
-    StripLabel* const mainWordSquare;  // the main-word colour
+    StripLabel* const mainWordSquare;
     FlatButton* const mainWordOkButton;
     FlatButton* const swapWordsButton;
     StripLabel* const subWordTitle;
-    StripLabel* const subWordSquare;  // the sub-word colour
+    StripLabel* const subWordSquare;
     FlatButton* const subWordOkButton;
     FlatButton* const exitButton;
 

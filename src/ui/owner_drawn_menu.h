@@ -11,13 +11,13 @@ class QAction;
 
 namespace kavro {
 
-// Asks for an entry's size. Width and Height come in as what the toolkit
+// Asks for an entry's size. width and height come in as what the toolkit
 // would give the caption; the handler sets what the entry needs.
 using EntryMeasureHandler =
-    std::function<void(QAction& sender, Canvas& canvas, int& width, int& height)>;
+    std::function<void(QAction& entry, Canvas& canvas, int& width, int& height)>;
 // Paints the whole of the entry's rectangle on the surface.
 using EntryDrawHandler =
-    std::function<void(QAction& sender, Canvas& canvas, const Rect& rect, bool selected)>;
+    std::function<void(QAction& entry, Canvas& canvas, const Rect& rect, bool selected)>;
 
 // A popup menu whose entries measure and paint themselves: for an entry with
 // handlers the toolkit draws nothing of the entry, only the frame around

@@ -20,14 +20,14 @@ void bindFeedback(BevelButton* button, void (*down)(BevelButton&), void (*up)(Be
 
 }  // namespace
 
-void onStartButtonPressed(BevelButton& sender) { sender.setCaptionColor(kHeldCaption); }
-void onStartButtonReleased(BevelButton& sender) { sender.setCaptionColor(kRestingCaption); }
-void onStopButtonPressed(BevelButton& sender) { sender.setCaptionColor(kHeldCaption); }
-void onStopButtonReleased(BevelButton& sender) { sender.setCaptionColor(kRestingCaption); }
-void onClearButtonPressed(BevelButton& sender) { sender.setFaceColor(kHeldFace); }
-void onClearButtonReleased(BevelButton& sender) { sender.setFaceColor(kRestingFace); }
-void onRestartButtonPressed(BevelButton& sender) { sender.setFaceColor(kHeldFace); }
-void onRestartButtonReleased(BevelButton& sender) { sender.setFaceColor(kRestingFace); }
+void onStartButtonPressed(BevelButton& button) { button.setCaptionColor(kHeldCaption); }
+void onStartButtonReleased(BevelButton& button) { button.setCaptionColor(kRestingCaption); }
+void onStopButtonPressed(BevelButton& button) { button.setCaptionColor(kHeldCaption); }
+void onStopButtonReleased(BevelButton& button) { button.setCaptionColor(kRestingCaption); }
+void onClearButtonPressed(BevelButton& button) { button.setFaceColor(kHeldFace); }
+void onClearButtonReleased(BevelButton& button) { button.setFaceColor(kRestingFace); }
+void onRestartButtonPressed(BevelButton& button) { button.setFaceColor(kHeldFace); }
+void onRestartButtonReleased(BevelButton& button) { button.setFaceColor(kRestingFace); }
 
 void bindPressFeedback(const StripWidgets& strip) {
     bindFeedback(strip.startButton, onStartButtonPressed, onStartButtonReleased);

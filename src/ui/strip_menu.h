@@ -10,7 +10,7 @@ namespace kavro {
 
 // The strip's popup menu, top to bottom. The five checkable entries hold the
 // window's modes in their check marks. Every entry measures and draws itself
-// (see strip_menu_items.h).
+// (see strip_menu_entries.h).
 class StripMenu final {
   public:
     explicit StripMenu(QWidget& window);

@@ -28,25 +28,25 @@ void measureSeparator(int& width, int& height) {
     height = kSeparatorHeight;
 }
 
-void drawCaption(const QAction& sender, Canvas& canvas, Rect captionRect) {
+void drawCaption(const QAction& entry, Canvas& canvas, Rect captionRect) {
     captionRect.left = kCaptionLeft;
-    canvas.drawText(captionRect, sender.text());
+    canvas.drawText(captionRect, entry.text());
 }
 
-void drawCommand(const QAction& sender, Canvas& canvas, const Rect& rect) {
+void drawCommand(const QAction& entry, Canvas& canvas, const Rect& rect) {
     canvas.brushColor = kEntryFill;
     canvas.fillRect(rect);
-    drawCaption(sender, canvas, rect);
+    drawCaption(entry, canvas, rect);
 }
 
 // The mark is a narrow box at the entry's left end, its right edge fixed
 // against the entry's right edge: 67 pixels in from it.
-void drawCheckable(const QAction& sender, Canvas& canvas, const Rect& rect) {
+void drawCheckable(const QAction& entry, Canvas& canvas, const Rect& rect) {
     canvas.brushColor = kEntryFill;
     canvas.fillRect(rect);
-    if (sender.isChecked())
+    if (entry.isChecked())
         canvas.drawRectangle({rect.left + 2, rect.top + 8, rect.right - 67, rect.bottom - 8});
-    drawCaption(sender, canvas, rect);
+    drawCaption(entry, canvas, rect);
 }
 
 // A groove two pixels high across the middle, inset one pixel at each end.
@@ -67,13 +67,13 @@ void drawSeparator(Canvas& canvas, const Rect& rect) {
 void measureKeyModeEntry(QAction&, Canvas&, int& width, int& height) {
     measureCommand(width, height);
 }
-void drawKeyModeEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
-    drawCheckable(sender, canvas, rect);
+void drawKeyModeEntry(QAction& entry, Canvas& canvas, const Rect& rect, bool) {
+    drawCheckable(entry, canvas, rect);
 }
 
 void measureHelpEntry(QAction&, Canvas&, int& width, int& height) { measureCommand(width, height); }
-void drawHelpEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
-    drawCommand(sender, canvas, rect);
+void drawHelpEntry(QAction& entry, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(entry, canvas, rect);
 }
 
 void measureSeparatorAfterHelp(QAction&, Canvas&, int& width, int& height) {
@@ -86,8 +86,8 @@ void drawSeparatorAfterHelp(QAction&, Canvas& canvas, const Rect& rect, bool) {
 void measureSecModeEntry(QAction&, Canvas&, int& width, int& height) {
     measureCommand(width, height);
 }
-void drawSecModeEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
-    drawCheckable(sender, canvas, rect);
+void drawSecModeEntry(QAction& entry, Canvas& canvas, const Rect& rect, bool) {
+    drawCheckable(entry, canvas, rect);
 }
 
 void measureSeparatorAfterSecMode(QAction&, Canvas&, int& width, int& height) {
@@ -100,27 +100,27 @@ void drawSeparatorAfterSecMode(QAction&, Canvas& canvas, const Rect& rect, bool)
 void measureStartEntry(QAction&, Canvas&, int& width, int& height) {
     measureCommand(width, height);
 }
-void drawStartEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
-    drawCommand(sender, canvas, rect);
+void drawStartEntry(QAction& entry, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(entry, canvas, rect);
 }
 
 void measureStopEntry(QAction&, Canvas&, int& width, int& height) { measureCommand(width, height); }
-void drawStopEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
-    drawCommand(sender, canvas, rect);
+void drawStopEntry(QAction& entry, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(entry, canvas, rect);
 }
 
 void measureClearEntry(QAction&, Canvas&, int& width, int& height) {
     measureCommand(width, height);
 }
-void drawClearEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
-    drawCommand(sender, canvas, rect);
+void drawClearEntry(QAction& entry, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(entry, canvas, rect);
 }
 
 void measureRestartEntry(QAction&, Canvas&, int& width, int& height) {
     measureCommand(width, height);
 }
-void drawRestartEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
-    drawCommand(sender, canvas, rect);
+void drawRestartEntry(QAction& entry, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(entry, canvas, rect);
 }
 
 void measureSeparatorAfterRestart(QAction&, Canvas&, int& width, int& height) {
@@ -133,8 +133,8 @@ void drawSeparatorAfterRestart(QAction&, Canvas& canvas, const Rect& rect, bool)
 void measureClipHintEntry(QAction&, Canvas&, int& width, int& height) {
     measureCommand(width, height);
 }
-void drawClipHintEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
-    drawCheckable(sender, canvas, rect);
+void drawClipHintEntry(QAction& entry, Canvas& canvas, const Rect& rect, bool) {
+    drawCheckable(entry, canvas, rect);
 }
 
 void measureSeparatorAfterClipHint(QAction&, Canvas&, int& width, int& height) {
@@ -147,15 +147,15 @@ void drawSeparatorAfterClipHint(QAction&, Canvas& canvas, const Rect& rect, bool
 void measureClipboardEntry(QAction&, Canvas&, int& width, int& height) {
     measureCommand(width, height);
 }
-void drawClipboardEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
-    drawCheckable(sender, canvas, rect);
+void drawClipboardEntry(QAction& entry, Canvas& canvas, const Rect& rect, bool) {
+    drawCheckable(entry, canvas, rect);
 }
 
 void measureSubwordEntry(QAction&, Canvas&, int& width, int& height) {
     measureCommand(width, height);
 }
-void drawSubwordEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
-    drawCheckable(sender, canvas, rect);
+void drawSubwordEntry(QAction& entry, Canvas& canvas, const Rect& rect, bool) {
+    drawCheckable(entry, canvas, rect);
 }
 
 void measureSeparatorAfterSubword(QAction&, Canvas&, int& width, int& height) {
@@ -168,8 +168,8 @@ void drawSeparatorAfterSubword(QAction&, Canvas& canvas, const Rect& rect, bool)
 void measureOptionEntry(QAction&, Canvas&, int& width, int& height) {
     measureCommand(width, height);
 }
-void drawOptionEntry(QAction& sender, Canvas& canvas, const Rect& rect, bool) {
-    drawCommand(sender, canvas, rect);
+void drawOptionEntry(QAction& entry, Canvas& canvas, const Rect& rect, bool) {
+    drawCommand(entry, canvas, rect);
 }
 
 }  // namespace kavro

@@ -11,15 +11,18 @@ class StripLabel;
 
 // The controls of the strip, owned by the window they were built on.
 struct StripWidgets {
-    BevelButton* startButton;    // start
-    BevelButton* stopButton;     // stop
-    BevelButton* clearButton;    // clear
-    BevelButton* restartButton;  // restart
-    StripLabel* timeLabel;       // time display
-    StripLabel* keyModeMark;     // Key-mode mark
-    StripLabel* secModeMark;     // seconds mark
-    StripLabel* wordSquare;      // word indicator square
-    StripLabel* clipHintBar;     // clipboard match bar
+    BevelButton* startButton;
+    BevelButton* stopButton;
+    BevelButton* clearButton;
+    BevelButton* restartButton;
+    StripLabel* timeLabel;
+    StripLabel* keyModeMark;
+    StripLabel* secModeMark;
+    // Its colour tells which word was placed last.
+    StripLabel* wordSquare;
+    // Above the word square; its colour tells whether the clipboard holds
+    // one of the words.
+    StripLabel* clipHintBar;
 
     // In focus (Tab) order.
     std::array<BevelButton*, 4> buttons() const {

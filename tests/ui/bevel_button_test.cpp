@@ -136,10 +136,10 @@ TEST_F(PressFeedbackTest, HeldButtonsChangeColourWhicheverMouseButtonHoldsThem) 
         QColor heldCaption;
     };
     const ButtonCase buttons[] = {
-        {"CuteButton1", strip.startButton, bigFace, bigCaption, bigFace, red},
-        {"CuteButton2", strip.stopButton, bigFace, bigCaption, bigFace, red},
-        {"CuteButton3", strip.clearButton, smallFace, smallFace, paleFace, smallFace},
-        {"CuteButton4", strip.restartButton, smallFace, smallFace, paleFace, smallFace},
+        {"startButton", strip.startButton, bigFace, bigCaption, bigFace, red},
+        {"stopButton", strip.stopButton, bigFace, bigCaption, bigFace, red},
+        {"clearButton", strip.clearButton, smallFace, smallFace, paleFace, smallFace},
+        {"restartButton", strip.restartButton, smallFace, smallFace, paleFace, smallFace},
     };
     for (const ButtonCase& b : buttons) {
         for (const Qt::MouseButton mouse : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {

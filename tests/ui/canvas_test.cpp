@@ -56,7 +56,7 @@ TEST(CanvasTest, FillRectCoversLeftToRightAndTopToBottomExclusive) {
     EXPECT_EQ(pixelsOf(image, kBrush).size(), 8u);
 }
 
-TEST(CanvasTest, RectangleOutlinesInThePenAndFillsInTheBrush) {
+TEST(CanvasTest, DrawRectangleOutlinesInThePenAndFillsInTheBrush) {
     const QImage image = paint([](Canvas& canvas) { canvas.drawRectangle({2, 8, 5, 17}); });
     Pixels outline;
     Pixels inside;
@@ -124,7 +124,7 @@ TEST(CanvasTest, LineToLeavesTheEndPointAndMovesThere) {
     }
 }
 
-TEST(CanvasTest, TextRectWritesOneLineFromTheLeftCentredAndClipped) {
+TEST(CanvasTest, DrawTextWritesOneLineFromTheLeftCentredAndClipped) {
     const Rect box{5, 4, 38, 26};
     const QImage image = paint([&](Canvas& canvas) { canvas.drawText(box, "Key"); });
     const QRect ink = boxOf(image, [](QRgb p) { return p != kGround && p != kBrush; });

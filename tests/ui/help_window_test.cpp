@@ -23,7 +23,7 @@ class OpenedTargets final : public QObject {
     std::vector<QUrl> opened;
 
   public slots:
-    void Open(const QUrl& target) { opened.push_back(target); }
+    void open(const QUrl& target) { opened.push_back(target); }
 };
 
 namespace kavro {
@@ -46,7 +46,7 @@ class HelpWindowTest : public testing::Test {
   protected:
     void SetUp() override {
         for (const QString& scheme : {QUrl(kHomePage).scheme(), QStringLiteral("mailto")})
-            QDesktopServices::setUrlHandler(scheme, &targets, "Open");
+            QDesktopServices::setUrlHandler(scheme, &targets, "open");
         makeWindow();
     }
 

@@ -32,9 +32,9 @@ constexpr ShortCut kCtrlF5 = 0x4074;
 constexpr ShortCut kCtrlQ = 0x4051;
 constexpr QColor kBackground = bgrColor(0xE4EDEF);
 
-std::string hex(ShortCut word) {
+std::string hex(ShortCut hotKey) {
     char text[8];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(word));
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(hotKey));
     return text;
 }
 
@@ -219,12 +219,12 @@ class FakeHost final : public OptionDialogHost {
   public:
     ClipboardWords& words() override { return clipboardWords; }
     ShortCut hotKeyOf(int index) const override { return holders.at(slotOf(index)); }
-    void setHotKeyOf(int index, ShortCut word) override {
-        log.push_back("set " + std::to_string(index) + " " + hex(word));
-        holders.at(slotOf(index)) = word;
+    void setHotKeyOf(int index, ShortCut hotKey) override {
+        log.push_back("set " + std::to_string(index) + " " + hex(hotKey));
+        holders.at(slotOf(index)) = hotKey;
     }
-    void replaceHotKey(int index, ShortCut word) override {
-        log.push_back("replace " + std::to_string(index) + " " + hex(word));
+    void replaceHotKey(int index, ShortCut hotKey) override {
+        log.push_back("replace " + std::to_string(index) + " " + hex(hotKey));
     }
     void mainWordOk() override { modes.acceptMainWord(); }
     void subWordOk() override { modes.acceptSubWord(); }
@@ -250,10 +250,10 @@ class FakeHost final : public OptionDialogHost {
     static std::size_t slotOf(int index) { return static_cast<std::size_t>(index - 5); }
 };
 
-std::vector<ShortCut> fieldWords(const OptionDialog& dialog) {
-    std::vector<ShortCut> words;
-    for (const HotKeyField* field : dialog.hotKeyFields()) words.push_back(field->hotKey());
-    return words;
+std::vector<ShortCut> fieldHotKeys(const OptionDialog& dialog) {
+    std::vector<ShortCut> hotKeys;
+    for (const HotKeyField* field : dialog.hotKeyFields()) hotKeys.push_back(field->hotKey());
+    return hotKeys;
 }
 
 void click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -308,7 +308,7 @@ TEST_F(OptionDialogTest, IsCreatedHiddenWithTheMainWindowsValues) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->mainWordEdit->text(), "Kavro");
     EXPECT_EQ(dialog->subWordEdit->text(), "sub");
-    EXPECT_EQ(fieldWords(*dialog), (std::vector<ShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
+    EXPECT_EQ(fieldHotKeys(*dialog), (std::vector<ShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
     EXPECT_EQ(dialog->startHotKeyField->hotKeyText(), "Ctrl+F5");
     EXPECT_EQ(dialog->clearHotKeyField->hotKeyText(), "Ctrl+F8");
     // Showing the words wrote them back unchanged, and nothing else was asked.
@@ -322,7 +322,7 @@ TEST_F(OptionDialogTest, ShowsHotKeysSetByTheProgramAsTheyAre) {
     host.holders = {0xE05A, 0x0000, 0x8074, 0x6041};
     delete dialog;
     dialog = new OptionDialog(host);
-    EXPECT_EQ(fieldWords(*dialog), (std::vector<ShortCut>{0xE05A, 0x0000, 0x8074, 0x6041}));
+    EXPECT_EQ(fieldHotKeys(*dialog), (std::vector<ShortCut>{0xE05A, 0x0000, 0x8074, 0x6041}));
     EXPECT_EQ(dialog->startHotKeyField->hotKeyText(), "Shift+Ctrl+Alt+Z");
     EXPECT_EQ(dialog->stopHotKeyField->hotKeyText(), "None");
     EXPECT_EQ(dialog->restartHotKeyField->hotKeyText(), "Alt+F5");
@@ -358,34 +358,34 @@ TEST_F(OptionDialogTest, ControlsHaveTheirPlacesCaptionsAndFonts) {
         std::uint32_t background = 0xE4EDEF;
     } cases[] = {
         // clang-format off
-        {"GroupBox1", dialog->hotKeyGroup, dialog, {16, 16, 313, 202}, "HotKey Set", 15, false, 0x287D64},
-        {"HotKey5", dialog->startHotKeyField, dialog->hotKeyGroup, {30, 24, 160, 21}, "", 0, false, 0},
-        {"Label2", dialog->startLabel, dialog->hotKeyGroup, {207, 24, 40, 17}, "start", 17, true, 0x287D64},
-        {"HotKey6", dialog->stopHotKeyField, dialog->hotKeyGroup, {30, 56, 160, 22}, "", 0, false, 0},
-        {"Label3", dialog->stopLabel, dialog->hotKeyGroup, {207, 56, 36, 17}, "stop", 17, true, 0x287D64},
-        {"HotKey7", dialog->restartHotKeyField, dialog->hotKeyGroup, {30, 88, 160, 21}, "", 0, false, 0},
-        {"Label4", dialog->restartLabel, dialog->hotKeyGroup, {207, 88, 57, 17}, "restart", 17, true, 0x287D64},
-        {"HotKey8", dialog->clearHotKeyField, dialog->hotKeyGroup, {30, 120, 160, 21}, "", 0, false, 0},
-        {"Label5", dialog->clearLabel, dialog->hotKeyGroup, {207, 120, 42, 17}, "clear", 17, true, 0x287D64},
-        {"ShineSpeedButton2", dialog->cancelButton, dialog->hotKeyGroup, {38, 156, 65, 25},
+        {"hotKeyGroup", dialog->hotKeyGroup, dialog, {16, 16, 313, 202}, "HotKey Set", 15, false, 0x287D64},
+        {"startHotKeyField", dialog->startHotKeyField, dialog->hotKeyGroup, {30, 24, 160, 21}, "", 0, false, 0},
+        {"startLabel", dialog->startLabel, dialog->hotKeyGroup, {207, 24, 40, 17}, "start", 17, true, 0x287D64},
+        {"stopHotKeyField", dialog->stopHotKeyField, dialog->hotKeyGroup, {30, 56, 160, 22}, "", 0, false, 0},
+        {"stopLabel", dialog->stopLabel, dialog->hotKeyGroup, {207, 56, 36, 17}, "stop", 17, true, 0x287D64},
+        {"restartHotKeyField", dialog->restartHotKeyField, dialog->hotKeyGroup, {30, 88, 160, 21}, "", 0, false, 0},
+        {"restartLabel", dialog->restartLabel, dialog->hotKeyGroup, {207, 88, 57, 17}, "restart", 17, true, 0x287D64},
+        {"clearHotKeyField", dialog->clearHotKeyField, dialog->hotKeyGroup, {30, 120, 160, 21}, "", 0, false, 0},
+        {"clearLabel", dialog->clearLabel, dialog->hotKeyGroup, {207, 120, 42, 17}, "clear", 17, true, 0x287D64},
+        {"cancelButton", dialog->cancelButton, dialog->hotKeyGroup, {38, 156, 65, 25},
          "Cancel", 15, false, 0x334AA8, 0xAEC8E1},
-        {"ShineSpeedButton1", dialog->applyButton, dialog->hotKeyGroup, {182, 156, 65, 25},
+        {"applyButton", dialog->applyButton, dialog->hotKeyGroup, {182, 156, 65, 25},
          "Set", 17, true, 0x334AA8, 0xAEC8E1},
-        {"Label1", dialog->mainWordTitle, dialog, {40, 233, 207, 15},
+        {"mainWordTitle", dialog->mainWordTitle, dialog, {40, 233, 207, 15},
          "Exe run to clipboard in word", 15, true, 0x334AA8},
-        {"Label8", dialog->mainWordSquare, dialog, {20, 260, 11, 11}, "", 0, false, 0x746A65},
-        {"Edit1", dialog->mainWordEdit, dialog, {40, 256, 140, 20}, "", 0, false, 0},
-        {"ShineSpeedButton4", dialog->mainWordOkButton, dialog, {200, 256, 45, 25},
+        {"mainWordSquare", dialog->mainWordSquare, dialog, {20, 260, 11, 11}, "", 0, false, 0x746A65},
+        {"mainWordEdit", dialog->mainWordEdit, dialog, {40, 256, 140, 20}, "", 0, false, 0},
+        {"mainWordOkButton", dialog->mainWordOkButton, dialog, {200, 256, 45, 25},
          "Ok", 17, true, 0x334AA8, 0xAEC8E1},
-        {"ShineSpeedButton6", dialog->swapWordsButton, dialog, {261, 256, 60, 25},
+        {"swapWordsButton", dialog->swapWordsButton, dialog, {261, 256, 60, 25},
          "change", 13, false, 0x3E9567, 0xAEC8E1},
-        {"Label6", dialog->subWordTitle, dialog, {40, 296, 247, 15},
+        {"subWordTitle", dialog->subWordTitle, dialog, {40, 296, 247, 15},
          "sub word to clipboard (temporary)", 15, true, 0x8596DA},
-        {"Label7", dialog->subWordSquare, dialog, {20, 324, 11, 11}, "", 0, false, 0x52875C},
-        {"Edit2", dialog->subWordEdit, dialog, {40, 320, 140, 20}, "", 0, false, 0},
-        {"ShineSpeedButton5", dialog->subWordOkButton, dialog, {200, 320, 45, 25},
+        {"subWordSquare", dialog->subWordSquare, dialog, {20, 324, 11, 11}, "", 0, false, 0x52875C},
+        {"subWordEdit", dialog->subWordEdit, dialog, {40, 320, 140, 20}, "", 0, false, 0},
+        {"subWordOkButton", dialog->subWordOkButton, dialog, {200, 320, 45, 25},
          "Ok", 15, false, 0x334AA8, 0xAEC8E1},
-        {"ShineSpeedButton3", dialog->exitButton, dialog, {269, 320, 46, 25},
+        {"exitButton", dialog->exitButton, dialog, {269, 320, 46, 25},
          "Exit", 15, false, 0},
         // clang-format on
     };
@@ -446,7 +446,7 @@ TEST_F(OptionDialogTest, TabRunsThroughTheWordsThenTheHotKeys) {
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
     // Tab moved on without being recorded.
-    EXPECT_EQ(fieldWords(*dialog), (std::vector<ShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
+    EXPECT_EQ(fieldHotKeys(*dialog), (std::vector<ShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
     // A click on a flat button leaves the focus where it was.
     click(dialog->cancelButton);
     EXPECT_TRUE(dialog->mainWordEdit->hasFocus());
@@ -467,9 +467,9 @@ TEST_F(OptionDialogTest, TypedKeysAreRecordedWithCtrlAndAppliedOnlyBySet) {
 enum class HotKeyButton { Set, Cancel };
 
 TEST_F(OptionDialogTest, SetAndCancelMoveHotKeysBetweenTheFieldsAndTheMainWindow) {
-    using Words = std::vector<ShortCut>;
-    const Words edited{kCtrlQ, 0x4057, 0x4045, 0x4052};
-    const Words original{0x4074, 0x4075, 0x4076, 0x4077};
+    using HotKeys = std::vector<ShortCut>;
+    const HotKeys edited{kCtrlQ, 0x4057, 0x4045, 0x4052};
+    const HotKeys original{0x4074, 0x4075, 0x4076, 0x4077};
     const std::vector<std::string> applied{"set 5 4051",     "set 6 4057",     "set 7 4045",
                                            "set 8 4052",     "replace 5 4051", "replace 6 4057",
                                            "replace 7 4045", "replace 8 4052"};
@@ -479,8 +479,8 @@ TEST_F(OptionDialogTest, SetAndCancelMoveHotKeysBetweenTheFieldsAndTheMainWindow
     const struct {
         const char* name;
         std::vector<HotKeyButton> clicks;
-        Words fields;
-        Words holders;
+        HotKeys fields;
+        HotKeys holders;
         std::vector<std::string> log;
     } cases[] = {
         // Every holder is set before any hotkey is registered again.
@@ -502,8 +502,8 @@ TEST_F(OptionDialogTest, SetAndCancelMoveHotKeysBetweenTheFieldsAndTheMainWindow
             dialog->hotKeyFields()[i]->setHotKey(edited[i]);
         for (const HotKeyButton button : c.clicks)
             click(button == HotKeyButton::Set ? dialog->applyButton : dialog->cancelButton);
-        EXPECT_EQ(fieldWords(*dialog), c.fields);
-        EXPECT_EQ(Words(host.holders.begin(), host.holders.end()), c.holders);
+        EXPECT_EQ(fieldHotKeys(*dialog), c.fields);
+        EXPECT_EQ(HotKeys(host.holders.begin(), host.holders.end()), c.holders);
         EXPECT_EQ(host.log, c.log);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(host.clipboard.writes.empty());
@@ -576,9 +576,9 @@ TEST_F(OptionDialogTest, WordFieldsWriteTheWordsAtOnce) {
         WordEdit edit;
         ClipboardWords after;
     } cases[] = {
-        {"typing in Edit1", {"Kavro", "sub"}, WordEdit::TypeInMainWord, {"Kavro é", "sub"}},
-        {"typing in Edit2", {"Kavro", "sub"}, WordEdit::TypeInSubWord, {"Kavro", "sub é"}},
-        {"emptying Edit1", {"Kavro", "sub"}, WordEdit::ClearMainWord, {"", "sub"}},
+        {"typing in the main word", {"Kavro", "sub"}, WordEdit::TypeInMainWord, {"Kavro é", "sub"}},
+        {"typing in the sub word", {"Kavro", "sub"}, WordEdit::TypeInSubWord, {"Kavro", "sub é"}},
+        {"emptying the main word", {"Kavro", "sub"}, WordEdit::ClearMainWord, {"", "sub"}},
         {"change", {"Kavro", "sub"}, WordEdit::Change, {"sub", "Kavro"}},
         {"change with an empty sub word", {"Kavro", ""}, WordEdit::Change, {"", "Kavro"}},
         {"change twice", {"Kavro", "sub"}, WordEdit::ChangeTwice, {"Kavro", "sub"}},

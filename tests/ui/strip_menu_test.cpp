@@ -39,29 +39,33 @@ struct EntryCase {
 };
 
 const EntryCase kEntries[] = {
-    {"Key1", &StripMenu::keyModeEntry, Kind::Checkable, measureKeyModeEntry, drawKeyModeEntry},
-    {"Help1", &StripMenu::helpEntry, Kind::Command, measureHelpEntry, drawHelpEntry},
-    {"N1", &StripMenu::separatorAfterHelp, Kind::Separator, measureSeparatorAfterHelp,
-     drawSeparatorAfterHelp},
-    {"sec1", &StripMenu::secModeEntry, Kind::Checkable, measureSecModeEntry, drawSecModeEntry},
-    {"N2", &StripMenu::separatorAfterSecMode, Kind::Separator, measureSeparatorAfterSecMode,
-     drawSeparatorAfterSecMode},
-    {"Start", &StripMenu::startEntry, Kind::Command, measureStartEntry, drawStartEntry},
-    {"Stop1", &StripMenu::stopEntry, Kind::Command, measureStopEntry, drawStopEntry},
-    {"Clear1", &StripMenu::clearEntry, Kind::Command, measureClearEntry, drawClearEntry},
-    {"Restart1", &StripMenu::restartEntry, Kind::Command, measureRestartEntry, drawRestartEntry},
-    {"N3", &StripMenu::separatorAfterRestart, Kind::Separator, measureSeparatorAfterRestart,
-     drawSeparatorAfterRestart},
-    {"ClipHint1", &StripMenu::clipHintEntry, Kind::Checkable, measureClipHintEntry,
+    {"keyModeEntry", &StripMenu::keyModeEntry, Kind::Checkable, measureKeyModeEntry,
+     drawKeyModeEntry},
+    {"helpEntry", &StripMenu::helpEntry, Kind::Command, measureHelpEntry, drawHelpEntry},
+    {"separatorAfterHelp", &StripMenu::separatorAfterHelp, Kind::Separator,
+     measureSeparatorAfterHelp, drawSeparatorAfterHelp},
+    {"secModeEntry", &StripMenu::secModeEntry, Kind::Checkable, measureSecModeEntry,
+     drawSecModeEntry},
+    {"separatorAfterSecMode", &StripMenu::separatorAfterSecMode, Kind::Separator,
+     measureSeparatorAfterSecMode, drawSeparatorAfterSecMode},
+    {"startEntry", &StripMenu::startEntry, Kind::Command, measureStartEntry, drawStartEntry},
+    {"stopEntry", &StripMenu::stopEntry, Kind::Command, measureStopEntry, drawStopEntry},
+    {"clearEntry", &StripMenu::clearEntry, Kind::Command, measureClearEntry, drawClearEntry},
+    {"restartEntry", &StripMenu::restartEntry, Kind::Command, measureRestartEntry,
+     drawRestartEntry},
+    {"separatorAfterRestart", &StripMenu::separatorAfterRestart, Kind::Separator,
+     measureSeparatorAfterRestart, drawSeparatorAfterRestart},
+    {"clipHintEntry", &StripMenu::clipHintEntry, Kind::Checkable, measureClipHintEntry,
      drawClipHintEntry},
-    {"N5", &StripMenu::separatorAfterClipHint, Kind::Separator, measureSeparatorAfterClipHint,
-     drawSeparatorAfterClipHint},
-    {"Clipboad1", &StripMenu::clipboardEntry, Kind::Checkable, measureClipboardEntry,
+    {"separatorAfterClipHint", &StripMenu::separatorAfterClipHint, Kind::Separator,
+     measureSeparatorAfterClipHint, drawSeparatorAfterClipHint},
+    {"clipboardEntry", &StripMenu::clipboardEntry, Kind::Checkable, measureClipboardEntry,
      drawClipboardEntry},
-    {"sub1", &StripMenu::subwordEntry, Kind::Checkable, measureSubwordEntry, drawSubwordEntry},
-    {"N4", &StripMenu::separatorAfterSubword, Kind::Separator, measureSeparatorAfterSubword,
-     drawSeparatorAfterSubword},
-    {"Setup1", &StripMenu::optionEntry, Kind::Command, measureOptionEntry, drawOptionEntry},
+    {"subwordEntry", &StripMenu::subwordEntry, Kind::Checkable, measureSubwordEntry,
+     drawSubwordEntry},
+    {"separatorAfterSubword", &StripMenu::separatorAfterSubword, Kind::Separator,
+     measureSeparatorAfterSubword, drawSeparatorAfterSubword},
+    {"optionEntry", &StripMenu::optionEntry, Kind::Command, measureOptionEntry, drawOptionEntry},
 };
 
 int heightOf(Kind kind) { return kind == Kind::Separator ? 10 : 25; }
@@ -255,7 +259,7 @@ TEST_F(ShownStripMenuTest, TheHighlightChangesOnlyTheCaptionsColour) {
     EXPECT_TRUE(stop.contains(changed)) << "changed " << changed.x() << "," << changed.y() << " "
                                         << changed.width() << "x" << changed.height();
     EXPECT_GE(changed.left(), kCaptionLeft);
-    expectEntryPixels(after, placeOf(kEntries[6]), Kind::Command, false, "highlighted Stop1");
+    expectEntryPixels(after, placeOf(kEntries[6]), Kind::Command, false, "highlighted stopEntry");
 }
 
 TEST_F(ShownStripMenuTest, AccessLettersChooseEntriesWhileTheMenuIsOpen) {
@@ -266,7 +270,7 @@ TEST_F(ShownStripMenuTest, AccessLettersChooseEntriesWhileTheMenuIsOpen) {
 }
 
 // What the menu framework hands the handlers, apart from the strip's own.
-TEST(OwnerDrawMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSurface) {
+TEST(OwnerDrawnMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSurface) {
     OwnerDrawnMenu menu(nullptr);
     QAction* first = menu.addAction(QStringLiteral("&First"));
     QAction* separatorA = menu.addSeparator();
@@ -278,7 +282,7 @@ TEST(OwnerDrawMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSu
 
     struct Call {
         std::string handler;
-        QAction* sender;
+        QAction* entry;
         Rect rect;
         bool selected;
         QFont font;
@@ -290,13 +294,13 @@ TEST(OwnerDrawMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSu
     const auto bind = [&](QAction* entry, const std::string& name, int width, int height) {
         menu.setEntryHandlers(
             *entry,
-            [&measured, name, width, height](QAction& sender, Canvas& canvas, int& w, int& h) {
-                measured.push_back({name, &sender, {}, false, canvas.font, {}, {}});
+            [&measured, name, width, height](QAction& action, Canvas& canvas, int& w, int& h) {
+                measured.push_back({name, &action, {}, false, canvas.font, {}, {}});
                 w = width;
                 h = height;
             },
-            [&drawn, name](QAction& sender, Canvas& canvas, const Rect& rect, bool selected) {
-                drawn.push_back({name, &sender, rect, selected, canvas.font, canvas.textColor,
+            [&drawn, name](QAction& action, Canvas& canvas, const Rect& rect, bool selected) {
+                drawn.push_back({name, &action, rect, selected, canvas.font, canvas.textColor,
                                  canvas.penColor});
                 canvas.penColor = Qt::red;  // the next call gets its own black pen
             });
@@ -319,7 +323,7 @@ TEST(OwnerDrawMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSu
     for (size_t i = 0; i < measured.size(); ++i) {
         const size_t index = i % names.size();
         EXPECT_EQ(measured[i].handler, names[index]) << i;
-        EXPECT_EQ(measured[i].sender, entries[static_cast<qsizetype>(index)]) << i;
+        EXPECT_EQ(measured[i].entry, entries[static_cast<qsizetype>(index)]) << i;
         EXPECT_EQ(measured[i].font, menu.font()) << i;
     }
     for (size_t i = 0; i < names.size(); ++i) {
@@ -332,7 +336,7 @@ TEST(OwnerDrawMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSu
     const QImage blank = menu.grab().toImage();
     ASSERT_GE(drawn.size(), 5u);
     for (const Call& call : drawn) {
-        EXPECT_EQ(Rect::fromQRect(menu.actionGeometry(call.sender)), call.rect) << call.handler;
+        EXPECT_EQ(Rect::fromQRect(menu.actionGeometry(call.entry)), call.rect) << call.handler;
         EXPECT_EQ(call.font, menu.font()) << call.handler;
         EXPECT_EQ(call.text, menu.palette().color(QPalette::WindowText)) << call.handler;
         EXPECT_EQ(call.pen, QColor(Qt::black)) << call.handler;
@@ -350,7 +354,7 @@ TEST(OwnerDrawMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSu
     menu.setActiveAction(checked);
     menu.grab();
     const auto highlighted = std::find_if(drawn.begin(), drawn.end(),
-                                          [&](const Call& call) { return call.sender == checked; });
+                                          [&](const Call& call) { return call.entry == checked; });
     ASSERT_NE(highlighted, drawn.end());
     EXPECT_TRUE(highlighted->selected);
     EXPECT_EQ(highlighted->text, menu.palette().color(QPalette::HighlightedText));
