@@ -6,6 +6,7 @@
 #include "ui/balloon_hints.h"
 #include "ui/bevel_button.h"
 #include "ui/strip_label.h"
+#include "ui/ui_texts.h"
 
 namespace kavro {
 
@@ -18,8 +19,8 @@ void KeyMode::toggle() {
 
 void KeyMode::turnOff() {
     m_checkMark.setChecked(false);
-    m_strip.startButton->setCaption(kStartCaption);
-    m_strip.stopButton->setCaption(kStopCaption);
+    m_strip.startButton->setCaption(kStartButtonCaption);
+    m_strip.stopButton->setCaption(kStopButtonCaption);
     m_strip.clearButton->setCaption(QString());
     m_strip.restartButton->setCaption(QString());
     m_strip.keyModeMark->setText(QString());

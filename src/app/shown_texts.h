@@ -24,8 +24,6 @@ inline const QString kTaskbarSeparator = QStringLiteral(" :: ");
 inline const QString kZeroTime = QStringLiteral("00:00:00:000");
 inline const QString kSecMark = QStringLiteral("  sec");
 inline const QString kKeyMark = QStringLiteral("key");
-inline const QString kStartCaption = QStringLiteral("start");
-inline const QString kStopCaption = QStringLiteral("stop");
 // In Key mode; the letter after '&' works the button.
 inline const QString kKeyModeStartCaption = QStringLiteral("&start");
 inline const QString kKeyModeStopCaption = QStringLiteral("sto&p");

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "clipboard/clipboard_texts.h"
+
 // Every text the strip, its menu, the Option dialog and the Help window show,
 // one block per window. The tests spell the same texts out letter for letter.
 // In menu captions "&" marks the access letter; elsewhere it is drawn as it
@@ -20,8 +22,9 @@ inline const QString kStopButtonHint = QStringLiteral("key is \"P\"");
 inline const QString kClearButtonHint = QStringLiteral("clear");
 inline const QString kRestartButtonHint = QStringLiteral("restart");
 inline const QString kTimeLabelHint = QStringLiteral("Click (R) Option (L) sec on/off");
-// Also the hint of the Option dialog's two colour squares.
-inline const QString kWordSquareHint = QStringLiteral("Main/SubWord");
+// The word square's hint until ClipHint mode says more, the one the word modes
+// give it with ClipHint off; also the Option dialog's two colour squares' hint.
+inline const QString kWordSquareHint = QString::fromLatin1(kClipHintOffHint);
 inline const QString kClipHintBarHint = QStringLiteral("different");
 
 // --- The strip's menu, top to bottom ----------------------------------------
