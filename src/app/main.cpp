@@ -19,7 +19,9 @@
 #include "platform/posix/local_wall_clock.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_taskbar_text.h"
 #include "platform/x11/x11_hotkey_registrar.h"
+#include "platform/x11/x11_taskbar_text.h"
 #include "settings/config_home.h"
 #include "settings/program_settings.h"
 #include "ui/balloon_hints.h"
@@ -70,11 +72,16 @@ int run(int argc, char* argv[]) {
     const std::unique_ptr<kavro::ClipboardWatcher> watcher =
         kavro::createX11ClipboardWatcher(kavro::kClipTextLimit);
     kavro::MainWindow mainWindow(
-        {tick, clock, messages, chooseSettingsFile(), viewerChain, clipboard, [](QWidget& window) {
+        {tick, clock, messages, chooseSettingsFile(), viewerChain, clipboard,
+         [](QWidget& window) {
              std::unique_ptr<kavro::HotKeyRegistrar> registrar =
                  kavro::createX11HotKeyRegistrar(window);
              if (!registrar) throw std::runtime_error(kavro::kNoHotKeyConnectionText);
              return registrar;
+         },
+         [](QWidget& window) {
+             std::unique_ptr<kavro::TaskbarText> text = kavro::createX11TaskbarText(window);
+             return text ? std::move(text) : std::make_unique<kavro::QtTaskbarText>(window);
          }});
 
     // Every change of the desktop clipboard, this program's own included,

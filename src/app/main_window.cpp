@@ -53,8 +53,9 @@ MainWindow::MainWindow(const MainWindowServices& services)
       m_secondsWatch(services.tick),
       m_commands(m_watch, m_secondsWatch, m_strip),
       m_keyMode(*m_menu.keyModeEntry, m_strip),
-      m_display(*this, m_strip, *m_menu.secModeEntry, {m_watch, m_secondsWatch}, services.clock,
-                m_errors) {
+      m_taskbarText(services.makeTaskbarText(*this)),
+      m_display(*this, *m_taskbarText, m_strip, *m_menu.secModeEntry, {m_watch, m_secondsWatch},
+                services.clock, m_errors) {
     setWindowTitle(kApplicationTitle);
     // The application title is the taskbar text, which X11 taskbars take from
     // the main window's icon text.

@@ -15,6 +15,7 @@
 #include "app/stopwatch_commands.h"
 #include "app/time_display.h"
 #include "clipboard/clipboard_words.h"
+#include "platform/taskbar_text.h"
 #include "settings/component_owner.h"
 #include "settings/settings_manager.h"
 #include "stopwatch/stop_watch.h"
@@ -40,6 +41,8 @@ struct MainWindowServices {
     Clipboard& clipboard;
     // Makes the system-wide hotkeys' registrar for the window.
     std::function<std::unique_ptr<HotKeyRegistrar>(QWidget& window)> makeHotKeyRegistrar;
+    // Makes the window's taskbar text.
+    std::function<std::unique_ptr<TaskbarText>(QWidget& window)> makeTaskbarText;
 };
 
 // The main window: the always-on-top strip where every command meets. It
@@ -104,6 +107,7 @@ class MainWindow final : public QWidget {
     SecondsStopWatch m_secondsWatch;
     StopwatchCommands m_commands;
     KeyMode m_keyMode;
+    std::unique_ptr<TaskbarText> m_taskbarText;
     TimeDisplay m_display;
 };
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/shown_texts.h"
+#include "platform/taskbar_text.h"
 #include "ui/strip_label.h"
 
 namespace kavro {
@@ -17,9 +18,15 @@ void setUpTimer(QTimer& timer, int intervalMs) {
 
 }  // namespace
 
-TimeDisplay::TimeDisplay(QWidget& window, const StripWidgets& strip, QAction& secMark,
-                         Watches watches, const WallClock& clock, ErrorReport& errors)
-    : m_window(window), m_strip(strip), m_secMark(secMark), m_watches(watches), m_clock(clock) {
+TimeDisplay::TimeDisplay(QWidget& window, TaskbarText& taskbarText, const StripWidgets& strip,
+                         QAction& secMark, Watches watches, const WallClock& clock,
+                         ErrorReport& errors)
+    : m_window(window),
+      m_taskbarText(taskbarText),
+      m_strip(strip),
+      m_secMark(secMark),
+      m_watches(watches),
+      m_clock(clock) {
     setUpTimer(millisecondTimer, 10);
     setUpTimer(secondTimer, 150);
     setUpTimer(taskbarTimer, 150);
@@ -71,8 +78,9 @@ void TimeDisplay::onSecondTimeout() {
 }
 
 void TimeDisplay::onTaskbarTimeout() {
-    m_window.setWindowIconText(m_strip.timeLabel->text() + kTaskbarSeparator +
-                               QString::fromLocal8Bit(m_clock.timeText()));
+    const QString text =
+        m_strip.timeLabel->text() + kTaskbarSeparator + QString::fromLocal8Bit(m_clock.timeText());
+    m_taskbarText.set(text.toUtf8().toStdString());
 }
 
 }  // namespace kavro

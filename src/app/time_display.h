@@ -12,6 +12,8 @@ class QWidget;
 
 namespace kavro {
 
+class TaskbarText;
+
 // The three display timers and sec mode, whose state is the check mark of its
 // menu entry. Outside sec mode the millisecond timer writes the millisecond
 // time every 10 ms; in sec mode the second timer writes the seconds time every
@@ -23,8 +25,8 @@ class TimeDisplay final {
         StopWatchCore& seconds;
     };
 
-    TimeDisplay(QWidget& window, const StripWidgets& strip, QAction& secMark, Watches watches,
-                const WallClock& clock, ErrorReport& errors);
+    TimeDisplay(QWidget& window, TaskbarText& taskbarText, const StripWidgets& strip,
+                QAction& secMark, Watches watches, const WallClock& clock, ErrorReport& errors);
 
     // Puts the display in the mode the check mark says.
     void applySecMode();
@@ -42,6 +44,7 @@ class TimeDisplay final {
     void showSeconds();
 
     QWidget& m_window;
+    TaskbarText& m_taskbarText;
     const StripWidgets& m_strip;
     QAction& m_secMark;
     Watches m_watches;

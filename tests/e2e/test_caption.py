@@ -23,9 +23,38 @@ def seconds_off_now(hours, minutes, seconds):
     return min(offset, 86400 - offset)
 
 
+def clock_of(pattern, text):
+    match = pattern.fullmatch(text or "")
+    return match.groups()[1:] if match else None
+
+
+def check_taskbar_clock_follows(desktop, window, checks):
+    """The taskbar text reaches the server on its own timer, not with the caption.
+
+    Away from a second's turn (the taskbar text is written every 150 ms), the
+    two clocks must agree; the watch is stopped, so nothing else moves them.
+    """
+    disagreements = []
+    for _ in range(8):
+        time.sleep((0.5 - time.time() % 1.0) % 1.0)  # to the middle of a second
+        caption = desktop.text_prop(window, "_NET_WM_NAME")
+        icon_name = desktop.text_prop(window, "_NET_WM_ICON_NAME")
+        if clock_of(CAPTION, caption) != clock_of(ICON_NAME, icon_name):
+            disagreements.append((caption, icon_name))
+    checks.check("the taskbar clock agrees with the caption's", not disagreements,
+                 repr(disagreements))
+
+
 def test(desktop, binary, checks):
     desktop.env["TZ"] = ZONE
-    window = desktop.start(binary).window
+    program = desktop.start(binary)
+    window = program.window
+    appeared = time.monotonic()
+    icon_name = harness.poll(lambda: desktop.text_prop(window, "_NET_WM_ICON_NAME") or "",
+                             lambda seen: ICON_NAME.fullmatch(seen), timeout=0.5)
+    checks.check("the taskbar text reads the watch within 0.5 s of the window",
+                 ICON_NAME.fullmatch(icon_name),
+                 f"{icon_name!r} after {time.monotonic() - appeared:.2f} s")
     for name, pattern in (("WM_NAME", CAPTION), ("_NET_WM_NAME", CAPTION),
                           ("_NET_WM_ICON_NAME", ICON_NAME)):
         text = harness.poll(lambda: desktop.text_prop(window, name) or "",
@@ -36,6 +65,7 @@ def test(desktop, binary, checks):
         checks.check(f"{name}: stopwatch stands at zero", match[1] == "00:00:00:000", repr(text))
         checks.check(f"{name}: clock shows the local time", seconds_off_now(*match.groups()[1:]) <= 2,
                      f"{text!r} at {time.strftime('%X', time.gmtime())} UTC")
+    check_taskbar_clock_follows(desktop, window, checks)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "platform/in_process_viewer_chain.h"
+#include "platform/qt/qt_taskbar_text.h"
 #include "support/fake_registrar.h"
 #include "support/fake_services.h"
 #include "support/fake_tick.h"
@@ -17,12 +18,18 @@ namespace kavro {
 // folder, an in-process viewer chain, a fake clipboard and registrar.
 struct MainWindowTestServices {
     MainWindowServices services() {
-        return {
-            tick, clock, messages, folder / "kavro.ini", viewerChain, clipboard, [this](QWidget&) {
-                auto made = std::make_unique<FakeRegistrar>();
-                registrar = made.get();
-                return made;
-            }};
+        return {tick,
+                clock,
+                messages,
+                folder / "kavro.ini",
+                viewerChain,
+                clipboard,
+                [this](QWidget&) {
+                    auto made = std::make_unique<FakeRegistrar>();
+                    registrar = made.get();
+                    return made;
+                },
+                [](QWidget& window) { return std::make_unique<QtTaskbarText>(window); }};
     }
     std::filesystem::path settingsFile() const { return folder / "kavro.ini"; }
 

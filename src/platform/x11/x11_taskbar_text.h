@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/taskbar_text.h"
+
+class QWidget;
+
+namespace kavro {
+
+// The taskbar text of a window on X11: the toolkit's icon text, and at once
+// the window's _NET_WM_ICON_NAME, which the toolkit itself only writes along
+// with the next change of the caption. Null when the application does not run
+// on X11.
+std::unique_ptr<TaskbarText> createX11TaskbarText(QWidget& window);
+
+}  // namespace kavro
