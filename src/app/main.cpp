@@ -107,6 +107,7 @@ int run(int argc, char* argv[]) {
                          mainWindow.errorReport().setUnattended(false);
                      });
 
+    messages.setOwnerWindow(&mainWindow);
     mainWindow.createDialogs();
     mainWindow.show();
     const int status = QApplication::exec();

@@ -33,6 +33,13 @@ def ended(program, checks, what):
     checks.check(f"{what}: ends with status 0", status == 0, f"status {status}")
 
 
+def error_box_of(desktop, program):
+    """A window of the program's other than the strip, once it shows."""
+    found = desktop.x("xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid),
+                      check=False).split()
+    return next((int(window) for window in found if int(window) != program.window), None)
+
+
 def test(desktop, binary, checks):
     program = desktop.start(binary, HAND_EDITED)
     origin = frame_origin(desktop, program.window)
@@ -56,6 +63,20 @@ def test(desktop, binary, checks):
     ended(program, checks, "unwritable file")
     checks.check("the write error is told on standard error",
                  "Unable to write to" in program.log(), program.log())
+
+    # Closed by hand, the same error shows a box, which must stand above the
+    # always-on-top strip: the window manager keeps a box there that is
+    # transient for the strip.
+    program = desktop.start(binary)
+    os.mkdir(program.settings_file)
+    desktop.close_window(program.window)
+    box = harness.wait_for(lambda: error_box_of(desktop, program), "error box")
+    owner = desktop.prop(box, "WM_TRANSIENT_FOR") or ""
+    checks.check("the error box is transient for the strip",
+                 owner.startswith("window id # ") and int(owner.split()[-1], 16) == program.window,
+                 f"{owner!r}, strip {program.window:#x}")
+    desktop.x("xdotool", "windowactivate", "--sync", str(box), "key", "Return")
+    ended(program, checks, "unwritable file, closed by hand")
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@ QMessageBox::Icon toQtIcon(MessageIcon icon) {
 
 void QtMessageBox::show(const std::string& caption, const std::string& text, MessageIcon icon) {
     QMessageBox box(toQtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, m_owner);
     // Error texts may quote outside input; they are never markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
