@@ -20,6 +20,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_taskbar_text.h"
+#include "platform/x11/x11_display.h"
 #include "platform/x11/x11_hotkey_registrar.h"
 #include "platform/x11/x11_taskbar_text.h"
 #include "settings/config_home.h"
@@ -30,11 +31,12 @@
 namespace {
 
 // Global key grabs and the always-on-top request exist only on X11, so the
-// program asks for X11 (XWayland on a Wayland desktop) and says so plainly
-// when there is none.
+// program asks for X11 (XWayland on a Wayland desktop) and says plainly what
+// is wrong when there is none to be had.
 bool haveXDisplay() {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) return true;
-    std::fprintf(stderr, kavro::kErrorLineFormat, kavro::kNoXDisplayText);
+    const std::string problem = kavro::x11DisplayProblem();
+    if (problem.empty()) return true;
+    std::fprintf(stderr, kavro::kErrorLineFormat, problem.c_str());
     return false;
 }
 

@@ -31,8 +31,6 @@ inline const QString kKeyModeClearCaption = QStringLiteral("&c");
 inline const QString kKeyModeRestartCaption = QStringLiteral("&R");
 
 // Lines on standard error, in platform/platform_texts.h's line format.
-inline constexpr char kNoXDisplayText[] =
-    "no X display (DISPLAY is not set); Kavro runs on X11 or XWayland.";
 inline constexpr char kNoHotKeyConnectionText[] = "no X11 connection for hotkeys";
 // Followed by ": " and the system's reason.
 inline constexpr char kNoSignalPipeText[] = "cannot create the signal pipe";

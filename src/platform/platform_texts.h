@@ -28,4 +28,16 @@ inline constexpr char kAltName[] = "Alt+";
 // A key outside the key table, by its virtual-key code.
 inline constexpr char kUnlistedKeyFormat[] = "key 0x%02X";
 
+// Why the program cannot start: the display is unusable. %s is the name of
+// the display, as $DISPLAY gives it.
+inline constexpr char kNoDisplaySetText[] =
+    "no X display (DISPLAY is not set); Kavro runs on X11 or XWayland.";
+inline constexpr char kNoServerAnswersFormat[] =
+    "cannot open the X display \"%s\": no X server answers there, or it refused the "
+    "connection.";
+inline constexpr char kConnectionBrokeFormat[] =
+    "cannot open the X display \"%s\": the connection broke off at once.";
+inline constexpr char kUnreadableDisplayNameFormat[] = "\"%s\" is no X display name.";
+inline constexpr char kNoSuchScreenFormat[] = "the X display \"%s\" has no such screen.";
+
 }  // namespace kavro

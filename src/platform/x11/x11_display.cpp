@@ -1,0 +1,47 @@
+#include "platform/x11/x11_display.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform_texts.h"
+
+namespace kavro {
+
+namespace {
+
+std::string withName(const char* format, const char* name) {
+    const int length = std::snprintf(nullptr, 0, format, name);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, name);
+    return text;
+}
+
+}  // namespace
+
+std::string x11DisplayProblem() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) return kNoDisplaySetText;
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    int error = xcb_connection_has_error(connection);
+    // The connection opens whatever screen the name asks for.
+    if (!error && screen >= xcb_setup_roots_length(xcb_get_setup(connection)))
+        error = XCB_CONN_CLOSED_INVALID_SCREEN;
+    xcb_disconnect(connection);
+    switch (error) {
+        case 0:
+            return {};
+        case XCB_CONN_CLOSED_PARSE_ERR:
+            return withName(kUnreadableDisplayNameFormat, name);
+        case XCB_CONN_CLOSED_INVALID_SCREEN:
+            return withName(kNoSuchScreenFormat, name);
+        case XCB_CONN_ERROR:
+            return withName(kNoServerAnswersFormat, name);
+        default:
+            return withName(kConnectionBrokeFormat, name);
+    }
+}
+
+}  // namespace kavro
