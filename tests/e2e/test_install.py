@@ -3,9 +3,10 @@
 desktop needs, and the installed binary started in place.
 
 An installed program's folder is not the user's to write, so its settings go
-to $XDG_CONFIG_HOME/kavro/kavro.ini. That is checked by running it where its
-folder is unwritable: with the folder made read-only, or, for root (who may
-write anywhere), as the user nobody.
+to $XDG_CONFIG_HOME/kavro/kavro.ini, even where the folder could be written
+(by root). That is checked by running it in place, and where its folder is
+unwritable for it: with the folder made read-only, or, for root, as the user
+nobody.
 
 KAVRO_BUILD_DIR names the build to install, KAVRO_CMAKE the cmake to do it.
 """
@@ -115,18 +116,22 @@ def settings_written(path):
         return file.read()
 
 
-def check_next_to_the_program(desktop, program, entry, checks):
+def check_run_in_place(desktop, program, entry, checks):
+    """Run where it lies, with its folder writable (by root, here)."""
     def check_class(started):
         # WM_CLASS holds two quoted names, instance and class; the desktop
         # matches StartupWMClass against the class.
         names = desktop.list_prop(started.window, "WM_CLASS")
         checks.check("the window's class is the menu entry's StartupWMClass",
                      names[-1:] == [f'"{entry.get("StartupWMClass")}"'], str(names))
-    run_and_close(desktop, [program], None, checks, "run in place", check_class)
-    beside = program + ".ini"
-    checks.check("with its folder writable, the settings go next to the program",
-                 settings_written(beside) == FIRST_CLOSE, repr(settings_written(beside)))
-    os.remove(beside)
+    expected = os.path.join(desktop.env["XDG_CONFIG_HOME"], "kavro", "kavro.ini")
+    run_and_close(desktop, [program], expected, checks, "run in place", check_class)
+    checks.check("with its bin folder writable, the settings still go to the config folder",
+                 settings_written(expected) == FIRST_CLOSE, repr(settings_written(expected)))
+    bin_folder = os.path.dirname(program)
+    checks.check("with its bin folder writable, nothing is written next to the program",
+                 sorted(os.listdir(bin_folder)) == ["kavro"], str(os.listdir(bin_folder)))
+    os.remove(expected)
 
 
 def check_in_the_config_folder(desktop, program, checks):
@@ -182,7 +187,7 @@ def test(desktop, binary, checks):
             return
         entry = check_files(prefix, checks)
         program = os.path.join(prefix, INSTALLED["program"])
-        check_next_to_the_program(desktop, program, entry, checks)
+        check_run_in_place(desktop, program, entry, checks)
         check_in_the_config_folder(desktop, program, checks)
     finally:
         shutil.rmtree(prefix, ignore_errors=True)

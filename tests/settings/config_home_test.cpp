@@ -6,10 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
+#include "settings/program_settings.h"
 #include "settings/registry_store.h"
+#include "support/temp_folder.h"
 
 namespace kavro {
 namespace {
@@ -74,6 +77,43 @@ INSTANTIATE_TEST_SUITE_P(
                     HomeCase{"HomeUnset", nullptr, nullptr, databaseHome() / ".config"},
                     HomeCase{"HomeEmpty", nullptr, "", databaseHome() / ".config"}),
     [](const testing::TestParamInfo<HomeCase>& param) { return param.param.name; });
+
+// Where the settings file lives, for a copy in a given folder: the folder is
+// writable or not, and may already hold a settings file.
+struct LocationCase {
+    const char* name;
+    fs::path executable;
+    bool folderWritable;
+    bool fileBeside;
+    fs::path expected;
+};
+
+class SettingsLocationTest : public testing::TestWithParam<LocationCase> {};
+
+TEST_P(SettingsLocationTest, InstalledCopiesUseTheConfigFolder) {
+    const LocationCase& c = GetParam();
+    TempFolder root;
+    const fs::path executable = root.path() / c.executable;
+    fs::create_directories(executable.parent_path());
+    if (c.fileBeside) std::ofstream(fs::path(executable).replace_extension(".ini")) << "[x]\r\n";
+    const fs::path file = settingsFileFor(executable, root.path() / "config",
+                                          [&](const fs::path&) { return c.folderWritable; });
+    EXPECT_EQ(file, root.path() / c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsLocationTest,
+    testing::Values(
+        LocationCase{"BuildFolder", "build/kavro", true, false, "build/kavro.ini"},
+        LocationCase{"ExtensionReplaced", "unpacked/kavro.bin", true, false, "unpacked/kavro.ini"},
+        LocationCase{"UnwritableFolder", "opt/kavro/kavro", false, false, "config/kavro/kavro.ini"},
+        LocationCase{"UnwritableWithFile", "opt/kavro/kavro", false, true, "opt/kavro/kavro.ini"},
+        LocationCase{"SystemBin", "usr/bin/kavro", false, false, "config/kavro/kavro.ini"},
+        // Root may write /usr/bin, and must not.
+        LocationCase{"SystemBinWritable", "usr/bin/kavro", true, false, "config/kavro/kavro.ini"},
+        LocationCase{"UserBin", "home/user/.local/bin/kavro", true, true,
+                     "config/kavro/kavro.ini"}),
+    [](const testing::TestParamInfo<LocationCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace kavro
