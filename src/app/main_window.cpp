@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 #include "app/shown_texts.h"
 #include "settings/hot_key_holder.h"
@@ -157,6 +158,21 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    // Tiling window managers float the strip, since its smallest and largest
+    // sizes are one, but then raise it to their own smallest floating size
+    // (i3 and sway make it 50 pixels high unless told otherwise). i3 grants a
+    // floating window the size it asks for afterwards, so the strip asks for
+    // its own size once. A manager that insists has its way: asking again
+    // would only go back and forth with it.
+    if (event->spontaneous() && event->size() != kClientSize && !m_askedForOwnSize) {
+        m_askedForOwnSize = true;
+        QMetaObject::invokeMethod(
+            this, [this] { resize(kClientSize); }, Qt::QueuedConnection);
+    }
+    QWidget::resizeEvent(event);
 }
 
 }  // namespace kavro

@@ -86,6 +86,7 @@ class MainWindow final : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void startUp();
@@ -109,6 +110,8 @@ class MainWindow final : public QWidget {
     KeyMode m_keyMode;
     std::unique_ptr<TaskbarText> m_taskbarText;
     TimeDisplay m_display;
+    // Set once the strip has asked the window manager for its own size back.
+    bool m_askedForOwnSize = false;
 };
 
 }  // namespace kavro

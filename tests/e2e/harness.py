@@ -1,10 +1,11 @@
 """Shared harness of the end-to-end tests.
 
-Each test script gets a private X server (Xvfb) with openbox as its window
-manager and starts copies of the program, each from a fresh folder of its own:
-the program keeps its settings file next to its executable, so a test must
-never run the build tree's binary in place. Whatever is started here ends
-when the Desktop closes, also when a test fails, raises or is terminated.
+Each test script gets a private X server (Xvfb) with a window manager
+(openbox, unless the script names another in main()) and starts copies of the
+program, each from a fresh folder of its own: the program keeps its settings
+file next to its executable, so a test must never run the build tree's binary
+in place. Whatever is started here ends when the Desktop closes, also when a
+test fails, raises or is terminated.
 
 A test script is a function test(desktop, binary, checks) handed to main().
 """
@@ -110,9 +111,11 @@ class Program:
             self._desktop.ensure_running(self.process, "the program")
             found = self._desktop.x("xdotool", "search", "--onlyvisible", "--pid",
                                     str(self.process.pid), check=False).split()
-            # Managed means framed: the window manager has taken it over.
+            # Managed means the window manager has taken it over (openbox:
+            # framed it) and marked it so.
+            mark = self._desktop.manager.managed_mark
             for window in map(int, found):
-                if self._desktop.prop(window, "_NET_FRAME_EXTENTS") is not None:
+                if self._desktop.prop(window, mark) is not None:
                     return window
             return None
         try:
@@ -141,10 +144,47 @@ class Program:
             return None
 
 
+class WindowManager:
+    """How to start one window manager and how to tell that it manages a window."""
+
+    def __init__(self, command, managed_mark):
+        self.command = command  # (scratch folder, shell command to run when ready) -> argv
+        self.managed_mark = managed_mark  # a property it sets on each window it takes over
+
+
+def _openbox(_folder, when_ready):
+    return ["openbox", "--sm-disable", "--startup", when_ready]
+
+
+def _i3(folder, when_ready):
+    # A config of our own, since the packaged one starts a bar and binds keys.
+    # This one binds nothing, so every combination is left to the program
+    # under test; everything else but the font, which i3 requires, keeps its
+    # defaults. The first line keeps i3 from taking so short a file for an
+    # old-style config.
+    config = os.path.join(folder, "i3.config")
+    with open(config, "w") as file:
+        file.write(f"# i3 config file (v4)\nfont pango:monospace 8\n"
+                   f"exec --no-startup-id {when_ready}\n")
+    return ["i3", "-c", config]
+
+
+# The window managers a test may ask for. openbox frames each window and says
+# how; i3 draws no frame extents, so its mark is the ICCCM state it sets.
+WINDOW_MANAGERS = {
+    "openbox": WindowManager(_openbox, "_NET_FRAME_EXTENTS"),
+    "i3": WindowManager(_i3, "WM_STATE"),
+}
+
+
 class Desktop:
     """A private X server with a window manager, and the X tools to query it."""
 
-    def __init__(self):
+    def __init__(self, window_manager="openbox"):
+        if window_manager not in WINDOW_MANAGERS:
+            raise ValueError(f"no window manager named {window_manager}")
+        self.window_manager = window_manager
+        self.manager = WINDOW_MANAGERS[window_manager]
         self.folder = tempfile.mkdtemp(prefix="kavro-e2e-")
         self.env = _clean_environment(self.folder)
         self._processes = []  # (process, log path), ended in reverse order
@@ -202,15 +242,15 @@ class Desktop:
         self.env["DISPLAY"] = ":" + answer.decode().strip()
 
     def _start_window_manager(self):
-        # openbox runs its --startup command once it has taken over the screen
+        # Each manager runs a command of ours once it has taken over the screen
         # and is about to handle events. Its check window on the root comes
         # earlier, and a window mapped in between now and then went unmanaged.
-        ready = os.path.join(self.folder, "openbox-ready")
-        manager = self.spawn(["openbox", "--sm-disable", "--startup", f"touch {shlex.quote(ready)}"],
-                             "openbox")
+        ready = os.path.join(self.folder, "window-manager-ready")
+        command = self.manager.command(self.folder, f"touch {shlex.quote(ready)}")
+        manager = self.spawn(command, self.window_manager)
 
         def started():
-            self.ensure_running(manager, "openbox")
+            self.ensure_running(manager, self.window_manager)
             return os.path.exists(ready)
         wait_for(started, "window manager")
 
@@ -273,6 +313,22 @@ class Desktop:
         labels = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
         return tuple(int(re.search(rf"{label}:\s+(-?\d+)", out)[1]) for label in labels)
 
+    def frame(self, window):
+        """The window manager's top-level window around window (window itself if none)."""
+        while True:
+            tree = self.x("xwininfo", "-id", str(window), "-tree")
+            parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", tree)[1], 16)
+            if "(the root window)" in tree.split("Parent window id:")[1].splitlines()[0]:
+                return window
+            window = parent
+
+    def stacking(self):
+        """The root's children, bottom first: the order in which they cover each other."""
+        out = self.x("xwininfo", "-root", "-children")
+        # xwininfo lists the topmost child first.
+        top_first = [int(found, 16) for found in re.findall(r"^\s+(0x[0-9a-f]+)", out, re.M)]
+        return top_first[::-1]
+
     def click(self, window, x, y):
         self.x("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1")
 
@@ -311,7 +367,7 @@ def _stop(signum, _frame):
     raise _Terminated(f"terminated by signal {signum}")
 
 
-def main(test):
+def main(test, window_manager="openbox"):
     if len(sys.argv) != 2:
         sys.exit(f"usage: {sys.argv[0]} PATH_TO_KAVRO")
     binary = os.path.abspath(sys.argv[1])
@@ -320,7 +376,7 @@ def main(test):
     signal.signal(signal.SIGHUP, _stop)
     checks = Checks()
     try:
-        with Desktop() as desktop:
+        with Desktop(window_manager) as desktop:
             try:
                 test(desktop, binary, checks)
             except BaseException:
