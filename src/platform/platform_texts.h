@@ -20,6 +20,12 @@ inline constexpr char kHotKeyNotRegistrable[] = "is not a key Kavro can register
 inline constexpr char kHotKeyWithoutKey[] = "has no key on this keyboard";
 inline constexpr char kHotKeyTakenByAnotherProgram[] = "is taken by another program";
 inline constexpr char kHotKeyRefusedByServer[] = "was refused by the X server";
+// Said once by a copy that holds no hotkeys because of the hotkey lock (one
+// copy per display holds them all), in place of a line per hotkey.
+inline constexpr char kHotKeysHeldByAnotherCopy[] =
+    "another copy of Kavro holds the hotkeys on this display; this one runs without them";
+inline constexpr char kHotKeyLockRefused[] =
+    "the X server refused the hotkey lock; this copy runs without hotkeys";
 
 // A combination as the user reads it: the modifiers in this order, then the key.
 inline constexpr char kShiftName[] = "Shift+";

@@ -114,6 +114,12 @@ class FakeGrabber final : public KeyGrabber {
         ++requests;
         std::erase(held, grab);
     }
+    Outcome takeHotKeyLock() override {
+        ++lockRequests;
+        // The lock comes before any grab.
+        if (requests != 0) ADD_FAILURE() << "the hotkey lock was asked for after a grab";
+        return lock;
+    }
 
     static bool contains(const std::vector<KeyGrab>& grabs, KeyGrab grab) {
         return std::find(grabs.begin(), grabs.end(), grab) != grabs.end();
@@ -123,6 +129,8 @@ class FakeGrabber final : public KeyGrabber {
     std::vector<KeyGrab> takenByOthers;
     std::vector<KeyGrab> refused;
     int requests{0};
+    Outcome lock{Outcome::Grabbed};
+    int lockRequests{0};
 };
 
 std::vector<KeyGrab> sorted(std::vector<KeyGrab> grabs) {
@@ -320,6 +328,60 @@ INSTANTIATE_TEST_SUITE_P(
                     .attempt = {6, HotKeyControl, kMinus},
                     .complaint = "hotkey Ctrl+- is already used by another hotkey of Kavro"}),
     [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.name; });
+
+struct HotKeyLockCase {
+    const char* name;
+    KeyGrabber::Outcome lock;
+    const char* complaint;
+};
+
+void PrintTo(const HotKeyLockCase& c, std::ostream* out) { *out << c.name; }
+
+class HotKeyGrabsWithoutTheLockTest : public HotKeyGrabsTest,
+                                      public testing::WithParamInterface<HotKeyLockCase> {};
+
+TEST_P(HotKeyGrabsWithoutTheLockTest, GrabsNothingAndSaysSoOnce) {
+    grabber.lock = GetParam().lock;
+    // Free keys, a key this copy could never have and a layout change: none
+    // of them gets near the server, and nothing adds a line.
+    EXPECT_FALSE(grabs.registerHotKey(5, HotKeyControl, kF5));
+    EXPECT_FALSE(grabs.registerHotKey(6, HotKeyControl, kF6));
+    EXPECT_FALSE(grabs.registerHotKey(7, HotKeyControl, kF11));
+    EXPECT_FALSE(grabs.unregisterHotKey(5));
+    grabs.setKeyboardMap(frenchMap());
+    // What the Option dialog does with a new key: remove, then register.
+    EXPECT_FALSE(grabs.unregisterHotKey(5));
+    EXPECT_FALSE(grabs.registerHotKey(5, HotKeyControl, kA));
+
+    EXPECT_EQ(complaints, std::vector<std::string>{GetParam().complaint});
+    EXPECT_EQ(grabber.requests, 0);
+    // Asked once: a copy that started without the hotkeys keeps running
+    // without them, even once the holder has gone, so that it never comes to
+    // hold a few of them beside another copy.
+    EXPECT_EQ(grabber.lockRequests, 1);
+    EXPECT_EQ(grabs.keyPressed(71, kControlMask, 100), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HotKeyGrabsWithoutTheLockTest,
+    testing::Values(
+        HotKeyLockCase{"HeldByAnotherCopy", KeyGrabber::Outcome::Taken,
+                       "another copy of Kavro holds the hotkeys on this display; this one runs "
+                       "without them"},
+        HotKeyLockCase{"RefusedByTheServer", KeyGrabber::Outcome::Refused,
+                       "the X server refused the hotkey lock; this copy runs without hotkeys"}),
+    [](const testing::TestParamInfo<HotKeyLockCase>& param) { return param.param.name; });
+
+TEST_F(HotKeyGrabsTest, TheHolderOfTheLockAsksForItOnceAndKeepsItWithoutHotKeys) {
+    EXPECT_EQ(grabber.lockRequests, 0);  // not before the first registration
+    ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
+    ASSERT_TRUE(grabs.unregisterHotKey(5));
+    // Nothing registered, and the lock is still this copy's: the Option
+    // dialog's new key is had at once.
+    EXPECT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF6));
+    EXPECT_EQ(grabber.lockRequests, 1);
+    EXPECT_TRUE(complaints.empty());
+}
 
 TEST_F(HotKeyGrabsTest, UnregisterReleasesEveryGrabOfTheIndexAndOnlyThose) {
     ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));

@@ -10,11 +10,13 @@
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hotkeys/xvfb_display.h"
@@ -25,10 +27,15 @@ namespace {
 constexpr xcb_keysym_t kF5Keysym = 0xFFC2;
 constexpr xcb_keysym_t kF6Keysym = 0xFFC3;
 constexpr xcb_keysym_t kF7Keysym = 0xFFC4;
+constexpr xcb_keysym_t kF8Keysym = 0xFFC5;
 constexpr unsigned kF5 = 0x74;
 constexpr unsigned kF6 = 0x75;
 constexpr unsigned kF7 = 0x76;
+constexpr unsigned kF8 = 0x77;
 constexpr unsigned kA = 0x41;
+constexpr unsigned kB = 0x42;
+constexpr unsigned kH = 0x48;
+constexpr unsigned kK = 0x4B;
 constexpr std::uint16_t kControl = XCB_MOD_MASK_CONTROL;
 constexpr std::uint16_t kLock = XCB_MOD_MASK_LOCK;
 constexpr int kTimeout = 5000;
@@ -100,6 +107,79 @@ std::string tryToGrab(xcb_keycode_t key, std::uint16_t modifiers) {
     return OtherClient(key, modifiers).answer();
 }
 
+constexpr char kAnotherCopyLine[] =
+    "kavro: another copy of Kavro holds the hotkeys on this display; this one runs without "
+    "them\n";
+
+// Another copy of the program, in a process of its own with a registrar and
+// an X connection of its own. It registers Ctrl plus each key, under the
+// indices 1, 2, ..., when told to go.
+class OtherCopy final {
+  public:
+    explicit OtherCopy(const std::vector<unsigned>& keys) {
+        QStringList arguments;
+        for (const unsigned key : keys) arguments << QString::number(key, 16);
+        m_process.start(KAVRO_HOTKEY_COPY, arguments);
+        m_ready = readLine() == "ready";
+    }
+    OtherCopy(const OtherCopy&) = delete;
+    OtherCopy& operator=(const OtherCopy&) = delete;
+    ~OtherCopy() { end(); }
+
+    bool ready() const { return m_ready; }
+    void go() {
+        m_process.write("go\n");
+        m_process.waitForBytesWritten(kTimeout);
+    }
+    // How many of its hotkeys it got, -1 when it did not say.
+    int registered() {
+        const std::string line = readLine();
+        return line.starts_with("registered ") ? std::stoi(line.substr(11)) : -1;
+    }
+    // The indices pressed so far, once there are `count`, and a while longer
+    // for any that should not come.
+    std::vector<int> waitForPresses(std::size_t count) {
+        while (m_pressed.size() < count) {
+            const std::string line = readLine();
+            if (!line.starts_with("pressed ")) break;
+            m_pressed.push_back(std::stoi(line.substr(8)));
+        }
+        if (m_process.waitForReadyRead(300)) return waitForPresses(m_pressed.size() + 1);
+        return m_pressed;
+    }
+    // Ends as a closed program does, or as a crashed one.
+    void end() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(kTimeout)) m_process.kill();
+        m_process.waitForFinished();
+    }
+    void kill() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    // The registrar's lines on standard error, all of them once it has
+    // ended; the toolkit's own notes are left out.
+    std::string errors() {
+        std::string lines;
+        for (const QByteArray& line : m_process.readAllStandardError().split('\n')) {
+            if (line.startsWith("kavro: ")) lines += line.toStdString() + "\n";
+        }
+        return lines;
+    }
+
+  private:
+    std::string readLine() {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(kTimeout)) {
+        }
+        return m_process.readLine().trimmed().toStdString();
+    }
+
+    QProcess m_process;
+    bool m_ready{false};
+    std::vector<int> m_pressed;
+};
+
 // Counts what the server sends the root window for one key, repeats and all.
 class RootPressCounter final : public QAbstractNativeEventFilter {
   public:
@@ -150,6 +230,13 @@ class X11HotKeyRegistrarTest : public testing::Test {
             QTest::qWait(300);
         }
         return pressed;
+    }
+
+    // A registrar in place of the first, as a copy of the program started
+    // anew.
+    void restart() {
+        registrar.reset();
+        SetUp();
     }
 
     QWidget owner;
@@ -304,6 +391,83 @@ TEST_F(X11HotKeyRegistrarTest, ActivateOwnerWindowMakesTheOwnerActive) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     registrar->activateOwnerWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&owner));
+}
+
+TEST_F(X11HotKeyRegistrarTest, WhileAnotherCopyHoldsTheHotKeysThisOneGetsNoneAndSaysSoOnce) {
+    OtherCopy other({kF5, kF6, kF7});
+    ASSERT_TRUE(other.ready());
+    other.go();
+    ASSERT_EQ(other.registered(), 3);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(registrar->registerHotKey(5, HotKeyControl, kF5));
+    EXPECT_FALSE(registrar->registerHotKey(7, HotKeyControl, kF7));
+    // Not even a combination nobody holds, as the Option dialog may give.
+    EXPECT_FALSE(registrar->registerHotKey(8, HotKeyControl, kF8));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), kAnotherCopyLine);
+    EXPECT_EQ(tryToGrab(keycodeOf(kF8Keysym), kControl), "held");
+
+    xdotool({"key", "ctrl+F5"});
+    xdotool({"key", "ctrl+F7"});
+    EXPECT_EQ(other.waitForPresses(2), (std::vector{1, 3}));
+    QTest::qWait(300);
+    EXPECT_EQ(pressed, std::vector<int>{});
+
+    // Once without, without for good: taking the hotkeys up later would give
+    // this copy only those it registers from then on.
+    other.end();
+    ASSERT_TRUE(QTest::qWaitFor([] { return tryToGrab(keycodeOf(kF5Keysym), kControl) == "held"; },
+                                kTimeout));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(registrar->registerHotKey(5, HotKeyControl, kF5));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(X11HotKeyRegistrarTest, ACopyStartedOnceTheHolderHasEndedGetsTheHotKeys) {
+    for (const bool crashed : {false, true}) {
+        SCOPED_TRACE(crashed ? "the holder crashed" : "the holder closed");
+        {
+            OtherCopy holder({kF5, kF6});
+            ASSERT_TRUE(holder.ready());
+            holder.go();
+            ASSERT_EQ(holder.registered(), 2);
+            if (crashed) holder.kill();
+        }
+        // Its grabs go with it, and so does the lock.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return tryToGrab(keycodeOf(kF5Keysym), kControl) == "held"; }, kTimeout));
+        restart();
+        EXPECT_TRUE(registrar->registerHotKey(5, HotKeyControl, kF5));
+        EXPECT_TRUE(registrar->registerHotKey(6, HotKeyControl, kF6));
+        xdotool({"key", "ctrl+F6"});
+        EXPECT_EQ(waitForPresses(1), std::vector{6});
+        pressed.clear();
+        // As a closed copy, this one lets the next have them.
+        restart();
+    }
+}
+
+TEST(X11HotKeyLock, TwoCopiesRegisteringAtOnceNeverShareTheHotKeysOut) {
+    // Told to go at the same moment, the two race for the keys as closely as
+    // two copies started by one command line can.
+    const std::vector<unsigned> eight = {kF5, kF6, kF7, kF8, kA, kK, kB, kH};
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        OtherCopy first(eight);
+        OtherCopy second(eight);
+        ASSERT_TRUE(first.ready() && second.ready());
+        first.go();
+        second.go();
+        const int firstGot = first.registered();
+        const int secondGot = second.registered();
+        EXPECT_EQ(std::pair(std::min(firstGot, secondGot), std::max(firstGot, secondGot)),
+                  std::pair(0, 8))
+            << firstGot << " and " << secondGot;
+        first.end();
+        second.end();
+        EXPECT_EQ((firstGot == 0 ? first : second).errors(), kAnotherCopyLine);
+        EXPECT_EQ((firstGot == 0 ? second : first).errors(), "");
+    }
 }
 
 }  // namespace

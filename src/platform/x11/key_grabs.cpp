@@ -138,7 +138,19 @@ void HotKeyGrabs::setKeyboardMap(KeyboardMap map) {
     }
 }
 
+bool HotKeyGrabs::holdsHotKeyLock() {
+    if (!m_hotKeyLock) {
+        m_hotKeyLock = m_grabber.takeHotKeyLock();
+        const char* problem = nullptr;
+        if (*m_hotKeyLock == KeyGrabber::Outcome::Taken) problem = kHotKeysHeldByAnotherCopy;
+        if (*m_hotKeyLock == KeyGrabber::Outcome::Refused) problem = kHotKeyLockRefused;
+        if (problem != nullptr && m_complain) m_complain(problem);
+    }
+    return *m_hotKeyLock == KeyGrabber::Outcome::Grabbed;
+}
+
 bool HotKeyGrabs::registerHotKey(int index, unsigned modifiers, unsigned virtualKey) {
+    if (!holdsHotKeyLock()) return false;
     modifiers &= HotKeyAlt | HotKeyControl | HotKeyShift;
     for (const Registration& registration : m_registrations) {
         if (registration.modifiers == modifiers && registration.virtualKey == virtualKey) {

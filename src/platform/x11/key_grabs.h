@@ -60,11 +60,22 @@ class KeyGrabber {
     // Taken: another program holds the combination. Refused: any other error.
     virtual Outcome grabKey(KeyGrab grab) = 0;
     virtual void ungrabKey(KeyGrab grab) = 0;
+    // Takes the display's lock on the hotkeys, which one copy of the program
+    // holds at a time, from the moment it takes it until it ends. Grabbed:
+    // this copy holds it now. Taken: another copy holds it. Refused: the
+    // server did not let it be taken.
+    virtual Outcome takeHotKeyLock() = 0;
 };
 
 // The hotkeys this program holds and their grabs. A hotkey grabs its key with
 // every combination of the lock modifiers (Caps Lock, Num Lock, Scroll Lock),
 // so it works whichever of them are on.
+//
+// Two copies of the program on one display never share the hotkeys out: the
+// first registration takes the display's hotkey lock before anything is
+// grabbed, and a copy that does not get it holds no hotkey for as long as it
+// runs. Grabbing key by key, two copies started together would each win
+// some of the keys.
 class HotKeyGrabs final {
   public:
     // `complain` gets one line for each hotkey that is refused or, after a
@@ -86,6 +97,10 @@ class HotKeyGrabs final {
     // are released. A combination this program holds, under any index, is
     // refused without asking the server. An index may hold several
     // combinations; each is registered on its own.
+    //
+    // The first call asks for the hotkey lock. Without it every call is
+    // refused, and only the first says why: the reason is the same for every
+    // combination, and stays so while the copy runs, so one line tells all.
     bool registerHotKey(int index, unsigned modifiers, unsigned virtualKey);
     // Releases every combination of the index; false when it has none.
     bool unregisterHotKey(int index);
@@ -105,6 +120,7 @@ class HotKeyGrabs final {
         std::vector<KeyGrab> grabs;
     };
 
+    bool holdsHotKeyLock();
     std::vector<KeyGrab> wantedGrabs(unsigned modifiers, unsigned virtualKey) const;
     const Registration* holderOf(KeyGrab grab) const;
     void complain(unsigned modifiers, unsigned virtualKey, const char* problem) const;
@@ -115,6 +131,8 @@ class HotKeyGrabs final {
     ModifierMask m_altMask{kMod1Mask};
     std::vector<ModifierMask> m_lockVariants{0};
     std::vector<Registration> m_registrations;
+    // Unset until the first registration asks for the lock.
+    std::optional<KeyGrabber::Outcome> m_hotKeyLock;
     // For each key whose last event was a release, the time of it.
     std::array<std::optional<std::uint32_t>, 256> m_releasedAt{};
 };

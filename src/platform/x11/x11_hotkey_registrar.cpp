@@ -18,6 +18,7 @@
 
 #include "platform/platform_texts.h"
 #include "platform/x11/key_grabs.h"
+#include "platform/x11/x11_hotkey_lock.h"
 
 namespace kavro {
 
@@ -119,9 +120,13 @@ class XcbKeyGrabber final : public x11::KeyGrabber {
         const XcbOwned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
     }
 
+    Outcome takeHotKeyLock() override { return m_lock.take(); }
+
   private:
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
+    // Let go of after the grabs, since the grabber outlives them.
+    X11HotKeyLock m_lock;
 };
 
 class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNativeEventFilter {
