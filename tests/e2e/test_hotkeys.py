@@ -82,9 +82,10 @@ def test(desktop, binary, checks):
     checks.check("the strip is neither raised nor focused", active == other, active)
 
     second = desktop.start(binary)
-    log = harness.poll(second.log, lambda text: text.count("taken by another program") == 8)
-    checks.check("a second copy gets none of the eight hotkeys and says why on stderr",
-                 log.count("taken by another program") == 8, log)
+    another_copy = "another copy of Kavro holds the hotkeys"
+    log = harness.poll(second.log, lambda text: another_copy in text)
+    checks.check("a second copy gets none of the eight hotkeys and says why in one line",
+                 log.count(another_copy) == 1 and "taken by another program" not in log, log)
     key(desktop, "ctrl+F5")
     checks.check("the first copy keeps its hotkeys", counting(program), program.title())
     checks.check("the second copy keeps running, untouched", second.process.poll() is None

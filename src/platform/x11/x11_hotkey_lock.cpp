@@ -66,10 +66,23 @@ std::optional<xcb_timestamp_t> serverTime(xcb_connection_t* connection, xcb_wind
 }
 
 std::optional<xcb_window_t> ownerOf(xcb_connection_t* connection, xcb_atom_t selection) {
+    xcb_generic_error_t* error = nullptr;
     const XcbOwned<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr));
+        connection, xcb_get_selection_owner(connection, selection), &error));
+    std::free(error);
     if (!reply) return std::nullopt;
     return reply->owner;
+}
+
+std::optional<xcb_atom_t> atomNamed(xcb_connection_t* connection, const std::string& name) {
+    xcb_generic_error_t* error = nullptr;
+    const XcbOwned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+        &error));
+    std::free(error);
+    if (!reply) return std::nullopt;
+    return reply->atom;
 }
 
 }  // namespace
@@ -94,13 +107,10 @@ Outcome X11HotKeyLock::take() {
 }
 
 Outcome X11HotKeyLock::takeOn(xcb_connection_t* connection, int screen) {
-    const std::string name = kLockSelectionPrefix + std::to_string(screen);
-    const XcbOwned<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr));
+    const std::optional<xcb_atom_t> atom =
+        atomNamed(connection, kLockSelectionPrefix + std::to_string(screen));
     if (!atom) return Outcome::Refused;
-    const xcb_atom_t selection = atom->atom;
+    const xcb_atom_t selection = *atom;
 
     xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (; screen > 0 && roots.rem > 1; --screen) xcb_screen_next(&roots);
