@@ -25,6 +25,7 @@ class ErrorReport final {
     // Unattended, errors go to standard error instead of a message box that
     // nobody may be there to close.
     void setUnattended(bool unattended) { m_unattended = unattended; }
+    bool isUnattended() const { return m_unattended; }
 
     // Runs a handler, reporting whatever escapes it.
     template <typename Handler>

@@ -1,7 +1,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QSessionManager>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/main_window.h"
+#include "app/session_requests.h"
 #include "app/shown_texts.h"
 #include "app/termination_signals.h"
 #include "clipboard/word_modes.h"
@@ -100,14 +100,12 @@ int run(int argc, char* argv[]) {
         mainWindow.closeUnattended();
         QCoreApplication::exit(0);
     });
-    // The session may still be called off after this, and then the program
-    // runs on with its settings written.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &mainWindow,
-                     [&mainWindow](QSessionManager&) {
-                         mainWindow.errorReport().setUnattended(true);
-                         mainWindow.prepareToClose();
-                         mainWindow.errorReport().setUnattended(false);
-                     });
+    // A save request of the session writes the settings and leaves the
+    // program as it is, since the session may go on; its end closes the
+    // program as cleanly as the close box.
+    kavro::SessionRequests sessionRequests(
+        application, {.onSave = [&mainWindow] { mainWindow.saveSettingsUnattended(); },
+                      .onEnd = [&mainWindow] { mainWindow.closeUnattended(); }});
 
     messages.setOwnerWindow(&mainWindow);
     mainWindow.createDialogs();

@@ -121,16 +121,33 @@ void MainWindow::startUp() {
     m_display.applySecMode();
 }
 
-void MainWindow::prepareToClose() {
-    // A settings file that cannot be written is reported once, and the close
-    // goes on: a read-only file must not keep the program from ending, nor
-    // keep its hotkeys from other programs.
+void MainWindow::storeSettings() {
     m_errors.run([this] {
         m_settings.storeHotKeyHolders();
         m_settings.storeWords();
         m_settings.storeCheckMarks();
         m_settings.storePosition();
     });
+}
+
+void MainWindow::saveSettingsUnattended() {
+    const bool wasUnattended = m_errors.isUnattended();
+    m_errors.setUnattended(true);
+    storeSettings();
+    m_errors.setUnattended(wasUnattended);
+}
+
+void MainWindow::prepareToClose() {
+    // The close box, a signal and the end of the session may each reach here,
+    // one after the other; the closing space must be placed once only.
+    if (m_closeStepsDone) return;
+    m_closeStepsDone = true;
+    // The settings are written again, though a save request of the session
+    // may have written them already: the user may have changed something
+    // since. A settings file that cannot be written is reported once, and the
+    // close goes on: a read-only file must not keep the program from ending,
+    // nor keep its hotkeys from other programs.
+    storeSettings();
     m_hotKeys.removeAll();
     m_errors.run([this] { m_clipboard.modes().blankClipboard(); });
 }

@@ -67,8 +67,16 @@ class MainWindow final : public QWidget {
     // window is complete.
     void createDialogs() { m_dialogs.createHidden(); }
 
-    // Runs before the window closes, for whatever reason it closes. It never
-    // keeps the window open.
+    // Writes the settings on a save request of the desktop session (a
+    // checkpoint, or the question at a logout that another program may still
+    // call off), so that they are safe whatever follows. Nothing else
+    // changes: the session may go on, and the strip with it. Nobody may be
+    // there to answer a message box, so errors go to standard error.
+    void saveSettingsUnattended();
+    // The close steps: the settings written, the hotkeys released and the
+    // closing space placed. They run once, when the program really ends,
+    // whatever ends it; later calls do nothing. They never keep the window
+    // open.
     void prepareToClose();
     // Closes on a request from outside (a signal, the end of the session),
     // when nobody may be there to answer a message box.
@@ -91,6 +99,7 @@ class MainWindow final : public QWidget {
   private:
     void startUp();
     void bindHandlers();
+    void storeSettings();
     std::string applicationTitle() const;
 
     ErrorReport m_errors;
@@ -111,7 +120,8 @@ class MainWindow final : public QWidget {
     std::unique_ptr<TaskbarText> m_taskbarText;
     TimeDisplay m_display;
     // Set once the strip has asked the window manager for its own size back.
-    bool m_askedForOwnSize = false;
+    bool m_askedForOwnSize{false};
+    bool m_closeStepsDone{false};
 };
 
 }  // namespace kavro

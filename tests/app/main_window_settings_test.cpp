@@ -180,5 +180,51 @@ TEST_F(MainWindowSettingsTest, AnUnwritableFileIsReportedAndTheCloseGoesOn) {
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
 }
 
+// A save request of the session may be followed by more use of the strip
+// (a checkpoint, a logout called off), and by the close itself.
+TEST_F(MainWindowSettingsTest, ASaveRequestWritesTheSettingsAndTheCloseStepsRunOnceAtTheEnd) {
+    const std::string clipboardOn =
+        replaced(kFirstClose, "[Form\\Clipboad1]\r\nChecked=0", "[Form\\Clipboad1]\r\nChecked=1");
+    MainWindow& window = makeWindow(clipboardOn);
+    std::vector<std::string>& writes = system.clipboard.writes;
+    ASSERT_EQ(writes, std::vector<std::string>{"Kavro"});
+
+    window.move(10, 20);
+    window.saveSettingsUnattended();
+    EXPECT_EQ(readFileBytes(file()),
+              replaced(replaced(clipboardOn, "Top=250", "Top=20"), "Left=250", "Left=10"));
+    EXPECT_EQ(registrar->registered.size(), 8u);
+    EXPECT_EQ(writes, std::vector<std::string>{"Kavro"});
+
+    window.move(30, 40);  // after the save, before the end
+    window.close();
+    EXPECT_EQ(readFileBytes(file()),
+              replaced(replaced(clipboardOn, "Top=250", "Top=40"), "Left=250", "Left=30"));
+    EXPECT_TRUE(registrar->registered.empty());
+    EXPECT_EQ(writes, (std::vector<std::string>{"Kavro", " "}));
+
+    // The end of the session or a signal after the close box changes nothing more.
+    window.move(50, 60);
+    window.closeUnattended();
+    window.prepareToClose();
+    EXPECT_EQ(writes, (std::vector<std::string>{"Kavro", " "}));
+    EXPECT_NE(readFileBytes(file()).find("Top=40"), std::string::npos);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainWindowSettingsTest, ASaveRequestReportsAnUnwritableFileOnStandardErrorOnly) {
+    std::filesystem::create_directory(file());
+    MainWindow& window = makeWindow();
+    testing::internal::CaptureStderr();
+    window.saveSettingsUnattended();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(file().string()), std::string::npos) << errors;
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(registrar->registered.size(), 8u);
+    // The user's own close afterwards is attended again.
+    window.close();
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kavro

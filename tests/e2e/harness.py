@@ -94,7 +94,7 @@ class Screenshot:
 class Program:
     """One running copy of the program under test."""
 
-    def __init__(self, desktop, binary, settings=None):
+    def __init__(self, desktop, binary, settings=None, env=None):
         self._desktop = desktop
         self.folder = tempfile.mkdtemp(prefix="app-", dir=desktop.folder)
         self.path = os.path.join(self.folder, os.path.basename(binary))
@@ -103,7 +103,8 @@ class Program:
         if settings is not None:
             with open(self.settings_file, "wb") as file:
                 file.write(settings)
-        self.process = desktop.spawn([self.path], "program", cwd=self.folder)
+        self.process = desktop.spawn([self.path], "program", cwd=self.folder,
+                                     env=dict(desktop.env, **(env or {})))
         self.window = self._wait_for_window()
 
     def _wait_for_window(self):
@@ -202,10 +203,10 @@ class Desktop:
     def __exit__(self, *_):
         self.close()
 
-    def spawn(self, command, name, **options):
+    def spawn(self, command, name, env=None, **options):
         log_path = os.path.join(self.folder, f"{name}-{len(self._processes)}.log")
         with open(log_path, "wb") as log:
-            process = subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL,
+            process = subprocess.Popen(command, env=env or self.env, stdin=subprocess.DEVNULL,
                                        stdout=log, stderr=subprocess.STDOUT,
                                        preexec_fn=_end_with_harness, **options)
         self._processes.append((process, log_path))
@@ -286,9 +287,10 @@ class Desktop:
         return subprocess.run(command, env=self.env, capture_output=True, text=True,
                               check=check, timeout=TIMEOUT).stdout
 
-    def start(self, binary, settings=None):
-        """A new copy of the program; settings (bytes) become its settings file."""
-        return Program(self, binary, settings)
+    def start(self, binary, settings=None, env=None):
+        """A new copy of the program; settings (bytes) become its settings file, env (a dict)
+        is added to its environment."""
+        return Program(self, binary, settings, env)
 
     def prop(self, window, name):
         """A window property as xprop prints it, or None when it is not set."""
