@@ -24,6 +24,7 @@
 //   save-yourself-done success=yes|no
 //   closed                           the client closed its connection
 //   lost                             the connection broke without a close
+//   refused another client           a second program asked to join
 //
 // A save without shutdown is a checkpoint, which the manager completes with
 // SaveComplete once the client is done, as the protocol asks. A command it
@@ -36,6 +37,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -61,27 +63,30 @@ void say(const std::string& line) {
 
 // The one client and what is left to do for it.
 struct Session {
-    IceConn ice{nullptr};
+    IceConn ice{nullptr};  // set once the client has set up the session protocol
     SmsConn sms{nullptr};
-    bool accepted{false};
     bool checkpointPending{false};  // a save without shutdown awaits its SaveComplete
-    bool ended{false};              // the connection is gone; nothing more is sent
+    bool ended{false};              // the client is gone; nothing more is sent
 };
 
 Session g_session;
+// Every ICE connection accepted and still open: the client's, and any other
+// program's until it has been refused and has gone.
+std::vector<IceConn> g_connections;
 
 const char* yesNo(Bool value) { return value ? "yes" : "no"; }
 
-void endConnection(const char* report) {
+void closeIce(IceConn ice) {
+    IceSetShutdownNegotiation(ice, False);
+    IceCloseConnection(ice);
+}
+
+void endSession(const char* report) {
     if (g_session.ended) return;
     g_session.ended = true;
     say(report);
-    if (g_session.sms != nullptr) SmsCleanUp(g_session.sms);
+    SmsCleanUp(g_session.sms);
     g_session.sms = nullptr;
-    if (g_session.ice != nullptr) {
-        IceSetShutdownNegotiation(g_session.ice, False);
-        IceCloseConnection(g_session.ice);
-    }
 }
 
 Status registerClient(SmsConn sms, SmPointer, char* previousId) {
@@ -122,7 +127,9 @@ void saveYourselfDone(SmsConn sms, SmPointer, Bool success) {
 
 void closeConnection(SmsConn, SmPointer, int count, char** reasons) {
     SmFreeReasons(count, reasons);
-    endConnection("closed");
+    endSession("closed");
+    // Called while its messages are read: libICE frees it once they are done.
+    closeIce(g_session.ice);
 }
 
 void setProperties(SmsConn, SmPointer, int count, SmProp** properties) {
@@ -139,11 +146,13 @@ void getProperties(SmsConn sms, SmPointer) { SmsReturnProperties(sms, 0, nullptr
 
 Status newClient(SmsConn sms, SmPointer, unsigned long* mask, SmsCallbacks* callbacks,
                  char** failureReason) {
-    if (g_session.sms != nullptr) {
+    if (g_session.sms != nullptr || g_session.ended) {
+        say("refused another client");
         *failureReason = strdup("this session manager takes one client");
         return 0;
     }
     g_session.sms = sms;
+    g_session.ice = SmsGetIceConnection(sms);
     *callbacks = {};
     callbacks->register_client.callback = registerClient;
     callbacks->interact_request.callback = interactRequest;
@@ -259,11 +268,10 @@ int main(int argc, char* argv[]) {
 
     std::string pending;
     for (;;) {
-        std::vector<pollfd> fds = {{g_stopPipe[0], POLLIN, 0}, {commands, POLLIN, 0}};
-        if (g_session.ice == nullptr)
-            fds.push_back({IceGetListenConnectionNumber(local), POLLIN, 0});
-        else if (!g_session.ended)
-            fds.push_back({IceConnectionNumber(g_session.ice), POLLIN, 0});
+        std::vector<pollfd> fds = {{g_stopPipe[0], POLLIN, 0},
+                                   {commands, POLLIN, 0},
+                                   {IceGetListenConnectionNumber(local), POLLIN, 0}};
+        for (IceConn ice : g_connections) fds.push_back({IceConnectionNumber(ice), POLLIN, 0});
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
             break;
@@ -280,27 +288,29 @@ int main(int argc, char* argv[]) {
                 pending.erase(0, end + 1);
             }
         }
-        if (fds.size() < 3 || fds[2].revents == 0) continue;
-        if (g_session.ice == nullptr) {
-            IceAcceptStatus status;
-            g_session.ice = IceAcceptConnection(local, &status);
-            if (g_session.ice == nullptr || status != IceAcceptSuccess) {
-                say("error the client's connection was not accepted");
-                g_session.ice = nullptr;
-            }
-            continue;
+        // Connections that became readable, read in the order they were accepted.
+        std::vector<IceConn> readable;
+        for (std::size_t i = 3; i < fds.size(); ++i)
+            if (fds[i].revents != 0) readable.push_back(g_connections[i - 3]);
+        for (IceConn ice : readable) {
+            const IceProcessMessagesStatus status = IceProcessMessages(ice, nullptr, nullptr);
+            if (status == IceProcessMessagesSuccess) continue;
+            if (ice == g_session.ice) endSession("lost");  // no report if it closed in order
+            if (status == IceProcessMessagesIOError) closeIce(ice);  // else libICE freed it
+            if (ice == g_session.ice) g_session.ice = nullptr;
+            g_connections.erase(std::find(g_connections.begin(), g_connections.end(), ice));
         }
-        const IceProcessMessagesStatus status = IceProcessMessages(g_session.ice, nullptr, nullptr);
-        if (status == IceProcessMessagesIOError || status == IceProcessMessagesConnectionClosed)
-            endConnection(g_session.accepted ? "lost" : "error the client's setup broke off");
-        else if (IceConnectionStatus(g_session.ice) == IceConnectAccepted)
-            g_session.accepted = true;
+        if (fds[2].revents & POLLIN) {
+            IceAcceptStatus status;
+            IceConn ice = IceAcceptConnection(local, &status);
+            if (ice != nullptr && status == IceAcceptSuccess)
+                g_connections.push_back(ice);
+            else
+                say("error a connection was not accepted");
+        }
     }
-    if (!g_session.ended && g_session.ice != nullptr) {
-        if (g_session.sms != nullptr) SmsCleanUp(g_session.sms);
-        IceSetShutdownNegotiation(g_session.ice, False);
-        IceCloseConnection(g_session.ice);
-    }
+    if (g_session.sms != nullptr) SmsCleanUp(g_session.sms);
+    for (IceConn ice : g_connections) closeIce(ice);
     IceFreeListenObjs(listenCount, listeners);
     return 0;
 }
