@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -17,9 +18,10 @@
 #include "platform/platform_texts.h"
 #include "platform/posix/boottime_tick.h"
 #include "platform/posix/local_wall_clock.h"
-#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_taskbar_text.h"
+#include "platform/x11/x11_clipboard_owner.h"
+#include "platform/x11/x11_clipboard_watcher.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_hotkey_registrar.h"
 #include "platform/x11/x11_taskbar_text.h"
@@ -29,6 +31,9 @@
 #include "ui/kavro_icon.h"
 
 namespace {
+
+// The longest a close waits for the closing space to reach another program.
+constexpr std::chrono::milliseconds kClipboardHandOverLimit{1000};
 
 // Global key grabs and the always-on-top request exist only on X11, so the
 // program asks for X11 (XWayland on a Wayland desktop) and says plainly what
@@ -67,12 +72,17 @@ int run(int argc, char* argv[]) {
     kavro::LocalWallClock clock;
     kavro::QtMessageBox messages;
     kavro::InProcessViewerChain viewerChain;
-    kavro::QtClipboard clipboard;
+    // Owns the clipboard from a thread of its own, so that its texts are
+    // served however busy this thread is, and after the event loop has ended.
+    kavro::X11ClipboardOwner clipboard{std::string()};
     // Follows the desktop clipboard from before the window is made, so that
     // the window's own first write at start is seen too. Only the start of
     // the text is ever read, off the user-interface thread.
-    const std::unique_ptr<kavro::ClipboardWatcher> watcher =
-        kavro::createX11ClipboardWatcher(kavro::kClipTextLimit);
+    const auto watcher =
+        std::make_unique<kavro::X11ClipboardWatcher>(kavro::kClipTextLimit, std::string());
+    // The watcher reading the program's own text is no other program
+    // fetching it.
+    clipboard.ignoreRequestsOfClientOf(watcher->requestorWindow());
     kavro::MainWindow mainWindow(
         {tick, clock, messages, chooseSettingsFile(), viewerChain, clipboard,
          [](QWidget& window) {
@@ -113,6 +123,10 @@ int run(int argc, char* argv[]) {
     const int status = QApplication::exec();
     // The watcher outlives the window; nothing may reach the window from it now.
     watcher->setOnChange(nullptr);
+    // However the program was closed, the closing space has just been
+    // placed: it lives only as long as this process unless a clipboard
+    // manager saves it or another program fetches it first.
+    clipboard.handOver(kClipboardHandOverLimit);
     return status;
 }
 

@@ -27,6 +27,11 @@ inline constexpr char kHotKeysHeldByAnotherCopy[] =
 inline constexpr char kHotKeyLockRefused[] =
     "the X server refused the hotkey lock; this copy runs without hotkeys";
 
+// The X server kept the clipboard with a program that took it later than
+// this one asked for it; the text placed is not on the clipboard.
+inline constexpr char kClipboardNotTakenText[] =
+    "the clipboard was not taken: another program holds it since a later time";
+
 // A combination as the user reads it: the modifiers in this order, then the key.
 inline constexpr char kShiftName[] = "Shift+";
 inline constexpr char kControlName[] = "Ctrl+";

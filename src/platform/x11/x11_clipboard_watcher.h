@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,10 @@ class X11ClipboardWatcher final : public ClipboardWatcher {
     ~X11ClipboardWatcher() override;
 
     void setOnChange(std::function<void(const ClipboardSnapshot&)> onChange) override;
+
+    // The window that the watcher's requests come from, so that the
+    // program's own clipboard owner can tell them from other programs'.
+    std::uint32_t requestorWindow() const;
 
   private:
     class Session;

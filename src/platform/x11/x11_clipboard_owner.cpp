@@ -1,0 +1,694 @@
+#include "platform/x11/x11_clipboard_owner.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "platform/platform_texts.h"
+
+// How the clipboard is owned
+//
+// On X11 the clipboard's text lives in the program that owns the CLIPBOARD
+// selection, and other programs ask that program for it whenever they want
+// it. Clipboard managers that copy each new text (and a Wayland compositor's
+// bridge to XWayland) ask a little after every change, so a program that
+// places a text and exits at once leaves them nothing. This owner therefore
+// runs on a thread with a connection of its own: it serves while the
+// user-interface thread is busy or already done, and at the program's end
+// handOver() keeps the last text alive until it has reached someone.
+//
+// The clipboard is taken with a real server timestamp, not CurrentTime: a
+// zero-length append to a property of the owner's window makes the server
+// send a PropertyNotify carrying its time, and that time goes into
+// SetSelectionOwner. The server ignores a take older than the present
+// owner's, so GetSelectionOwner afterwards tells whether the take worked;
+// requests older than the take are refused, as ICCCM asks, and the time is
+// what the TIMESTAMP target answers.
+//
+// Targets served: TARGETS, TIMESTAMP, UTF8_STRING, text/plain;charset=utf-8,
+// TEXT (answered as UTF8_STRING, as other toolkits do) and STRING (Latin-1,
+// offered only when every character of the text has a Latin-1 form). Any
+// other target is refused with property None. A text larger than one request
+// may carry goes by INCR, chunk by chunk as the requestor deletes the
+// property; several transfers may run at once, each with its own copy of the
+// text, so that a new text or a lost clipboard never cuts one short. A
+// requestor that stops deleting is given up after kIncrStepTimeout.
+//
+// XWayland's window manager can take the clipboard from the program with an
+// older text: when XWayland starts on demand for the program's own first
+// connection, its window manager comes up a few milliseconds after the
+// program's first take, and brings the Wayland side's selection over with
+// CurrentTime, which makes the older text look newer. It does so without
+// ever having asked for the program's text, which it does at once for a take
+// it has seen. So when a text's take is lost within kSettleTime to the client
+// that holds WM_Sn, and that client has not asked the program for anything
+// since the take, the clipboard is taken once more with the same text, once
+// per text placed. A Wayland program's copy after it has seen the take, or
+// any other program's at any time, wins as usual.
+//
+// Every request made on a requestor's window is checked, since the window
+// may be gone by then; a failure ends that answer and nothing else.
+//
+// At the end, handOver():
+// - returns at once when the program does not own the clipboard;
+// - asks a CLIPBOARD_MANAGER, if one runs, to SAVE_TARGETS, serves its
+//   requests and waits for its answer;
+// - otherwise serves on until another program (not the program's own
+//   watcher, whose client is told by ignoreRequestsOfClientOf) has fetched the
+//   text in a text target, or another program has taken the clipboard;
+// all for at most the limit it is given. A fetch before handOver() was
+// called counts: a copy-on-change manager that was quick needs no wait.
+
+namespace kavro {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A requestor that takes no INCR chunk for this long is given up.
+constexpr auto kIncrStepTimeout = std::chrono::seconds(2);
+// In server milliseconds: how soon after a take a window manager that has
+// just started may undo it.
+constexpr xcb_timestamp_t kSettleTime = 1000;
+
+struct FreeDeleter {
+    void operator()(void* pointer) const noexcept { std::free(pointer); }
+};
+template <class T>
+using Owned = std::unique_ptr<T, FreeDeleter>;
+
+std::string displayName(const std::string& display) {
+    if (!display.empty()) return display;
+    const char* name = std::getenv("DISPLAY");
+    return name && *name ? name : "(DISPLAY is not set)";
+}
+
+// The text in Latin-1, or nothing when it is no valid UTF-8 or holds a
+// character beyond U+00FF.
+std::optional<std::string> latin1Of(const std::string& utf8) {
+    std::string latin1;
+    latin1.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            latin1.push_back(static_cast<char>(byte));
+        } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size() &&
+                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+            const auto next = static_cast<unsigned char>(utf8[++i]);
+            latin1.push_back(static_cast<char>(((byte & 0x03) << 6) | (next & 0x3F)));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return latin1;
+}
+
+}  // namespace
+
+class X11ClipboardOwner::Session {
+  public:
+    explicit Session(const std::string& display);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs on the owner's thread until stop(), the end of a hand-over, or a
+    // broken connection.
+    void run();
+
+    // From the user-interface thread.
+    void place(std::string text);
+    void ignoreClientOf(std::uint32_t window) {
+        m_ignoredClient.store(window & ~m_resourceMask, std::memory_order_relaxed);
+    }
+    HandOver handOver(std::chrono::milliseconds limit);
+    void stop();
+
+  private:
+    using Text = std::shared_ptr<const std::string>;
+
+    // What a server timestamp was asked for.
+    enum class Purpose { Take, Save };
+    struct Stamp {
+        Purpose purpose;
+        Text text;  // to take the clipboard with
+    };
+
+    // One INCR transfer in progress.
+    struct Incr {
+        xcb_window_t requestor{};
+        xcb_atom_t property{};
+        xcb_atom_t type{};
+        std::string data;  // as served: UTF-8 or Latin-1
+        std::size_t sent{};
+        bool finalSent{};
+        bool counts{};  // a fetch of the current text by another program
+        Clock::time_point deadline;
+    };
+
+    enum class Phase { Serving, HandingOver, AskingManager, Done };
+
+    xcb_atom_t intern(const char* name);
+    bool checked(xcb_void_cookie_t cookie);
+    void wake();
+    void takeCommands();
+    void askTime(Purpose purpose, Text text = nullptr);
+    void dispatch(const xcb_generic_event_t& event);
+    void onTime(xcb_timestamp_t time);
+    void take(Text text, xcb_timestamp_t time);
+    void onSelectionRequest(const xcb_selection_request_event_t& request);
+    bool answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
+    bool putText(const xcb_selection_request_event_t& request, xcb_atom_t property, xcb_atom_t type,
+                 std::string data);
+    void onPropertyNotify(const xcb_property_notify_event_t& event);
+    void onSelectionClear(const xcb_selection_clear_event_t& event);
+    void onSelectionNotify(const xcb_selection_notify_event_t& event);
+    void sendChunk(Incr& incr);
+    void dropIncr(std::size_t index);
+    void beginHandOver();
+    void askManager(xcb_timestamp_t time);
+    void end(HandOver how);
+    void countFetch();
+    xcb_window_t ownerOf(xcb_atom_t selection);
+    bool isIgnored(xcb_window_t requestor) const {
+        const auto ignored = m_ignoredClient.load(std::memory_order_relaxed);
+        return ignored != 0 && (requestor & ~m_resourceMask) == ignored;
+    }
+    Clock::time_point nextDeadline() const;
+
+    xcb_connection_t* m_connection{};
+    int m_wakeFd{-1};
+    xcb_window_t m_window{};
+    std::uint32_t m_resourceMask{};
+    std::size_t m_maxPropertyBytes{};
+    xcb_atom_t m_clipboard{}, m_targets{}, m_timestamp{}, m_utf8String{}, m_textPlainUtf8{},
+        m_text{}, m_incr{}, m_manager{}, m_saveTargets{}, m_timeProbe{}, m_saveProperty{},
+        m_windowManager{};
+    std::atomic<std::uint32_t> m_ignoredClient{0};
+
+    // Shared with the user-interface thread.
+    std::mutex m_mutex;
+    std::condition_variable m_doneChanged;
+    std::optional<std::string> m_placed;                   // guarded
+    std::optional<Clock::time_point> m_handOverRequested;  // guarded
+    std::optional<HandOver> m_result;                      // guarded
+    bool m_stop{false};                                    // guarded
+
+    // The owner's thread only.
+    std::deque<Stamp> m_stamps;  // asked for, in the order the server answers
+    Text m_owned;                // the text while the clipboard is this program's
+    xcb_timestamp_t m_ownedSince{};
+    bool m_fetched{};  // by another program, since the current text was placed
+    // Clients (resource bases) that asked for anything since the take.
+    std::vector<std::uint32_t> m_askedBy;
+    bool m_mayTakeAgain{};  // once per text placed
+    std::vector<Incr> m_incrs;
+    Phase m_phase{Phase::Serving};
+    Clock::time_point m_handOverEnd;
+};
+
+X11ClipboardOwner::Session::Session(const std::string& display) {
+    int screenNumber = 0;
+    m_connection = xcb_connect(display.empty() ? nullptr : display.c_str(), &screenNumber);
+    if (xcb_connection_has_error(m_connection)) {
+        xcb_disconnect(m_connection);
+        throw std::runtime_error("clipboard owner: cannot open the X display " +
+                                 displayName(display));
+    }
+    try {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        m_resourceMask = setup->resource_id_mask;
+        // The basic limit, not the BIG-REQUESTS one: a property that large is
+        // already more than any requestor wants in one piece.
+        m_maxPropertyBytes = std::size_t{setup->maximum_request_length} * 4 - 64;
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+        for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+        if (screens.rem == 0) throw std::runtime_error("clipboard owner: no such X screen");
+
+        m_clipboard = intern("CLIPBOARD");
+        m_targets = intern("TARGETS");
+        m_timestamp = intern("TIMESTAMP");
+        m_utf8String = intern("UTF8_STRING");
+        m_textPlainUtf8 = intern("text/plain;charset=utf-8");
+        m_text = intern("TEXT");
+        m_incr = intern("INCR");
+        m_manager = intern("CLIPBOARD_MANAGER");
+        m_saveTargets = intern("SAVE_TARGETS");
+        m_timeProbe = intern("_KAVRO_TIME");
+        m_saveProperty = intern("_KAVRO_SAVE");
+        m_windowManager = intern(("WM_S" + std::to_string(screenNumber)).c_str());
+
+        // Never mapped; its property changes give server timestamps.
+        m_window = xcb_generate_id(m_connection);
+        const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        if (!checked(xcb_create_window_checked(m_connection, 0, m_window, screens.data->root, 0, 0,
+                                               1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                                               XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                                               &eventMask))) {
+            throw std::runtime_error("clipboard owner: cannot create its window");
+        }
+        m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (m_wakeFd < 0) {
+            throw std::runtime_error(std::string("clipboard owner: eventfd: ") +
+                                     std::strerror(errno));
+        }
+    } catch (...) {
+        xcb_disconnect(m_connection);
+        throw;
+    }
+}
+
+X11ClipboardOwner::Session::~Session() {
+    // The clipboard, if still this program's, goes with the connection.
+    xcb_disconnect(m_connection);
+    close(m_wakeFd);
+}
+
+xcb_atom_t X11ClipboardOwner::Session::intern(const char* name) {
+    const auto cookie =
+        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
+    if (!reply) throw std::runtime_error(std::string("clipboard owner: cannot intern ") + name);
+    return reply->atom;
+}
+
+bool X11ClipboardOwner::Session::checked(xcb_void_cookie_t cookie) {
+    Owned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
+    return !error && !xcb_connection_has_error(m_connection);
+}
+
+void X11ClipboardOwner::Session::wake() {
+    const std::uint64_t one = 1;
+    // Only fails when the counter is full, and then poll() wakes anyway.
+    [[maybe_unused]] const auto written = write(m_wakeFd, &one, sizeof one);
+}
+
+void X11ClipboardOwner::Session::place(std::string text) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_placed = std::move(text);
+    }
+    wake();
+}
+
+void X11ClipboardOwner::Session::stop() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    wake();
+}
+
+X11ClipboardOwner::HandOver X11ClipboardOwner::Session::handOver(std::chrono::milliseconds limit) {
+    std::unique_lock lock(m_mutex);
+    if (m_result) return *m_result;  // the thread has already ended
+    m_handOverRequested = Clock::now() + limit;
+    lock.unlock();
+    wake();
+    lock.lock();
+    // The thread keeps to the limit itself; the margin only guards against a
+    // thread that can no longer run.
+    if (!m_doneChanged.wait_for(lock, limit + std::chrono::milliseconds(500),
+                                [this] { return m_result.has_value(); })) {
+        return HandOver::TimedOut;
+    }
+    return *m_result;
+}
+
+void X11ClipboardOwner::Session::run() {
+    const int fd = xcb_get_file_descriptor(m_connection);
+    while (m_phase != Phase::Done) {
+        takeCommands();
+        if (m_phase == Phase::Done) break;
+        while (Owned<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
+            dispatch(*event);
+            if (m_phase == Phase::Done) break;
+        }
+        if (m_phase == Phase::Done) break;
+        if (xcb_connection_has_error(m_connection)) {
+            end(m_owned ? HandOver::TimedOut : HandOver::NotOwner);
+            break;
+        }
+        const auto now = Clock::now();
+        for (std::size_t i = m_incrs.size(); i-- > 0;) {
+            if (now >= m_incrs[i].deadline) dropIncr(i);
+        }
+        if (m_phase != Phase::Serving && now >= m_handOverEnd) {
+            end(HandOver::TimedOut);
+            break;
+        }
+        xcb_flush(m_connection);
+        int timeout = -1;
+        const auto deadline = nextDeadline();
+        if (deadline != Clock::time_point::max()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+            timeout = static_cast<int>(std::clamp<decltype(left)>(left, 0, 60'000));
+        }
+        pollfd fds[2] = {{fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        poll(fds, 2, timeout);  // EINTR is just another look at the state
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto got = read(m_wakeFd, &count, sizeof count);
+    }
+}
+
+Clock::time_point X11ClipboardOwner::Session::nextDeadline() const {
+    auto deadline = Clock::time_point::max();
+    for (const Incr& incr : m_incrs) deadline = std::min(deadline, incr.deadline);
+    if (m_phase != Phase::Serving) deadline = std::min(deadline, m_handOverEnd);
+    return deadline;
+}
+
+void X11ClipboardOwner::Session::takeCommands() {
+    std::optional<std::string> placed;
+    std::optional<Clock::time_point> handOverEnd;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_stop) {
+            m_phase = Phase::Done;
+            return;
+        }
+        placed.swap(m_placed);
+        if (m_phase == Phase::Serving) handOverEnd.swap(m_handOverRequested);
+    }
+    if (placed) {
+        askTime(Purpose::Take, std::make_shared<const std::string>(std::move(*placed)));
+        m_mayTakeAgain = true;
+    }
+    if (handOverEnd) {
+        m_handOverEnd = *handOverEnd;
+        m_phase = Phase::HandingOver;
+        beginHandOver();
+    }
+}
+
+// The answer comes as a PropertyNotify, in the order asked.
+void X11ClipboardOwner::Session::askTime(Purpose purpose, Text text) {
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, m_window, m_timeProbe, XCB_ATOM_INTEGER,
+                        32, 0, nullptr);
+    m_stamps.push_back({purpose, std::move(text)});
+}
+
+void X11ClipboardOwner::Session::dispatch(const xcb_generic_event_t& event) {
+    switch (event.response_type & 0x7F) {
+        case XCB_PROPERTY_NOTIFY:
+            onPropertyNotify(reinterpret_cast<const xcb_property_notify_event_t&>(event));
+            break;
+        case XCB_SELECTION_REQUEST:
+            onSelectionRequest(reinterpret_cast<const xcb_selection_request_event_t&>(event));
+            break;
+        case XCB_SELECTION_CLEAR:
+            onSelectionClear(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
+            break;
+        case XCB_SELECTION_NOTIFY:
+            onSelectionNotify(reinterpret_cast<const xcb_selection_notify_event_t&>(event));
+            break;
+        default:
+            // Every request that can fail is checked where it is made.
+            break;
+    }
+}
+
+void X11ClipboardOwner::Session::onPropertyNotify(const xcb_property_notify_event_t& event) {
+    if (event.window == m_window) {
+        if (event.atom == m_timeProbe && !m_stamps.empty()) onTime(event.time);
+        return;
+    }
+    if (event.state != XCB_PROPERTY_DELETE) return;
+    for (Incr& incr : m_incrs) {
+        if (incr.requestor == event.window && incr.property == event.atom) {
+            sendChunk(incr);
+            break;
+        }
+    }
+    // Finished transfers leave the list here, so that sendChunk never
+    // invalidates the loop above.
+    for (std::size_t i = m_incrs.size(); i-- > 0;) {
+        if (m_incrs[i].finalSent) dropIncr(i);
+    }
+}
+
+void X11ClipboardOwner::Session::onTime(xcb_timestamp_t time) {
+    Stamp stamp = std::move(m_stamps.front());
+    m_stamps.pop_front();
+    if (stamp.purpose == Purpose::Take) {
+        take(std::move(stamp.text), time);
+    } else if (m_phase == Phase::AskingManager) {
+        askManager(time);
+    }
+    if (m_phase == Phase::HandingOver) beginHandOver();
+}
+
+xcb_window_t X11ClipboardOwner::Session::ownerOf(xcb_atom_t selection) {
+    Owned<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
+    return owner ? owner->owner : xcb_window_t{XCB_NONE};
+}
+
+void X11ClipboardOwner::Session::take(Text text, xcb_timestamp_t time) {
+    xcb_set_selection_owner(m_connection, m_window, m_clipboard, time);
+    m_fetched = false;
+    if (ownerOf(m_clipboard) == m_window) {
+        m_owned = std::move(text);
+        m_ownedSince = time;
+        m_askedBy.clear();
+        return;
+    }
+    // A program that took the clipboard with a later time of its own keeps
+    // it; the text is lost, and the user should hear why.
+    m_owned = nullptr;
+    std::fprintf(stderr, kErrorLineFormat, kClipboardNotTakenText);
+}
+
+void X11ClipboardOwner::Session::onSelectionRequest(const xcb_selection_request_event_t& request) {
+    // Obsolete requestors name no property: the target's name is used then.
+    const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
+    const bool ours = request.selection == m_clipboard && request.owner == m_window && m_owned &&
+                      (request.time == XCB_CURRENT_TIME || request.time >= m_ownedSince);
+    const bool served = ours && answer(request, property);
+    if (ours) m_askedBy.push_back(request.requestor & ~m_resourceMask);
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = served ? property : XCB_NONE;
+    // A requestor gone by now needs no answer.
+    checked(xcb_send_event_checked(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                                   reinterpret_cast<const char*>(&notify)));
+}
+
+bool X11ClipboardOwner::Session::answer(const xcb_selection_request_event_t& request,
+                                        xcb_atom_t property) {
+    const std::string& text = *m_owned;
+    if (request.target == m_targets) {
+        std::vector<xcb_atom_t> targets = {m_targets, m_timestamp, m_utf8String, m_textPlainUtf8,
+                                           m_text};
+        if (latin1Of(text)) targets.push_back(XCB_ATOM_STRING);
+        return checked(xcb_change_property_checked(
+            m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
+            static_cast<std::uint32_t>(targets.size()), targets.data()));
+    }
+    if (request.target == m_timestamp) {
+        return checked(xcb_change_property_checked(m_connection, XCB_PROP_MODE_REPLACE,
+                                                   request.requestor, property, XCB_ATOM_INTEGER,
+                                                   32, 1, &m_ownedSince));
+    }
+    if (request.target == m_utf8String || request.target == m_text) {
+        return putText(request, property, m_utf8String, text);
+    }
+    if (request.target == m_textPlainUtf8) {
+        return putText(request, property, m_textPlainUtf8, text);
+    }
+    if (request.target == XCB_ATOM_STRING) {
+        std::optional<std::string> latin1 = latin1Of(text);
+        return latin1 && putText(request, property, XCB_ATOM_STRING, std::move(*latin1));
+    }
+    return false;
+}
+
+bool X11ClipboardOwner::Session::putText(const xcb_selection_request_event_t& request,
+                                         xcb_atom_t property, xcb_atom_t type, std::string data) {
+    const bool counts = !isIgnored(request.requestor);
+    if (data.size() <= m_maxPropertyBytes) {
+        const bool put = checked(xcb_change_property_checked(
+            m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, type, 8,
+            static_cast<std::uint32_t>(data.size()), data.data()));
+        if (put && counts) countFetch();
+        return put;
+    }
+    // The requestor's deletions of the property ask for the chunks, so its
+    // property changes must reach this connection first.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    if (!checked(xcb_change_window_attributes_checked(m_connection, request.requestor,
+                                                      XCB_CW_EVENT_MASK, &mask))) {
+        return false;
+    }
+    const auto size = static_cast<std::uint32_t>(
+        std::min<std::size_t>(data.size(), std::numeric_limits<std::uint32_t>::max()));
+    if (!checked(xcb_change_property_checked(m_connection, XCB_PROP_MODE_REPLACE, request.requestor,
+                                             property, m_incr, 32, 1, &size))) {
+        return false;
+    }
+    // A requestor that asks again on the same property starts afresh.
+    for (std::size_t i = m_incrs.size(); i-- > 0;) {
+        if (m_incrs[i].requestor == request.requestor && m_incrs[i].property == property) {
+            m_incrs.erase(m_incrs.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    m_incrs.push_back({request.requestor, property, type, std::move(data), 0, false, counts,
+                       Clock::now() + kIncrStepTimeout});
+    return true;
+}
+
+void X11ClipboardOwner::Session::sendChunk(Incr& incr) {
+    const std::size_t size = std::min(m_maxPropertyBytes, incr.data.size() - incr.sent);
+    // The empty chunk after the last one ends the transfer.
+    if (!checked(xcb_change_property_checked(
+            m_connection, XCB_PROP_MODE_REPLACE, incr.requestor, incr.property, incr.type, 8,
+            static_cast<std::uint32_t>(size), incr.data.data() + incr.sent))) {
+        incr.finalSent = true;  // the requestor is gone: drop the transfer
+        incr.counts = false;
+        return;
+    }
+    incr.deadline = Clock::now() + kIncrStepTimeout;
+    if (size == 0) {
+        incr.finalSent = true;
+        if (incr.counts) countFetch();
+        return;
+    }
+    incr.sent += size;
+}
+
+void X11ClipboardOwner::Session::dropIncr(std::size_t index) {
+    const xcb_window_t requestor = m_incrs[index].requestor;
+    m_incrs.erase(m_incrs.begin() + static_cast<std::ptrdiff_t>(index));
+    const bool stillUsed = std::any_of(m_incrs.begin(), m_incrs.end(), [&](const Incr& incr) {
+        return incr.requestor == requestor;
+    });
+    if (stillUsed) return;
+    // Stops the property events of a window that is no business of this
+    // connection any more; a window already gone needs nothing.
+    const std::uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    checked(
+        xcb_change_window_attributes_checked(m_connection, requestor, XCB_CW_EVENT_MASK, &none));
+}
+
+// Only fetches of the text that is on the clipboard now count: a transfer of
+// an earlier text ends its own, apart from the current one.
+void X11ClipboardOwner::Session::countFetch() {
+    m_fetched = true;
+    if (m_phase == Phase::HandingOver) beginHandOver();
+}
+
+void X11ClipboardOwner::Session::onSelectionClear(const xcb_selection_clear_event_t& event) {
+    if (event.selection != m_clipboard || event.owner != m_window || !m_owned) return;
+    if (event.time != XCB_CURRENT_TIME && event.time < m_ownedSince) return;  // an older take
+    Text lost = std::move(m_owned);
+    m_fetched = false;
+    if (m_mayTakeAgain && m_stamps.empty() && event.time - m_ownedSince < kSettleTime) {
+        m_mayTakeAgain = false;
+        const std::uint32_t newOwner = ownerOf(m_clipboard) & ~m_resourceMask;
+        const xcb_window_t windowManager = ownerOf(m_windowManager);
+        if (windowManager != XCB_NONE && newOwner == (windowManager & ~m_resourceMask) &&
+            std::find(m_askedBy.begin(), m_askedBy.end(), newOwner) == m_askedBy.end()) {
+            askTime(Purpose::Take, std::move(lost));
+            return;
+        }
+    }
+    if (m_phase != Phase::Serving && m_stamps.empty()) end(HandOver::Taken);
+}
+
+void X11ClipboardOwner::Session::onSelectionNotify(const xcb_selection_notify_event_t& event) {
+    if (m_phase != Phase::AskingManager || event.requestor != m_window ||
+        event.selection != m_manager || event.target != m_saveTargets) {
+        return;
+    }
+    xcb_delete_property(m_connection, m_window, m_saveProperty);
+    if (event.property != XCB_NONE) {
+        end(HandOver::SavedByManager);
+        return;
+    }
+    // The manager could not save it: serve on for whoever asks next.
+    m_phase = Phase::HandingOver;
+    beginHandOver();
+}
+
+// Decides, once every pending take has been made, whether there is anything
+// left to wait for.
+void X11ClipboardOwner::Session::beginHandOver() {
+    if (!m_stamps.empty() && m_stamps.back().purpose == Purpose::Take) return;
+    if (!m_owned) {
+        end(m_stamps.empty() && m_phase == Phase::HandingOver ? HandOver::NotOwner
+                                                              : HandOver::Taken);
+        return;
+    }
+    if (m_phase != Phase::HandingOver) return;
+    Owned<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, m_manager), nullptr));
+    if (manager && manager->owner != XCB_NONE && m_stamps.empty()) {
+        m_phase = Phase::AskingManager;
+        askTime(Purpose::Save);
+        return;
+    }
+    if (m_fetched) end(HandOver::Fetched);
+}
+
+void X11ClipboardOwner::Session::askManager(xcb_timestamp_t time) {
+    if (!m_owned) {
+        end(HandOver::Taken);
+        return;
+    }
+    // The targets worth saving; the manager asks for each of them.
+    const xcb_atom_t targets[] = {m_utf8String, m_textPlainUtf8};
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, m_saveProperty,
+                        XCB_ATOM_ATOM, 32, 2, targets);
+    xcb_convert_selection(m_connection, m_window, m_manager, m_saveTargets, m_saveProperty, time);
+}
+
+void X11ClipboardOwner::Session::end(HandOver how) {
+    m_phase = Phase::Done;
+    xcb_flush(m_connection);
+    {
+        const std::lock_guard lock(m_mutex);
+        m_result = how;
+    }
+    m_doneChanged.notify_all();
+}
+
+X11ClipboardOwner::X11ClipboardOwner(const std::string& display)
+    : m_session(std::make_unique<Session>(display)) {
+    m_thread = std::thread([this] { m_session->run(); });
+}
+
+X11ClipboardOwner::~X11ClipboardOwner() {
+    m_session->stop();
+    m_thread.join();
+}
+
+void X11ClipboardOwner::setText(const std::string& text) { m_session->place(text); }
+
+void X11ClipboardOwner::ignoreRequestsOfClientOf(std::uint32_t window) {
+    m_session->ignoreClientOf(window);
+}
+
+X11ClipboardOwner::HandOver X11ClipboardOwner::handOver(std::chrono::milliseconds limit) {
+    return m_session->handOver(limit);
+}
+
+}  // namespace kavro
