@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""The closing space outlives the program where a copy-on-change clipboard
+manager runs (parcellite), however the program is closed, and a close with
+nobody watching the clipboard stays quick."""
+
+import os
+import signal
+import subprocess
+import time
+
+import harness
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "data")
+with open(os.path.join(DATA, "first-close.ini"), "rb") as example:
+    SETTINGS = example.read().replace(b"[Form\\Clipboad1]\r\nChecked=0",
+                                      b"[Form\\Clipboad1]\r\nChecked=1")
+
+# No tray icon, no history file, no hotkeys of its own, and every text kept
+# as it is: a lone space is just what it would skip by its defaults.
+PARCELLITE_RC = """[rc]
+use_copy=true
+use_primary=false
+synchronize=false
+save_history=false
+no_icon=true
+ignore_whiteonly=false
+trim_wspace_begend=false
+trim_newline=false
+restore_empty=true
+history_key=
+actions_key=
+menu_key=
+phistory_key=
+"""
+
+
+def clipboard_text(desktop):
+    try:
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=desktop.env,
+                                capture_output=True, timeout=2)
+    except subprocess.TimeoutExpired:
+        return None
+    return result.stdout.decode(errors="replace") if result.returncode == 0 else None
+
+
+def start_parcellite(desktop):
+    config = os.path.join(desktop.env["XDG_CONFIG_HOME"], "parcellite")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "parcelliterc"), "w") as rc:
+        rc.write(PARCELLITE_RC)
+    manager = desktop.spawn(["parcellite", "-n"], "parcellite")
+
+    # Ready once it keeps what a program that has ended put on the clipboard.
+    def keeps_a_text(attempt=[0]):
+        desktop.ensure_running(manager, "parcellite")
+        attempt[0] += 1
+        probe = f"probe {attempt[0]}"
+        # -quiet keeps xclip in the foreground, serving, as this script's child.
+        owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"],
+                                 env=desktop.env, stdin=subprocess.PIPE,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 preexec_fn=harness._end_with_harness)
+        owner.stdin.write(probe.encode())
+        owner.stdin.close()
+        time.sleep(0.8)
+        owner.terminate()
+        owner.wait()
+        time.sleep(0.2)
+        return clipboard_text(desktop) == probe
+    harness.wait_for(keeps_a_text, "parcellite keeping the clipboard", timeout=20)
+    return manager
+
+
+def close_box(desktop, program):
+    desktop.close_window(program.window)
+
+
+def sigterm(desktop, program):
+    program.process.send_signal(signal.SIGTERM)
+
+
+def timed_close(desktop, program, close):
+    started = time.monotonic()
+    close(desktop, program)
+    status = program.exit_status(5.0)
+    return status, time.monotonic() - started
+
+
+def test(desktop, binary, checks):
+    # Nobody watching first: the close waits for no one for at most about a
+    # second. The figure is reported, not judged.
+    program = desktop.start(binary, SETTINGS)
+    status, took = timed_close(desktop, program, close_box)
+    checks.check("with nobody watching the clipboard the program ends with status 0",
+                 status == 0, f"status {status}")
+    print(f"close with nobody watching: {took * 1000:.0f} ms from the close request to the end")
+    checks.check("with nobody watching the close waits no more than about a second",
+                 took < 3.0, f"{took:.2f} s")
+
+    manager = start_parcellite(desktop)
+    for name, close in (("close box", close_box), ("SIGTERM", sigterm)):
+        program = desktop.start(binary, SETTINGS)
+        placed = harness.poll(lambda: clipboard_text(desktop), lambda text: text == "Kavro")
+        checks.check(f"{name}: the main word is on the clipboard at start", placed == "Kavro",
+                     repr(placed))
+        status, took = timed_close(desktop, program, close)
+        checks.check(f"{name}: the program ends with status 0", status == 0, f"status {status}")
+        print(f"{name} with parcellite: {took * 1000:.0f} ms from the close request to the end")
+        # parcellite has taken the clipboard over by now, or takes it at once.
+        left = harness.poll(lambda: clipboard_text(desktop), lambda text: text == " ", timeout=3)
+        checks.check(f"{name}: with parcellite the clipboard holds a space after the close",
+                     left == " ", repr(left))
+        desktop.ensure_running(manager, "parcellite")
+
+
+if __name__ == "__main__":
+    harness.main(test)

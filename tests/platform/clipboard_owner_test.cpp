@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/x11/x11_clipboard_owner.h"
+#include "support/temp_folder.h"
+#include "support/x11_test_processes.h"
+
+// The clipboard owner against real requestors and rivals: xclip pasting and
+// copying, the stand-in clipboard manager of the end-to-end tests, and
+// clients on raw X connections that play the program's own watcher and a
+// window manager. The whole run has a private Xvfb.
+
+namespace kavro {
+
+std::ostream& operator<<(std::ostream& out, X11ClipboardOwner::HandOver how) {
+    constexpr const char* kNames[] = {"NotOwner", "SavedByManager", "Fetched", "Taken", "TimedOut"};
+    return out << kNames[static_cast<int>(how)];
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using HandOver = X11ClipboardOwner::HandOver;
+
+struct FreeDeleter {
+    void operator()(void* pointer) const noexcept { std::free(pointer); }
+};
+template <class T>
+using Owned = std::unique_ptr<T, FreeDeleter>;
+
+// Another X client on a connection of its own, with a window.
+class RawClient {
+  public:
+    RawClient() {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection)) throw std::runtime_error("no X display");
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        window = xcb_generate_id(m_connection);
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_connection, 0, window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &mask);
+        xcb_flush(m_connection);
+    }
+    ~RawClient() { xcb_disconnect(m_connection); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    xcb_atom_t atom(const char* name) {
+        Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            m_connection,
+            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr));
+        return reply ? reply->atom : XCB_NONE;
+    }
+    xcb_window_t ownerOf(const char* selection) {
+        Owned<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+            m_connection, xcb_get_selection_owner(m_connection, atom(selection)), nullptr));
+        return reply ? reply->owner : XCB_NONE;
+    }
+    void take(const char* selection) {
+        xcb_set_selection_owner(m_connection, window, atom(selection), XCB_CURRENT_TIME);
+        ownerOf(selection);  // a round trip: the take has been made
+    }
+    // The clipboard's text in target, or nothing when refused or not in time.
+    std::optional<std::string> fetch(const char* target) {
+        const xcb_atom_t property = atom("_TEST_FETCHED");
+        xcb_convert_selection(m_connection, window, atom("CLIPBOARD"), atom(target), property,
+                              XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+        const auto deadline = Clock::now() + 2s;
+        while (Clock::now() < deadline) {
+            Owned<xcb_generic_event_t> event(xcb_poll_for_event(m_connection));
+            if (!event) {
+                std::this_thread::sleep_for(2ms);
+                continue;
+            }
+            if ((event->response_type & 0x7F) != XCB_SELECTION_NOTIFY) continue;
+            const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event.get());
+            if (notify->property == XCB_NONE) return std::nullopt;
+            Owned<xcb_get_property_reply_t> reply(
+                xcb_get_property_reply(m_connection,
+                                       xcb_get_property(m_connection, 1, window, property,
+                                                        XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+                                       nullptr));
+            if (!reply) return std::nullopt;
+            return std::string(
+                static_cast<const char*>(xcb_get_property_value(reply.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+        }
+        return std::nullopt;
+    }
+
+    xcb_window_t window{};
+
+  private:
+    xcb_connection_t* m_connection{};
+};
+
+template <class Case>
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 3s) {
+    const auto deadline = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+class ClipboardOwnerTest : public testing::Test {
+  protected:
+    // Places the text and waits until the server has given it the clipboard.
+    void place(const std::string& text) {
+        const xcb_window_t before = observer.ownerOf("CLIPBOARD");
+        owner.setText(text);
+        ASSERT_TRUE(eventually([&] {
+            const xcb_window_t now = observer.ownerOf("CLIPBOARD");
+            return now != XCB_NONE && now != before;
+        }));
+    }
+    // xclip's paste of target: its exit status and what it wrote.
+    std::pair<int, std::string> paste(const std::string& target) {
+        const auto out = folder / "pasted";
+        Child xclip({"xclip", "-o", "-selection", "clipboard", "-t", target}, out.string(), true);
+        const int status = xclip.waitForExit(10s);
+        return {status, readFileBytes(out)};
+    }
+    std::chrono::milliseconds timeOf(const std::function<void()>& step) {
+        const auto started = Clock::now();
+        step();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    }
+
+    TempFolder folder;
+    RawClient observer;
+    X11ClipboardOwner owner{std::string()};
+};
+
+struct PasteCase {
+    const char* name;
+    std::string text;
+    const char* target;
+    int status;  // xclip's: 0 served, 1 refused
+    std::string pasted;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* out) { *out << c.name; }
+
+class PasteTest : public ClipboardOwnerTest, public testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteTest, ServesTheTextInEachTextTarget) {
+    const PasteCase& c = GetParam();
+    place(c.text);
+    EXPECT_EQ(paste(c.target), std::make_pair(c.status, c.pasted));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PasteTest,
+    testing::Values(PasteCase{"utf8_string", "Kavro-\xC3\xA9", "UTF8_STRING", 0, "Kavro-\xC3\xA9"},
+                    PasteCase{"mime_utf8", "Kavro-\xC3\xA9", "text/plain;charset=utf-8", 0,
+                              "Kavro-\xC3\xA9"},
+                    PasteCase{"text_as_utf8", "\xE2\x82\xAC", "TEXT", 0, "\xE2\x82\xAC"},
+                    PasteCase{"string_in_latin1", "caf\xC3\xA9", "STRING", 0, "caf\xE9"},
+                    PasteCase{"string_refused_beyond_latin1", "5 \xE2\x82\xAC", "STRING", 1, ""},
+                    PasteCase{"closing_space", " ", "UTF8_STRING", 0, " "},
+                    PasteCase{"targets_without_string", "\xE2\x82\xAC", "TARGETS", 0,
+                              "TARGETS\nTIMESTAMP\nUTF8_STRING\ntext/plain;charset=utf-8\nTEXT\n"},
+                    PasteCase{"image_refused", "Kavro", "image/png", 1, ""}),
+    caseName<PasteCase>);
+
+// Larger than one request may carry: the text goes by INCR, whole.
+TEST_F(ClipboardOwnerTest, LargeTextArrivesWholeThroughIncr) {
+    std::string large;
+    for (int line = 0; large.size() < 3u << 20; ++line)
+        large += "line " + std::to_string(line) + " \xC3\xA9\n";
+    place(large);
+    const auto [status, pasted] = paste("UTF8_STRING");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(pasted.size(), large.size());
+    EXPECT_TRUE(pasted == large);
+}
+
+TEST_F(ClipboardOwnerTest, NewestOfQuickTextsWins) {
+    for (const char* text : {"one", "two", "three"}) owner.setText(text);
+    ASSERT_TRUE(eventually([&] { return observer.fetch("UTF8_STRING") == "three"; }));
+}
+
+TEST_F(ClipboardOwnerTest, HandOverReturnsAtOnceWithoutTheClipboard) {
+    HandOver how{};
+    const auto took = timeOf([&] { how = owner.handOver(1000ms); });
+    EXPECT_EQ(how, HandOver::NotOwner);
+    EXPECT_LT(took, 200ms);
+}
+
+TEST_F(ClipboardOwnerTest, HandOverEndsWhenAnotherProgramTakesTheClipboard) {
+    place(" ");
+    const auto copy = folder / "copied";
+    writeFileBytes(copy, "another");
+    HandOver how{};
+    // xclip takes the clipboard while the hand-over waits.
+    Child xclip(
+        {"sh", "-c", "sleep 0.2; exec xclip -quiet -selection clipboard -i " + copy.string()},
+        "/dev/null", true);
+    const auto took = timeOf([&] { how = owner.handOver(5000ms); });
+    EXPECT_EQ(how, HandOver::Taken);
+    EXPECT_LT(took, 3000ms);
+}
+
+TEST_F(ClipboardOwnerTest, HandOverEndsWhenAnotherProgramFetchedTheText) {
+    place(" ");
+    HandOver how{};
+    Child xclip({"sh", "-c", "sleep 0.2; exec xclip -o -selection clipboard"}, "/dev/null", true);
+    const auto took = timeOf([&] { how = owner.handOver(5000ms); });
+    EXPECT_EQ(how, HandOver::Fetched);
+    EXPECT_LT(took, 3000ms);
+    // Served no more: a later paste finds no owner instead of waiting.
+    EXPECT_EQ(observer.ownerOf("CLIPBOARD"), xcb_window_t{XCB_NONE});
+}
+
+TEST_F(ClipboardOwnerTest, AFetchBeforeTheHandOverNeedsNoWait) {
+    place(" ");
+    ASSERT_EQ(paste("UTF8_STRING"), std::make_pair(0, std::string(" ")));
+    HandOver how{};
+    const auto took = timeOf([&] { how = owner.handOver(5000ms); });
+    EXPECT_EQ(how, HandOver::Fetched);
+    EXPECT_LT(took, 200ms);
+}
+
+// The program's own watcher reads every text it places; that is nobody
+// else having it.
+TEST_F(ClipboardOwnerTest, TheProgramsOwnWatcherDoesNotCountAsAFetch) {
+    RawClient watcher;
+    owner.ignoreRequestsOfClientOf(watcher.window);
+    place(" ");
+    ASSERT_EQ(watcher.fetch("UTF8_STRING"), " ");
+    HandOver how{};
+    const auto took = timeOf([&] { how = owner.handOver(800ms); });
+    EXPECT_EQ(how, HandOver::TimedOut);
+    EXPECT_GE(took, 700ms);
+    EXPECT_LT(took, 1500ms);
+}
+
+TEST_F(ClipboardOwnerTest, AClipboardManagerSavesTheText) {
+    const auto log = folder / "manager.log";
+    Child manager({KAVRO_CLIPBOARD_MANAGER}, log.string());
+    ASSERT_TRUE(eventually([&] { return readFileBytes(log).find("ready") != std::string::npos; }));
+    place("Kavro");
+    EXPECT_EQ(owner.handOver(3000ms), HandOver::SavedByManager);
+    EXPECT_NE(readFileBytes(log).find("saved 4B6176726F"), std::string::npos) << readFileBytes(log);
+}
+
+// A window manager that starts just after the take and takes the clipboard
+// for an older selection, without having asked for this program's text,
+// gives it back; a rival that knew the text, or any other program, keeps it.
+struct RivalCase {
+    const char* name;
+    bool isWindowManager;
+    bool askedFirst;
+    bool takenBack;
+};
+
+void PrintTo(const RivalCase& c, std::ostream* out) { *out << c.name; }
+
+class RivalTest : public ClipboardOwnerTest, public testing::WithParamInterface<RivalCase> {};
+
+TEST_P(RivalTest, OnlyAWindowManagerStartingUpIsOverruled) {
+    const RivalCase& c = GetParam();
+    RawClient rival;
+    if (c.isWindowManager) rival.take("WM_S0");
+    place("Kavro");
+    if (c.askedFirst) {
+        ASSERT_TRUE(rival.fetch("TARGETS").has_value());
+    }
+    rival.take("CLIPBOARD");
+    const bool takenBack = eventually(
+        [&] {
+            const xcb_window_t now = observer.ownerOf("CLIPBOARD");
+            return now != rival.window && now != XCB_NONE;
+        },
+        500ms);
+    EXPECT_EQ(takenBack, c.takenBack);
+    if (c.takenBack) {
+        EXPECT_EQ(observer.fetch("UTF8_STRING"), "Kavro");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RivalTest,
+                         testing::Values(RivalCase{"window_manager_that_never_asked", true, false,
+                                                   true},
+                                         RivalCase{"window_manager_that_asked", true, true, false},
+                                         RivalCase{"other_program", false, false, false}),
+                         caseName<RivalCase>);
+
+TEST(ClipboardOwnerDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
+    try {
+        X11ClipboardOwner owner("no-such-display");
+        FAIL() << "an owner without a display";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("no-such-display"), std::string::npos)
+            << error.what();
+    }
+}
+
+}  // namespace
+}  // namespace kavro
+
+int main(int argc, char* argv[]) {
+    testing::InitGoogleTest(&argc, argv);
+    // Before any thread starts.
+    const kavro::PrivateDisplay display;
+    return RUN_ALL_TESTS();
+}
