@@ -663,6 +663,8 @@ void X11ClipboardOwner::Session::askManager(xcb_timestamp_t time) {
 
 void X11ClipboardOwner::Session::end(HandOver how) {
     m_phase = Phase::Done;
+    // Nobody is served from here on, so nobody may wait for an answer.
+    if (m_owned) xcb_set_selection_owner(m_connection, XCB_NONE, m_clipboard, m_ownedSince);
     xcb_flush(m_connection);
     {
         const std::lock_guard lock(m_mutex);
