@@ -8,11 +8,13 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/session_requests.h"
 #include "app/shown_texts.h"
 #include "app/termination_signals.h"
 #include "clipboard/word_modes.h"
+#include "kavro_version.h"
 #include "platform/clipboard_watcher.h"
 #include "platform/in_process_viewer_chain.h"
 #include "platform/platform_texts.h"
@@ -133,6 +135,24 @@ int run(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    const kavro::CommandLine commandLine = kavro::parseCommandLine({argv + 1, argv + argc});
+    switch (commandLine.action) {
+        case kavro::CommandLine::Action::PrintHelp:
+            std::fputs(kavro::kUsageText, stdout);
+            return 0;
+        case kavro::CommandLine::Action::PrintVersion:
+            std::printf("%s%s\n", kavro::kVersionLineStart, KAVRO_VERSION);
+            return 0;
+        case kavro::CommandLine::Action::Refuse: {
+            char line[512];
+            std::snprintf(line, sizeof line, kavro::kUnknownOptionFormat,
+                          commandLine.refused.c_str());
+            std::fprintf(stderr, kavro::kErrorLineFormat, line);
+            return 2;
+        }
+        case kavro::CommandLine::Action::Run:
+            break;
+    }
     if (!haveXDisplay()) return 1;
     try {
         return run(argc, argv);

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "clipboard/clipboard_texts.h"
+#include "kavro_version.h"
 
 // Every text the strip, its menu, the Option dialog and the Help window show,
 // one block per window. The tests spell the same texts out letter for letter.
@@ -67,10 +68,10 @@ inline const QString kHelpExitButtonCaption = QStringLiteral("Exit");
 inline const QString kSupportMailSubject = QStringLiteral("Kavro");
 
 // The help texts keep the window's own line separator, a carriage return.
-inline const QString kVersionHelpText = QStringLiteral(
-    "Kavro Ver1.33\r"
-    "A stopwatch strip that stays on top\r"
-    "by the Kavro developers");
+inline const QString kVersionHelpText = QStringLiteral("Kavro Ver" KAVRO_VERSION
+                                                       "\r"
+                                                       "A stopwatch strip that stays on top\r"
+                                                       "by the Kavro developers");
 inline const QString kHotKeysHelpText = QStringLiteral(
     "HotKey --> Option\r"
     "Ctrl+K   Key on/off\r"

@@ -29,7 +29,7 @@ with open(os.path.join(DATA, "first-close.ini"), "rb") as example:
 
 INSTALLED = {
     "program": "bin/kavro",
-    "menu entry": "share/applications/kavro.desktop",
+    "menu entry": "share/applications/io.github.kavro.Kavro.desktop",
     "32 x 32 icon": "share/icons/hicolor/32x32/apps/kavro.png",
     "scalable icon": "share/icons/hicolor/scalable/apps/kavro.svg",
 }

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""The Debian package as a distribution would take it.
+
+Usage: check_package.py PACKAGE.deb
+
+lintian finds no error and no warning; the desktop entry and the AppStream
+metainfo validate; the binary is hardened as Debian builds its packages; one
+version number stands everywhere; and the command line answers without a
+display.
+"""
+
+import gzip
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+failures = 0
+
+
+def check(name, ok, detail=""):
+    global failures
+    print(("PASS " if ok else "FAIL ") + name + ("" if ok else f": {detail}"))
+    failures += not ok
+
+
+def run(*command, env=None):
+    return subprocess.run(command, capture_output=True, text=True, env=env, timeout=120)
+
+
+def check_package_tools(deb):
+    lintian = run("lintian", "--tag-display-limit", "0", deb)
+    complaints = [line for line in lintian.stdout.splitlines() if line[:2] in ("E:", "W:")]
+    check("lintian reports no error and no warning", not complaints and lintian.returncode == 0,
+          "\n".join(complaints) or lintian.stderr)
+
+
+def check_contents(root, control):
+    share = os.path.join(root, "usr", "share")
+    desktop = os.path.join(share, "applications", "io.github.kavro.Kavro.desktop")
+    validated = run("desktop-file-validate", desktop)
+    check("desktop-file-validate accepts the desktop entry",
+          validated.returncode == 0 and not validated.stdout.strip(), validated.stdout)
+    metainfo = os.path.join(share, "metainfo", "io.github.kavro.Kavro.metainfo.xml")
+    validated = run("appstreamcli", "validate", "--no-net", metainfo)
+    check("appstreamcli validate accepts the metainfo", validated.returncode == 0,
+          validated.stdout + validated.stderr)
+    component = ElementTree.parse(metainfo).getroot()
+    check("the metainfo launches the desktop entry of the same id",
+          component.findtext("launchable") == component.findtext("id") + ".desktop",
+          ElementTree.tostring(component, encoding="unicode")[:300])
+    check("the metainfo says MIT", component.findtext("project_license") == "MIT")
+
+    with open(os.path.join(share, "doc", "kavro", "copyright")) as file:
+        copyright_text = file.read()
+    check("the copyright file is machine-readable and says MIT (Expat)",
+          copyright_text.startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                    "copyright-format/1.0/") and "License: Expat" in copyright_text)
+    depends = control.get("Depends", "")
+    check("Depends holds what the program loads and draws with",
+          all(name in depends for name in ("libqt6widgets6", "qt6-qpa-plugins", "fonts-liberation")),
+          depends)
+    return {
+        "changelog": gzip.open(os.path.join(share, "doc", "kavro", "changelog.Debian.gz"), "rt")
+        .readline(),
+        "manual page": gzip.open(os.path.join(share, "man", "man1", "kavro.1.gz"), "rt").readline(),
+        "metainfo": component.find("releases/release").get("version"),
+    }
+
+
+def check_hardening(binary):
+    header = run("readelf", "-h", "-l", "-d", binary).stdout
+    check("the program is a position-independent executable",
+          "DYN (Position-Independent Executable" in header and "PIE" in header)
+    check("relocations are read-only and bound at start (relro, now)",
+          "GNU_RELRO" in header and "BIND_NOW" in header)
+    symbols = run("nm", "-D", binary).stdout
+    check("the stack is protected", "__stack_chk_fail" in symbols)
+    check("buffer functions are checked (_FORTIFY_SOURCE)",
+          re.search(r"__\w+_chk\b", symbols.replace("__stack_chk_fail", "")) is not None)
+
+
+def check_command_line(binary, version):
+    env = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    for option in ("--help", "-h"):
+        answer = run(binary, option, env=env)
+        check(f"{option} prints the usage and exits 0",
+              answer.returncode == 0 and answer.stdout.startswith("Usage: kavro") and
+              "kavro.ini" in answer.stdout and not answer.stderr, repr(answer))
+    answer = run(binary, "--version", env=env)
+    check("--version prints the version and exits 0",
+          answer.returncode == 0 and answer.stdout == f"kavro {version}\n", repr(answer))
+    answer = run(binary, "--frobnicate", env=env)
+    lines = answer.stderr.splitlines()
+    check("an unknown option gets one line naming it and exit status 2",
+          answer.returncode == 2 and not answer.stdout and len(lines) == 1 and
+          "--frobnicate" in lines[0] and "--help" in lines[0], repr(answer))
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    deb = sys.argv[1]
+    check_package_tools(deb)
+    fields = run("dpkg-deb", "-f", deb).stdout
+    control = dict(re.findall(r"^(\S+): (.*)$", fields, re.M))
+    upstream = control["Version"].rsplit("-", 1)[0]
+    with tempfile.TemporaryDirectory() as root:
+        subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        places = check_contents(root, control)
+        binary = os.path.join(root, "usr", "bin", "kavro")
+        check_hardening(binary)
+        check_command_line(binary, upstream)
+    places["package"] = control["Version"]
+    check("one version number everywhere",
+          all(upstream in text for text in places.values()), repr(places))
+    print(f"{failures} failed")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
