@@ -112,21 +112,30 @@ void MainWindow::bindHandlers() {
 void MainWindow::startUp() {
     m_strip.timeLabel->setText(kZeroTime);
     m_settings.setFile(m_settingsFile);
-    m_settings.restorePosition();
-    m_settings.restoreHotKeyHolders();
-    m_hotKeys.registerAll();
-    m_settings.restoreWords();
-    m_settings.restoreCheckMarks();
+    {
+        // One reading of the settings file serves every step of the start.
+        const SettingsBatch reading(m_settingsManager);
+        m_settings.restorePosition();
+        m_settings.restoreHotKeyHolders();
+        m_hotKeys.registerAll();
+        m_settings.restoreWords();
+        m_settings.restoreCheckMarks();
+    }
     m_clipboard.modes().placeWordAtStart();
     m_display.applySecMode();
 }
 
 void MainWindow::storeSettings() {
+    // The file is read afresh, so that what others wrote since the start
+    // stays wherever we write nothing, and replaced once with all of the
+    // changes: a kill leaves the old file or the new one, never a mix.
     m_errors.run([this] {
+        SettingsBatch writing(m_settingsManager);
         m_settings.storeHotKeyHolders();
         m_settings.storeWords();
         m_settings.storeCheckMarks();
         m_settings.storePosition();
+        writing.commit();
     });
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "settings/atomic_file.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "settings/settings_filer.h"
 #include "settings/stored_names.h"
@@ -29,6 +30,9 @@ MainWindowSettings::MainWindowSettings(SettingsManager& manager, const Parts& pa
 
 void MainWindowSettings::setFile(const std::filesystem::path& file) {
     m_manager.iniFileName = file.string();
+    // A copy killed while it wrote the file left its temporary file behind;
+    // copies that still run keep theirs.
+    removeStaleTemporaryFiles(file);
 }
 
 void MainWindowSettings::restorePosition() {

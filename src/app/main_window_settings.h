@@ -14,7 +14,9 @@ namespace kavro {
 class HotKeyHolder;
 
 // The main window's settings: read once while the window is created and
-// written once while it closes, each value through its named item.
+// written once while it closes, each value through its named item. The
+// caller opens a SettingsBatch around each of the two sequences, so that the
+// file is read once for the start and replaced once for the close.
 class MainWindowSettings final {
   public:
     struct Parts {
@@ -28,6 +30,7 @@ class MainWindowSettings final {
 
     MainWindowSettings(SettingsManager& manager, const Parts& parts);
 
+    // Also removes what a killed copy left of its last write of the file.
     void setFile(const std::filesystem::path& file);
 
     void restorePosition();

@@ -1,11 +1,16 @@
 #include "settings/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -17,17 +22,73 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void throwErrno(int error) { throw std::system_error(error, std::generic_category()); }
 
-// A FIFO, socket or device has no errno of its own to say why it is no settings file.
-class NotRegularFileCategory : public std::error_category {
+// Reasons that have no errno of their own: a FIFO, socket or device is no settings file, and a
+// file or folder that nobody may write is refused although root could write it.
+enum class FileProblem { NotRegularFile = 1, ReadOnlyFile, ReadOnlyFolder };
+
+class FileProblemCategory : public std::error_category {
   public:
     const char* name() const noexcept override { return "kavro.file"; }
-    std::string message(int) const override { return "not a regular file"; }
+    std::string message(int problem) const override {
+        switch (static_cast<FileProblem>(problem)) {
+        case FileProblem::NotRegularFile:
+            return "not a regular file";
+        case FileProblem::ReadOnlyFile:
+            return "the file is read-only";
+        case FileProblem::ReadOnlyFolder:
+            return "its folder is read-only";
+        }
+        return "unknown problem";
+    }
 };
 
-[[noreturn]] void throwNotRegularFile() {
-    static const NotRegularFileCategory category;
-    throw std::system_error(1, category);
+[[noreturn]] void throwProblem(FileProblem problem) {
+    static const FileProblemCategory category;
+    throw std::system_error(static_cast<int>(problem), category);
 }
+
+[[noreturn]] void throwNotRegularFile() { throwProblem(FileProblem::NotRegularFile); }
+
+// Whether we may change what is at the path, for a file to be replaced or the folder it lies in.
+// The mode bits decide first: where nobody has a write bit, the owner made the entry read-only
+// on purpose, and that holds for root too, although the kernel would let root write anyway (an
+// access() check alone says yes to root). Then the kernel's own check with our effective ids
+// catches a file or folder of someone else's, a read-only mount and the like.
+void requireWritable(const fs::path& path, const struct stat& info, FileProblem readOnly) {
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throwProblem(readOnly);
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) throwErrno(errno);
+}
+
+// Temporary files are named ".<file name>.<pid>-<serial>.tmp". The pid tells whose file it is,
+// so that a start can tell what a killed copy left from what a running copy is writing.
+constexpr std::string_view kTempSuffix = ".tmp";
+
+std::string tempFileName(const fs::path& target, pid_t pid, unsigned serial) {
+    return "." + target.filename().string() + "." + std::to_string(pid) + "-" +
+           std::to_string(serial) + std::string(kTempSuffix);
+}
+
+// The pid in a name of our temporary file pattern for the target, or nothing when the name does
+// not follow the pattern exactly.
+std::optional<pid_t> tempFileOwner(std::string_view name, const fs::path& target) {
+    const std::string prefix = "." + target.filename().string() + ".";
+    if (!name.starts_with(prefix) || !name.ends_with(kTempSuffix)) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    name.remove_suffix(kTempSuffix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto isNumber = [](std::string_view digits) {
+        return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!isNumber(name.substr(0, dash)) || !isNumber(name.substr(dash + 1))) return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+    if (error != std::errc() || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+// A process of that pid exists, ours or another user's.
+bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 class Descriptor {
   public:
@@ -75,19 +136,24 @@ void makeFolders(const fs::path& folder, mode_t mode) {
 
 // A new file beside the one it will replace, in the same folder so that the rename cannot cross
 // file systems. It is removed again unless the rename happened, so a failed write leaves nothing
-// behind.
+// behind; only a kill can leave it, and the next start removes it (removeStaleTemporaryFiles).
+// The file stays open and locked until it has its final name, so that a start of another copy
+// never takes it for a left-over, also where the pid in its name says nothing (another machine
+// on a shared folder, another pid namespace).
 class TempFile {
   public:
     TempFile(const fs::path& target, mode_t mode) {
         static std::atomic<unsigned> serial{0};
         constexpr int kAttempts = 100;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            m_path = target.parent_path() /
-                     ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                      std::to_string(serial++) + ".tmp");
+            m_path = target.parent_path() / tempFileName(target, ::getpid(), serial++);
             // The umask applies, as for any new file; a replaced file's own mode is set on top.
             m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (m_fd >= 0) return;
+            if (m_fd >= 0) {
+                // A file system without locks still has the pid to go by.
+                ::flock(m_fd, LOCK_EX | LOCK_NB);
+                return;
+            }
             if (errno != EEXIST) throwErrno(errno);
         }
         throwErrno(EEXIST);
@@ -123,13 +189,14 @@ class TempFile {
             }
         }
         if (::fsync(m_fd) != 0) throwErrno(errno);
-        const int fd = std::exchange(m_fd, -1);
-        if (::close(fd) != 0) throwErrno(errno);
     }
 
+    // The descriptor, and with it the lock, goes only after the rename. Closing cannot lose data
+    // any more: the fsync above has it on the disk.
     void renameOver(const fs::path& target) {
         if (::rename(m_path.c_str(), target.c_str()) != 0) throwErrno(errno);
         m_renamed = true;
+        ::close(std::exchange(m_fd, -1));
     }
 
   private:
@@ -180,13 +247,47 @@ void replaceFileAtomically(const fs::path& file, std::string_view content,
     const fs::path target = followLinks(file);
     const fs::path folder = target.parent_path();
     if (options.newFolderMode && !folder.empty()) makeFolders(folder, *options.newFolderMode);
+    // A read-only file is kept, whatever the folder allows: a rename needs no write permission
+    // on the file it replaces, so without this check a read-only file would be replaced
+    // silently. A read-only folder keeps its files the same way, also from root.
+    struct stat folderInfo {};
+    const fs::path folderPath = folder.empty() ? fs::path(".") : folder;
+    if (::stat(folderPath.c_str(), &folderInfo) == 0)
+        requireWritable(folderPath, folderInfo, FileProblem::ReadOnlyFolder);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && !S_ISDIR(old.st_mode)) requireWritable(target, old, FileProblem::ReadOnlyFile);
     TempFile temp(target, options.newFileMode);
     if (replacing) temp.takeOverAttributes(old);
     temp.fill(content);
     temp.renameOver(target);
     syncFolder(folder);
+}
+
+std::size_t removeStaleTemporaryFiles(const fs::path& file) noexcept {
+    std::size_t removed = 0;
+    try {
+        const fs::path target = followLinks(file);
+        const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+        const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+        if (!listing) return 0;
+        const int folderFd = ::dirfd(listing.get());
+        while (const dirent* entry = ::readdir(listing.get())) {
+            const std::optional<pid_t> owner = tempFileOwner(entry->d_name, target);
+            if (!owner || isRunning(*owner)) continue;
+            // Only a regular file of ours, never what a link points to.
+            const Descriptor fd(::openat(folderFd, entry->d_name,
+                                         O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+            struct stat info {};
+            if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+            // A lock still held means a writer that the pid did not show.
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
+            if (::unlinkat(folderFd, entry->d_name, 0) == 0) ++removed;
+        }
+    } catch (...) {
+        // Left-overs cost only room; a start must never fail over them.
+    }
+    return removed;
 }
 
 }  // namespace kavro

@@ -35,7 +35,18 @@ struct ReplaceOptions {
 // Replaces the file's content at once: readers and crashes see either the old file or the new
 // one whole. A symbolic link stays and the file it points to is replaced, or created when it is
 // not there yet. On failure the old file is as it was and no temporary file is left.
+//
+// A read-only file is never replaced, and nothing is written into a read-only folder: "read-only"
+// is a mode without any write bit, which counts for root as well, or whatever the kernel refuses
+// our effective user. Such a failure names its reason ("the file is read-only", "its folder is
+// read-only", "Permission denied", "Read-only file system").
 void replaceFileAtomically(const std::filesystem::path& file, std::string_view content,
                            const ReplaceOptions& options = {});
+
+// Removes the temporary files that replacements of the file left when their process was killed:
+// only files of the replacement's own naming pattern beside the file (beside its target, for a
+// link), and only those whose process is gone and whose lock nobody holds, so a copy that is
+// writing right now keeps its file. Returns how many it removed; never fails.
+std::size_t removeStaleTemporaryFiles(const std::filesystem::path& file) noexcept;
 
 }  // namespace kavro

@@ -1,11 +1,9 @@
 #include "settings/ini_store.h"
 
-#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "settings/atomic_file.h"
-#include "settings/ini_text.h"
 
 namespace kavro {
 
@@ -17,58 +15,91 @@ namespace fs = std::filesystem;
     throw IniFileError("Unable to write to " + file.string() + ": " + std::string(reason));
 }
 
-// The current content of the file for an edit: a missing file is empty, but one that exists and
-// cannot be read must not be replaced by our few keys.
-std::string loadForEdit(const fs::path& file) {
-    try {
-        return readWholeFile(file).value_or("");
-    } catch (const std::system_error& error) {
-        fail(file, error.code().message());
-    }
-}
-
-// Readers and crashes see either the old file or the new one, never a mix of the two. A new file
-// gets the mode the umask leaves; the folder must be there already.
-void replaceFile(const fs::path& file, std::string_view content) {
-    try {
-        replaceFileAtomically(file, content);
-    } catch (const std::system_error& error) {
-        fail(file, error.code().message());
-    }
-}
-
 }  // namespace
+
+IniBatch::IniBatch(std::filesystem::path file) : m_filePath(std::move(file)) {}
+
+void IniBatch::load() const {
+    if (m_loaded) return;
+    m_loaded = true;
+    try {
+        m_onDisk = readWholeFile(m_filePath).value_or("");
+    } catch (const std::system_error& error) {
+        // Reads give their defaults, edits report this.
+        m_loadError = error.code().message();
+    }
+    m_text = m_onDisk;
+}
+
+std::string IniBatch::read(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const {
+    load();
+    if (!m_parsed) m_parsed.emplace(m_text);
+    return m_parsed->read(section, key, defaultValue);
+}
+
+void IniBatch::write(std::string_view section, std::string_view key, std::string_view value) {
+    checkNames(section, key);
+    requireLoadedForEdit();
+    setText(IniText(m_text).write(section, key, value));
+}
+
+void IniBatch::remove(std::string_view section, std::string_view key) {
+    checkNames(section, key);
+    requireLoadedForEdit();
+    if (std::optional<std::string> updated = IniText(m_text).remove(section, key))
+        setText(std::move(*updated));
+}
+
+bool IniBatch::hasChanges() const { return m_loaded && m_text != m_onDisk; }
+
+void IniBatch::commit() {
+    if (!hasChanges()) return;
+    // Readers and crashes see either the old file or the new one, never a mix
+    // of the two. A new file gets the mode the umask leaves.
+    try {
+        replaceFileAtomically(m_filePath, m_text);
+    } catch (const std::system_error& error) {
+        fail(m_filePath, error.code().message());
+    }
+    m_onDisk = m_text;
+}
+
+void IniBatch::checkNames(std::string_view section, std::string_view key) const {
+    const std::string_view problem = iniNameProblem(section, key);
+    if (!problem.empty()) fail(m_filePath, problem);
+}
+
+// A missing file is empty, but one that exists and cannot be read must not
+// be replaced by our few keys.
+void IniBatch::requireLoadedForEdit() const {
+    load();
+    if (m_loadError) fail(m_filePath, *m_loadError);
+}
+
+void IniBatch::setText(std::string text) {
+    // The parse points into the old text.
+    m_parsed.reset();
+    m_text = std::move(text);
+}
 
 IniStore::IniStore(std::filesystem::path file) : m_filePath(std::move(file)) {}
 
 std::string IniStore::read(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const {
-    std::string bytes;
-    try {
-        bytes = readWholeFile(m_filePath).value_or("");
-    } catch (const std::system_error&) {
-        // An unreadable file reads as empty: every read gives the default.
-    }
-    return IniText(bytes).read(section, key, defaultValue);
+    return IniBatch(m_filePath).read(section, key, defaultValue);
 }
 
 void IniStore::write(std::string_view section, std::string_view key, std::string_view value) {
-    checkNames(section, key);
-    const std::string old = loadForEdit(m_filePath);
-    const std::string updated = IniText(old).write(section, key, value);
-    if (updated != old) replaceFile(m_filePath, updated);
+    IniBatch batch(m_filePath);
+    batch.write(section, key, value);
+    batch.commit();
 }
 
 void IniStore::remove(std::string_view section, std::string_view key) {
-    checkNames(section, key);
-    const std::string old = loadForEdit(m_filePath);
-    const std::optional<std::string> updated = IniText(old).remove(section, key);
-    if (updated) replaceFile(m_filePath, *updated);
-}
-
-void IniStore::checkNames(std::string_view section, std::string_view key) const {
-    const std::string_view problem = iniNameProblem(section, key);
-    if (!problem.empty()) fail(m_filePath, problem);
+    IniBatch batch(m_filePath);
+    batch.remove(section, key);
+    batch.commit();
 }
 
 }  // namespace kavro

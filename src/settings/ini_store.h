@@ -1,9 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "settings/ini_text.h"
 
 namespace kavro {
 
@@ -14,16 +17,64 @@ class IniFileError : public std::runtime_error {
     using runtime_error::runtime_error;
 };
 
-// Settings in one INI file, read and edited like the Windows private-profile
-// calls. Every access opens the file, reads or edits it and closes it again;
-// nothing is kept in between, so edits by hand or by another process are
-// seen at once.
+// One INI file read once and then read and edited in memory, with the rules
+// of the Windows private-profile calls, and written back whole by commit():
+// one replacement for any number of edits, so that a crash leaves either the
+// old file or the new one, never a mix of both.
+class IniBatch {
+  public:
+    explicit IniBatch(std::filesystem::path file);
+    // The reads' parse points into the batch's own text.
+    IniBatch(const IniBatch&) = delete;
+    IniBatch& operator=(const IniBatch&) = delete;
+
+    // The value, or the default when the section or key is absent, cut to its
+    // first 2,047 bytes. A missing or unreadable file reads as empty.
+    std::string read(std::string_view section, std::string_view key,
+                     std::string_view defaultValue) const;
+
+    // Sets the key in memory, creating the section and key as needed. Refused
+    // names, and a file that exists but cannot be read (our few keys must not
+    // take its place), raise the INI writer's error here.
+    void write(std::string_view section, std::string_view key, std::string_view value);
+
+    // Removes the key's line in memory; an absent key changes nothing.
+    void remove(std::string_view section, std::string_view key);
+
+    // Whether the edits so far give other bytes than the file had.
+    bool hasChanges() const;
+
+    // Replaces the file atomically with the edited text, creating it when it
+    // was not there; with no changes it leaves the file alone. On failure the
+    // file stays as it was and the error names it. The folder must be there.
+    void commit();
+
+    const std::filesystem::path& file() const { return m_filePath; }
+
+  private:
+    void load() const;
+    void checkNames(std::string_view section, std::string_view key) const;
+    void requireLoadedForEdit() const;
+    void setText(std::string text);
+
+    std::filesystem::path m_filePath;
+    // Read at the first access, so that a batch opened early still sees
+    // what was written before its first use.
+    mutable bool m_loaded{false};
+    mutable std::string m_onDisk;
+    mutable std::string m_text;
+    mutable std::optional<std::string> m_loadError;
+    // The parse of m_text for the reads, made again only after an edit.
+    mutable std::optional<IniText> m_parsed;
+};
+
+// Settings in one INI file, one access at a time: every read reads the file,
+// every write or delete reads it and replaces it at once, so edits by hand
+// or by another process are seen at once.
 class IniStore {
   public:
     explicit IniStore(std::filesystem::path file);
 
-    // The value, or the default when the section or key is absent, cut to its
-    // first 2,047 bytes. A missing or unreadable file reads as empty.
     std::string read(std::string_view section, std::string_view key,
                      std::string_view defaultValue) const;
 
@@ -37,8 +88,6 @@ class IniStore {
     const std::filesystem::path& file() const { return m_filePath; }
 
   private:
-    void checkNames(std::string_view section, std::string_view key) const;
-
     std::filesystem::path m_filePath;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,7 +16,12 @@ namespace kavro {
 // The INI file back end: sections and keys of a private-profile file.
 class IniBackEnd final : public SettingsBackEnd {
   public:
-    explicit IniBackEnd(std::filesystem::path file) : m_store(std::move(file)) {}
+    // An access on its own: it reads the file, and a write or delete
+    // replaces it before it returns.
+    explicit IniBackEnd(std::filesystem::path file);
+    // An access within a batch: it is served from, and kept in, the batch's
+    // memory until the batch is committed.
+    explicit IniBackEnd(IniBatch& batch);
 
     std::string read(const std::string& section, const std::string& ident,
                      const std::string& defaultValue) override;
@@ -24,7 +30,8 @@ class IniBackEnd final : public SettingsBackEnd {
     void remove(const std::string& section, const std::string& ident) override;
 
   private:
-    IniStore m_store;
+    std::optional<IniBatch> m_ownBatch;
+    IniBatch& m_batch;
 };
 
 // The registry back end: sections are key paths below a base key, idents are

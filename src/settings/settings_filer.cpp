@@ -205,6 +205,8 @@ std::unique_ptr<IniBackEnd> SettingsFiler::openIniBackEnd() {
         settingsManager.showMessage(kNoIniFileObjectText);
         return nullptr;
     }
+    if (IniBatch* const batch = settingsManager.iniBatch())
+        return std::make_unique<IniBackEnd>(*batch);
     return std::make_unique<IniBackEnd>(settingsManager.iniFileName);
 }
 

@@ -23,7 +23,8 @@ using StringList = std::vector<std::string>;
 // Reads and writes the value of one settings item, in the INI file or the
 // registry store that the manager selects, as one of its value kinds. Every
 // elementary access opens its store, does one read, write or delete and
-// closes it again: nothing is kept open or cached.
+// closes it again: nothing is kept open or cached, except in the memory of a
+// SettingsBatch that the caller has opened around a sequence of accesses.
 //
 // An operation on a filer aimed at no item, or given no object, does nothing;
 // reads then give an empty text, 0 or false.

@@ -1,5 +1,8 @@
 #include "settings/settings_manager.h"
 
+#include <stdexcept>
+
+#include "settings/ini_store.h"
 #include "settings/registry_store.h"
 #include "settings/settings_filer.h"
 #include "settings/settings_texts.h"
@@ -27,5 +30,20 @@ void SettingsManager::showMessage(const std::string& text) const {
 std::unique_ptr<SettingsFiler> SettingsManager::createFiler() {
     return std::make_unique<SettingsFiler>(*this);
 }
+
+IniBatch* SettingsManager::iniBatch() {
+    if (!m_batch || storeKind != SettingsStoreKind::Ini || m_batch->file() != iniFileName)
+        return nullptr;
+    return m_batch.get();
+}
+
+SettingsBatch::SettingsBatch(SettingsManager& manager) : m_manager(manager) {
+    if (m_manager.m_batch) throw std::logic_error("settings batches do not nest");
+    m_manager.m_batch = std::make_unique<IniBatch>(m_manager.iniFileName);
+}
+
+SettingsBatch::~SettingsBatch() { m_manager.m_batch.reset(); }
+
+void SettingsBatch::commit() { m_manager.m_batch->commit(); }
 
 }  // namespace kavro
