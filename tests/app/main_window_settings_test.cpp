@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "app/main_window.h"
 #include "settings/hot_key_holder.h"
 #include "settings/main_window_hot_key_holders.h"
+#include "support/file_events.h"
 #include "support/main_window_test_services.h"
 #include "ui/strip_label.h"
 
@@ -225,6 +230,135 @@ TEST_F(MainWindowSettingsTest, ASaveRequestReportsAnUnwritableFileOnStandardErro
     window.close();
     EXPECT_EQ(messages.shown.size(), 1u);
 }
+
+// --- How often the file is read and replaced ---------------------------------
+
+TEST_F(MainWindowSettingsTest, TheStartReadsTheFileOnceAndWritesNothing) {
+    const std::string handEdited = "; my strip\r\n" + kFirstClose;
+    writeFileBytes(file(), handEdited);
+    FileEvents events(file());
+    ASSERT_TRUE(events.isWatching());
+    makeWindow();
+    EXPECT_EQ(events.opens(), 1u);
+    EXPECT_EQ(events.creations(), 0u);
+    EXPECT_EQ(events.replacements(), 0u);
+    EXPECT_EQ(readFileBytes(file()), handEdited);
+}
+
+struct CloseCase {
+    const char* name;
+    std::optional<std::string> before;  // nothing: no file at the start
+    std::function<void(MainWindow&)> change;
+    std::string after;
+    std::size_t replacements;
+};
+
+class CloseReplacementTest : public MainWindowSettingsTest,
+                             public testing::WithParamInterface<CloseCase> {};
+
+// However many values change, the close reads the file once and replaces it
+// once, with the bytes that one write after the other gives; when nothing
+// changes, it replaces nothing.
+TEST_P(CloseReplacementTest, TheCloseReplacesTheFileOnceOrNotAtAll) {
+    const CloseCase& c = GetParam();
+    MainWindow& window = makeWindow(c.before);
+    c.change(window);
+    FileEvents events(file());
+    ASSERT_TRUE(events.isWatching());
+    window.close();
+    EXPECT_EQ(events.opens(), c.before ? 1u : 0u);
+    EXPECT_EQ(events.replacements(), c.replacements);
+    EXPECT_EQ(events.creations(), c.replacements);  // one temporary file per replacement
+    EXPECT_EQ(readFileBytes(file()), c.after);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+const std::string kMoved = replaced(replaced(kFirstClose, "Top=250", "Top=40"), "Left=250", "Left=30");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CloseReplacementTest,
+    testing::Values(
+        CloseCase{"FirstClose", std::nullopt, [](MainWindow&) {}, kFirstClose, 1},
+        CloseCase{"NothingChanged", kFirstClose, [](MainWindow&) {}, kFirstClose, 0},
+        CloseCase{"Moved", kFirstClose, [](MainWindow& w) { w.move(30, 40); }, kMoved, 1},
+        CloseCase{"MovedWithModesAndAnOldLayout",
+                  // Lines of an older write: a stream one line longer, LF line
+                  // ends in one section. The close deletes, rewrites and keeps.
+                  replaced(replaced(kFirstClose, "prop_c=6\r\n", "prop_c=7\r\n"),
+                           "[Form\\HotKey6]", "prop_d6=00\r\n[Form\\HotKey6]") +
+                      "[Mine]\nkeep=1\n",
+                  [](MainWindow& w) {
+                      w.move(30, 40);
+                      w.stripMenu().secModeEntry->trigger();
+                      w.stripMenu().clipHintEntry->trigger();
+                  },
+                  replaced(replaced(kMoved, "[Form\\sec1]\r\nChecked=0",
+                                    "[Form\\sec1]\r\nChecked=1"),
+                           "[Form\\ClipHint1]\r\nChecked=0", "[Form\\ClipHint1]\r\nChecked=1") +
+                      "[Mine]\nkeep=1\n",
+                  1}),
+    [](const testing::TestParamInfo<CloseCase>& param) { return param.param.name; });
+
+TEST_F(MainWindowSettingsTest, TheCloseReadsTheFileAfresh) {
+    MainWindow& window = makeWindow(kFirstClose);
+    // Another copy or an editor changes the file while this copy runs: what
+    // the close writes wins, everything else stays as they left it.
+    const std::string theirs =
+        "; theirs\r\n" + replaced(replaced(kFirstClose, "Top=250", "Top=7"), "AsString=Kavro",
+                                  "AsString=Theirs") +
+        "[Theirs]\r\nkey=1\r\n";
+    writeFileBytes(file(), theirs);
+    window.close();
+    EXPECT_EQ(readFileBytes(file()),
+              replaced(replaced(theirs, "Top=7", "Top=250"), "AsString=Theirs", "AsString=Kavro"));
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    mode_t fileMode;  // 0: no file
+    mode_t folderMode;
+    const char* reason;
+};
+
+class ReadOnlyCloseTest : public MainWindowSettingsTest,
+                          public testing::WithParamInterface<ReadOnlyCase> {};
+
+// Also as root, which the kernel would let replace anything: the file keeps
+// its bytes and mode, the error is shown once and the window still closes.
+TEST_P(ReadOnlyCloseTest, TheFileIsKeptAndTheCloseGoesOn) {
+    const ReadOnlyCase& c = GetParam();
+    const std::filesystem::path folder = file().parent_path();
+    const std::string before = replaced(kFirstClose, "Top=250", "Top=10");
+    MainWindow& window = makeWindow(c.fileMode != 0 ? std::optional(before) : std::nullopt);
+    window.show();
+    window.move(30, 40);  // something to write
+    if (c.fileMode != 0) ::chmod(file().c_str(), c.fileMode);
+    ::chmod(folder.c_str(), c.folderMode);
+    const bool closed = window.close();
+    ::chmod(folder.c_str(), 0700);
+
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Unable to write to " + file().string() + ": " + c.reason);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++entries;
+    EXPECT_EQ(entries, c.fileMode != 0 ? 1u : 0u) << "a temporary file was left";
+    if (c.fileMode == 0) return;
+    EXPECT_EQ(readFileBytes(file()), before);
+    struct stat info {};
+    ASSERT_EQ(::stat(file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.fileMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadOnlyCloseTest,
+    testing::Values(ReadOnlyCase{"ReadOnlyFile", 0444, 0700, "the file is read-only"},
+                    ReadOnlyCase{"ReadOnlyFolder", 0644, 0500, "its folder is read-only"},
+                    ReadOnlyCase{"ReadOnlyFolderWithoutFile", 0, 0500, "its folder is read-only"}),
+    [](const testing::TestParamInfo<ReadOnlyCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace kavro
