@@ -1,9 +1,13 @@
 #include "settings/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -362,6 +367,104 @@ TEST_F(ReplaceTest, AFailedRenameLeavesNoTemporaryFile) {
     fs::create_directory(m_file);
     put(m_file / "inside", "kept");
     expectFailure(m_file, {}, "Is a directory");
+}
+
+// --- What killed writers leave ------------------------------------------------
+
+// A pid that no process has any more.
+pid_t endedPid() {
+    const pid_t child = ::fork();
+    if (child == 0) std::_Exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Another process that runs until the test ends, holding a lock on one file the
+// way a writer holds it on its temporary file.
+class RunningWriter {
+  public:
+    explicit RunningWriter(const fs::path& locked) {
+        int ready[2];
+        if (::pipe(ready) != 0) std::abort();
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int fd = ::open(locked.c_str(), O_RDWR | O_CREAT, 0600);
+            const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+            if (::write(ready[1], held ? "1" : "0", 1) != 1) std::_Exit(1);
+            for (;;) ::pause();
+        }
+        char held = '0';
+        if (::read(ready[0], &held, 1) != 1 || held != '1') std::abort();
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~RunningWriter() {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    RunningWriter(const RunningWriter&) = delete;
+    RunningWriter& operator=(const RunningWriter&) = delete;
+
+    pid_t pid() const { return m_pid; }
+
+  private:
+    pid_t m_pid;
+};
+
+std::set<std::string> entryNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(StaleTemporaryFiles, OnlyThoseOfEndedWritersAreRemoved) {
+    ScratchFolder folder;
+    const fs::path file = folder.path / "kavro.ini";
+    put(file, "[s]\r\nk=v\r\n");
+    const std::string dead = std::to_string(endedPid());
+    const std::string deadButLocked = std::to_string(endedPid());
+    const std::string stale = ".kavro.ini." + dead;
+    const RunningWriter writer(folder.path / (".kavro.ini." + deadButLocked + "-0.tmp"));
+    const std::string running = ".kavro.ini." + std::to_string(writer.pid()) + "-0.tmp";
+
+    const std::set<std::string> kept = {
+        "kavro.ini",
+        running,  // its writer may not have taken its lock yet
+        ".kavro.ini." + deadButLocked + "-0.tmp",  // pid of another machine or namespace
+        // Other names, however alike
+        stale + ".tmp", ".kavro.ini.-0.tmp", stale + "-x.tmp", stale + "-0.tmp~",
+        "kavro.ini." + dead + "-0.tmp", ".other.ini." + dead + "-0.tmp", stale + "-0.tmp.bak",
+        ".kavro.ini.0-0.tmp",
+        // Not regular files
+        stale + "-3.tmp", stale + "-4.tmp"};
+    for (const std::string& name : kept) {
+        if (!fs::exists(folder.path / name)) put(folder.path / name, "kept");
+    }
+    fs::remove(folder.path / (stale + "-3.tmp"));
+    fs::create_directory(folder.path / (stale + "-3.tmp"));
+    fs::remove(folder.path / (stale + "-4.tmp"));
+    fs::create_symlink("kavro.ini", folder.path / (stale + "-4.tmp"));
+    put(folder.path / (stale + "-0.tmp"), "[s]\r\nk=");  // cut short by the kill
+    put(folder.path / (stale + "-17.tmp"), "[s]\r\nk=w\r\n");
+
+    EXPECT_EQ(removeStaleTemporaryFiles(file), 2u);
+    EXPECT_EQ(entryNames(folder.path), kept);
+    EXPECT_EQ(bytes(file), "[s]\r\nk=v\r\n");
+}
+
+// A settings file that is a link: the temporary files lie beside its target.
+TEST(StaleTemporaryFiles, BesideTheTargetOfALink) {
+    ScratchFolder folder;
+    fs::create_directory(folder.path / "real");
+    put(folder.path / "real" / "kavro.ini", "x");
+    fs::create_symlink("real/kavro.ini", folder.path / "kavro.ini");
+    const std::string stale = ".kavro.ini." + std::to_string(endedPid()) + "-0.tmp";
+    put(folder.path / "real" / stale, "x");
+    put(folder.path / stale, "not beside the target");
+    EXPECT_EQ(removeStaleTemporaryFiles(folder.path / "kavro.ini"), 1u);
+    EXPECT_EQ(entryNames(folder.path / "real"), std::set<std::string>{"kavro.ini"});
+    EXPECT_TRUE(fs::exists(folder.path / stale));
 }
 
 }  // namespace

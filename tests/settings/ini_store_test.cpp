@@ -413,11 +413,11 @@ class IniFileTest : public testing::Test {
     const std::string m_old = "; mine\r\n[Main]\r\nWord=old\r\n";
 };
 
+// Root could write there, but a folder without write bits is kept from root too.
 TEST_F(IniFileTest, ReadOnlyFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     put(m_file, m_old);
     fs::permissions(m_folder.path, fs::perms::owner_read | fs::perms::owner_exec);
-    expectFailedWrite(m_file, "Permission denied");
+    expectFailedWrite(m_file, "its folder is read-only");
 }
 
 TEST_F(IniFileTest, MissingFolder) {

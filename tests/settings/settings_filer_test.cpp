@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 
 #include "settings/component_owner.h"
 #include "settings/font_color_text.h"
@@ -226,6 +227,50 @@ TEST_F(FilerTest, ADamagedCountCostsNoMoreThanTheStoredKeys) {
     filerFor("Blob").writeStream(&empty);
     EXPECT_EQ(stored(), "[S]\r\n");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+// In a batch the filer's accesses stay in memory until the commit; without
+// one, or on another file than the batch's, each access goes to the file.
+TEST_F(FilerTest, ABatchKeepsTheWritesInMemoryUntilItsCommit) {
+    manager.items.add({"List", "Lists", "L", ""});
+    manager.items.add({"Word", "pword", "AsString", "Kavro"});
+    store("[Lists]\r\nL_ItemCount=3\r\nL_Item0=a\r\nL_Item1=b\r\nL_Item2=c\r\n");
+    const StringList two{"x", "y"};
+    {
+        SettingsBatch batch(manager);
+        EXPECT_THROW(SettingsBatch{manager}, std::logic_error);
+        filerFor("List").writeStrings(&two);
+        filerFor("Word").writeString("mine");
+        EXPECT_EQ(filerFor("Word").readString(), "mine");
+        StringList read;
+        filerFor("List").readStrings(&read);
+        EXPECT_EQ(read, two);
+        EXPECT_EQ(stored(), "[Lists]\r\nL_ItemCount=3\r\nL_Item0=a\r\nL_Item1=b\r\nL_Item2=c\r\n");
+        batch.commit();
+    }
+    const std::string committed =
+        "[Lists]\r\nL_ItemCount=2\r\nL_Item0=x\r\nL_Item1=y\r\n[pword]\r\nAsString=mine\r\n";
+    EXPECT_EQ(stored(), committed);
+
+    {
+        // Ended without a commit, as after an error: nothing is written.
+        SettingsBatch batch(manager);
+        filerFor("Word").writeString("lost");
+    }
+    EXPECT_EQ(stored(), committed);
+
+    {
+        SettingsBatch batch(manager);
+        const std::string batchFile = manager.iniFileName;
+        manager.iniFileName = (folder / "other.ini").string();
+        filerFor("Word").writeString("other");
+        EXPECT_EQ(readFileBytes(folder / "other.ini"), "[pword]\r\nAsString=other\r\n");
+        manager.iniFileName = batchFile;
+    }
+    filerFor("Word").writeString("direct");
+    EXPECT_EQ(stored(), "[Lists]\r\nL_ItemCount=2\r\nL_Item0=x\r\nL_Item1=y\r\n[pword]\r\n"
+                        "AsString=direct\r\n");
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST(HexLinesTest, DecodesForgivingly) {
