@@ -31,12 +31,12 @@ class FileProblemCategory : public std::error_category {
     const char* name() const noexcept override { return "kavro.file"; }
     std::string message(int problem) const override {
         switch (static_cast<FileProblem>(problem)) {
-        case FileProblem::NotRegularFile:
-            return "not a regular file";
-        case FileProblem::ReadOnlyFile:
-            return "the file is read-only";
-        case FileProblem::ReadOnlyFolder:
-            return "its folder is read-only";
+            case FileProblem::NotRegularFile:
+                return "not a regular file";
+            case FileProblem::ReadOnlyFile:
+                return "the file is read-only";
+            case FileProblem::ReadOnlyFolder:
+                return "its folder is read-only";
         }
         return "unknown problem";
     }
@@ -276,8 +276,9 @@ std::size_t removeStaleTemporaryFiles(const fs::path& file) noexcept {
             const std::optional<pid_t> owner = tempFileOwner(entry->d_name, target);
             if (!owner || isRunning(*owner)) continue;
             // Only a regular file of ours, never what a link points to.
-            const Descriptor fd(::openat(folderFd, entry->d_name,
-                                         O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+            const Descriptor fd(
+                ::openat(folderFd, entry->d_name,
+                         O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
             struct stat info {};
             if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
             // A lock still held means a writer that the pid did not show.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <QAction>
@@ -273,7 +272,8 @@ TEST_P(CloseReplacementTest, TheCloseReplacesTheFileOnceOrNotAtAll) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-const std::string kMoved = replaced(replaced(kFirstClose, "Top=250", "Top=40"), "Left=250", "Left=30");
+const std::string kMoved =
+    replaced(replaced(kFirstClose, "Top=250", "Top=40"), "Left=250", "Left=30");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CloseReplacementTest,
@@ -281,22 +281,22 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"FirstClose", std::nullopt, [](MainWindow&) {}, kFirstClose, 1},
         CloseCase{"NothingChanged", kFirstClose, [](MainWindow&) {}, kFirstClose, 0},
         CloseCase{"Moved", kFirstClose, [](MainWindow& w) { w.move(30, 40); }, kMoved, 1},
-        CloseCase{"MovedWithModesAndAnOldLayout",
-                  // Lines of an older write: a stream one line longer, LF line
-                  // ends in one section. The close deletes, rewrites and keeps.
-                  replaced(replaced(kFirstClose, "prop_c=6\r\n", "prop_c=7\r\n"),
-                           "[Form\\HotKey6]", "prop_d6=00\r\n[Form\\HotKey6]") +
-                      "[Mine]\nkeep=1\n",
-                  [](MainWindow& w) {
-                      w.move(30, 40);
-                      w.stripMenu().secModeEntry->trigger();
-                      w.stripMenu().clipHintEntry->trigger();
-                  },
-                  replaced(replaced(kMoved, "[Form\\sec1]\r\nChecked=0",
-                                    "[Form\\sec1]\r\nChecked=1"),
-                           "[Form\\ClipHint1]\r\nChecked=0", "[Form\\ClipHint1]\r\nChecked=1") +
-                      "[Mine]\nkeep=1\n",
-                  1}),
+        CloseCase{
+            "MovedWithModesAndAnOldLayout",
+            // Lines of an older write: a stream one line longer, LF line
+            // ends in one section. The close deletes, rewrites and keeps.
+            replaced(replaced(kFirstClose, "prop_c=6\r\n", "prop_c=7\r\n"), "[Form\\HotKey6]",
+                     "prop_d6=00\r\n[Form\\HotKey6]") +
+                "[Mine]\nkeep=1\n",
+            [](MainWindow& w) {
+                w.move(30, 40);
+                w.stripMenu().secModeEntry->trigger();
+                w.stripMenu().clipHintEntry->trigger();
+            },
+            replaced(replaced(kMoved, "[Form\\sec1]\r\nChecked=0", "[Form\\sec1]\r\nChecked=1"),
+                     "[Form\\ClipHint1]\r\nChecked=0", "[Form\\ClipHint1]\r\nChecked=1") +
+                "[Mine]\nkeep=1\n",
+            1}),
     [](const testing::TestParamInfo<CloseCase>& param) { return param.param.name; });
 
 TEST_F(MainWindowSettingsTest, TheCloseReadsTheFileAfresh) {
@@ -304,8 +304,8 @@ TEST_F(MainWindowSettingsTest, TheCloseReadsTheFileAfresh) {
     // Another copy or an editor changes the file while this copy runs: what
     // the close writes wins, everything else stays as they left it.
     const std::string theirs =
-        "; theirs\r\n" + replaced(replaced(kFirstClose, "Top=250", "Top=7"), "AsString=Kavro",
-                                  "AsString=Theirs") +
+        "; theirs\r\n" +
+        replaced(replaced(kFirstClose, "Top=250", "Top=7"), "AsString=Kavro", "AsString=Theirs") +
         "[Theirs]\r\nkey=1\r\n";
     writeFileBytes(file(), theirs);
     window.close();

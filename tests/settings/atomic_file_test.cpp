@@ -430,7 +430,7 @@ TEST(StaleTemporaryFiles, OnlyThoseOfEndedWritersAreRemoved) {
 
     const std::set<std::string> kept = {
         "kavro.ini",
-        running,  // its writer may not have taken its lock yet
+        running,                                   // its writer may not have taken its lock yet
         ".kavro.ini." + deadButLocked + "-0.tmp",  // pid of another machine or namespace
         // Other names, however alike
         stale + ".tmp", ".kavro.ini.-0.tmp", stale + "-x.tmp", stale + "-0.tmp~",

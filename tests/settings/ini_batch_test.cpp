@@ -164,7 +164,8 @@ class ReadOnlyTest : public testing::TestWithParam<std::tuple<ReadOnlyCase, Runn
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(pipeEnds[0]);
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(m_user->gid, m_user->gid, m_user->gid) ||
+            if (::setgroups(0, nullptr) != 0 ||
+                ::setresgid(m_user->gid, m_user->gid, m_user->gid) ||
                 ::setresuid(m_user->uid, m_user->uid, m_user->uid) != 0)
                 std::_Exit(2);
             const std::string reason = write();
@@ -242,8 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "its folder is read-only", "its folder is read-only"},
             // Write bits for someone else only: root may write, the user not.
             ReadOnlyCase{"AnotherUsersFile", 0644, 0755, true, false, "", "Permission denied"},
-            ReadOnlyCase{"AnotherUsersFolder", 0666, 0755, false, true, "",
-                         "Permission denied"}),
+            ReadOnlyCase{"AnotherUsersFolder", 0666, 0755, false, true, "", "Permission denied"}),
         testing::Values(Runner::Root, Runner::User)),
     [](const testing::TestParamInfo<std::tuple<ReadOnlyCase, Runner>>& param) {
         return std::string(std::get<0>(param.param).name) +

@@ -268,8 +268,9 @@ TEST_F(FilerTest, ABatchKeepsTheWritesInMemoryUntilItsCommit) {
         manager.iniFileName = batchFile;
     }
     filerFor("Word").writeString("direct");
-    EXPECT_EQ(stored(), "[Lists]\r\nL_ItemCount=2\r\nL_Item0=x\r\nL_Item1=y\r\n[pword]\r\n"
-                        "AsString=direct\r\n");
+    EXPECT_EQ(stored(),
+              "[Lists]\r\nL_ItemCount=2\r\nL_Item0=x\r\nL_Item1=y\r\n[pword]\r\n"
+              "AsString=direct\r\n");
     EXPECT_TRUE(messages.shown.empty());
 }
 
