@@ -1,6 +1,8 @@
 #include "settings/ini_text.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 namespace kavro {
 
@@ -22,23 +24,48 @@ std::string_view trimLeft(std::string_view text) {
     return text;
 }
 
+constexpr std::string_view kCrLf = "\r\n";
+
 // Names match without regard to ASCII letter case only: other bytes of UTF-8
-// names must be equal, as no locale decides what their case is.
-bool sameName(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
+// names must be equal, as no locale decides what their case is. The index
+// holds names in this folded form.
+std::string foldName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
 }
 
+// The name of the section that a line opens, read the way the Windows
+// private-profile calls read headers, so that a file tidied by hand in any of
+// these ways still names the section it meant:
+// - A line whose first non-blank byte is "[" is a header, whatever follows:
+//   it is never a key, which is why no key name may start with "[".
+// - The name ends at the first "]"; whatever follows it on the line, a
+//   comment or a stray second "]", is not part of the name. So "[a]b]" is "a".
+// - Without any "]", the name is the rest of the line: "[Form\sec1   " is
+//   "Form\sec1" (the line's trailing blanks were trimmed before).
+// - Blanks between the brackets and the name are not part of the name, and
+//   blanks inside it are: "[ Form\sec1 ]" is "Form\sec1", "[a  b]" keeps both
+//   spaces. A second "[" is an ordinary byte: "[[a]" is "[a".
+// - "[", "[]" and "[  ]" open a section with the empty name. No lookup can
+//   reach it, as empty section names are refused, but it still ends the
+//   section above it: its keys are nobody's.
+std::string_view headerName(std::string_view trimmedLine) {
+    std::string_view name = trimmedLine.substr(1);
+    name = name.substr(0, name.find(']'));
+    return trimIniBlanks(name);
+}
+
+// How a line reads. Leading and trailing blanks of the line never count, so
+// an indented header or key reads as if it stood at the start of the line.
 void classify(std::string_view content, IniLine& line) {
     content = trimIniBlanks(content);
     if (content.empty()) return;
-    const std::size_t close = content.rfind(']');
-    if (content.front() == '[' && close != std::string_view::npos) {
+    if (content.front() == '[') {
         line.kind = IniLine::Kind::Section;
-        line.name = content.substr(1, close - 1);
+        line.name = headerName(content);
         return;
     }
     line.kind = IniLine::Kind::Key;
@@ -68,8 +95,6 @@ std::string unquote(std::string_view value) {
 std::string clippedDefault(std::string_view defaultValue) {
     return std::string(trimRight(defaultValue.substr(0, kIniValueLimit)));
 }
-
-bool hasLineEnd(const IniLine& line) { return line.contentEnd != line.end; }
 
 }  // namespace
 
@@ -118,7 +143,7 @@ std::string_view iniNameProblem(std::string_view section, std::string_view key) 
     if (section.empty()) return "the section name is empty";
     if (section.find_first_of(kLineBreaks) != std::string_view::npos)
         return "the section name holds a line break or NUL";
-    // Our reader takes the last "]" of a header, but others stop at the first.
+    // A header's name ends at its first "]", so the name would read back cut.
     if (section.find(']') != std::string_view::npos) return "the section name holds \"]\"";
     if (key.empty()) return "the key name is empty";
     if (key.find_first_of(kLineBreaks) != std::string_view::npos)
@@ -144,88 +169,220 @@ std::string encodeIniValue(std::string_view value) {
     return blankEnds || quoted ? '"' + text + '"' : text;
 }
 
-IniText::IniText(std::string_view text) : m_text(text), m_lines(parseIniLines(text)) {}
+IniDocument::IniDocument(std::string text) {
+    m_storage.push_back(std::move(text));
+    parse();
+}
+
+IniDocument::IniDocument(const IniDocument& other) : IniDocument(other.text()) {}
+
+IniDocument& IniDocument::operator=(const IniDocument& other) {
+    if (this != &other) *this = IniDocument(other.text());
+    return *this;
+}
+
+void IniDocument::parse() {
+    const std::string_view text = m_storage.front();
+    m_bomSize = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    const std::vector<IniLine> parsed = parseIniLines(text);
+    m_lines.reserve(parsed.size());
+    // Lines above the first header, and those of a section whose name came
+    // before, belong to no section that a lookup reaches.
+    std::size_t current = kNone;
+    for (const IniLine& line : parsed) {
+        const std::size_t index = m_lines.size();
+        Line& added = m_lines.emplace_back();
+        added.kind = line.kind;
+        added.content = text.substr(line.begin, line.contentEnd - line.begin);
+        added.lineEnd = text.substr(line.contentEnd, line.end - line.contentEnd);
+        added.name = line.name;
+        added.value = line.value;
+        added.previous = m_last;
+        if (m_last != kNone) m_lines[m_last].next = index;
+        if (m_first == kNone) m_first = index;
+        m_last = index;
+        if (line.kind == IniLine::Kind::Section) {
+            const bool isFirst =
+                m_sectionIndex.try_emplace(foldName(line.name), m_sections.size()).second;
+            current = kNone;
+            if (isFirst) {
+                current = m_sections.size();
+                m_sections.push_back(Section{index, index, {}});
+            }
+        } else if (line.kind == IniLine::Kind::Key && current != kNone) {
+            m_sections[current].keys[foldName(line.name)].push_back(index);
+            m_sections[current].lastContent = index;
+        }
+    }
+}
+
+std::size_t IniDocument::append(std::string_view content, std::string_view lineEnd,
+                                std::size_t after) {
+    const std::size_t index = m_lines.size();
+    Line& line = m_lines.emplace_back();
+    line.previous = after;
+    line.next = after == kNone ? m_first : m_lines[after].next;
+    if (line.next != kNone) {
+        m_lines[line.next].previous = index;
+    } else {
+        m_last = index;
+    }
+    if (after != kNone) {
+        m_lines[after].next = index;
+    } else {
+        m_first = index;
+    }
+    line.lineEnd = lineEnd;
+    setContent(index, std::string(content));
+    return index;
+}
+
+void IniDocument::setContent(std::size_t index, std::string content) {
+    Line& line = m_lines[index];
+    line.content = m_storage.emplace_back(std::move(content));
+    IniLine parsed;
+    classify(line.content, parsed);
+    line.kind = parsed.kind;
+    line.name = parsed.name;
+    line.value = parsed.value;
+}
+
+void IniDocument::unlink(std::size_t index) {
+    const Line& line = m_lines[index];
+    if (line.previous != kNone) {
+        m_lines[line.previous].next = line.next;
+    } else {
+        m_first = line.next;
+    }
+    if (line.next != kNone) {
+        m_lines[line.next].previous = line.previous;
+    } else {
+        m_last = line.previous;
+    }
+}
+
+const IniDocument::Section* IniDocument::findSection(std::string_view section) const {
+    const auto found = m_sectionIndex.find(foldName(section));
+    return found == m_sectionIndex.end() ? nullptr : &m_sections[found->second];
+}
+
+IniDocument::Section* IniDocument::findSection(std::string_view section) {
+    return const_cast<Section*>(std::as_const(*this).findSection(section));
+}
+
+const std::vector<std::size_t>* IniDocument::findKey(const Section& section, std::string_view key) {
+    const auto found = section.keys.find(foldName(key));
+    return found == section.keys.end() || found->second.empty() ? nullptr : &found->second;
+}
+
+std::string IniDocument::read(std::string_view section, std::string_view key,
+                              std::string_view defaultValue) const {
+    if (!iniNameProblem(section, key).empty()) return clippedDefault(defaultValue);
+    const Section* found = findSection(trimIniBlanks(section));
+    if (found == nullptr) return clippedDefault(defaultValue);
+    const std::vector<std::size_t>* lines = findKey(*found, trimIniBlanks(key));
+    // A key line without "=" has no value: it reads as absent.
+    if (lines == nullptr || !m_lines[lines->front()].value) return clippedDefault(defaultValue);
+    return unquote(*m_lines[lines->front()].value);
+}
+
+bool IniDocument::write(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string_view problem = iniNameProblem(section, key);
+    if (!problem.empty()) throw std::invalid_argument(std::string(problem));
+    section = trimIniBlanks(section);
+    key = trimIniBlanks(key);
+    const std::string encoded = encodeIniValue(value);
+    Section* found = findSection(section);
+    if (found == nullptr) {
+        // A new section goes at the end, after a line end for the last line
+        // when it has none.
+        if (m_last != kNone && m_lines[m_last].lineEnd.empty()) m_lines[m_last].lineEnd = kCrLf;
+        const std::size_t header = append("[" + std::string(section) + "]", kCrLf, m_last);
+        const std::size_t line = append(std::string(key) + "=" + encoded, kCrLf, header);
+        m_sectionIndex.emplace(foldName(section), m_sections.size());
+        Section& added = m_sections.emplace_back(Section{header, line, {}});
+        added.keys[foldName(key)].push_back(line);
+        return true;
+    }
+    if (const std::vector<std::size_t>* lines = findKey(*found, key)) {
+        // Only the content is replaced: the file's spelling of the name and
+        // the line's own line end stay.
+        const std::size_t index = lines->front();
+        std::string content = std::string(m_lines[index].name) + "=" + encoded;
+        if (content == m_lines[index].content) return false;
+        setContent(index, std::move(content));
+        return true;
+    }
+    // A new key goes after the section's last non-blank line, so that blank
+    // lines that separate it from the next section stay where they are.
+    Line& anchor = m_lines[found->lastContent];
+    if (anchor.lineEnd.empty()) anchor.lineEnd = kCrLf;
+    const std::size_t line = append(std::string(key) + "=" + encoded, kCrLf, found->lastContent);
+    found->lastContent = line;
+    found->keys[foldName(key)].push_back(line);
+    return true;
+}
+
+bool IniDocument::remove(std::string_view section, std::string_view key) {
+    // A refused name can only match lines that are not settings, comments
+    // among them, and those must stay.
+    if (!iniNameProblem(section, key).empty()) return false;
+    Section* found = findSection(trimIniBlanks(section));
+    if (found == nullptr) return false;
+    const auto entry = found->keys.find(foldName(trimIniBlanks(key)));
+    if (entry == found->keys.end() || entry->second.empty()) return false;
+    const std::size_t index = entry->second.front();
+    entry->second.erase(entry->second.begin());
+    const std::size_t previous = m_lines[index].previous;
+    const std::size_t next = m_lines[index].next;
+    unlink(index);
+    if (found->lastContent == index) {
+        std::size_t line = previous;
+        while (line != found->header && m_lines[line].kind == IniLine::Kind::Blank)
+            line = m_lines[line].previous;
+        found->lastContent = line;
+    }
+    // A line that ended in a lone CR now stands before a blank line of a lone
+    // LF. Read afresh, the two make one CR LF line end, and later edits must
+    // see the text as a reader of the file would.
+    if (m_lines[previous].lineEnd == "\r" && next != kNone && m_lines[next].content.empty() &&
+        m_lines[next].lineEnd == "\n") {
+        m_lines[previous].lineEnd = kCrLf;
+        unlink(next);
+    }
+    return true;
+}
+
+std::string IniDocument::text() const {
+    std::size_t size = m_bomSize;
+    for (std::size_t i = m_first; i != kNone; i = m_lines[i].next)
+        size += m_lines[i].content.size() + m_lines[i].lineEnd.size();
+    std::string result;
+    result.reserve(size);
+    result.append(std::string_view(m_storage.front()).substr(0, m_bomSize));
+    for (std::size_t i = m_first; i != kNone; i = m_lines[i].next)
+        result.append(m_lines[i].content).append(m_lines[i].lineEnd);
+    return result;
+}
+
+IniText::IniText(std::string_view text) : m_document(std::string(text)) {}
 
 std::string IniText::read(std::string_view section, std::string_view key,
                           std::string_view defaultValue) const {
-    if (!iniNameProblem(section, key).empty()) return clippedDefault(defaultValue);
-    const std::optional<SectionSpan> span = findSection(trimIniBlanks(section));
-    if (!span) return clippedDefault(defaultValue);
-    const std::optional<std::size_t> found = findKey(*span, trimIniBlanks(key));
-    // A key line without "=" has no value: it reads as absent.
-    if (!found || !m_lines[*found].value) return clippedDefault(defaultValue);
-    return unquote(*m_lines[*found].value);
+    return m_document.read(section, key, defaultValue);
 }
 
 std::string IniText::write(std::string_view section, std::string_view key,
                            std::string_view value) const {
-    section = trimIniBlanks(section);
-    key = trimIniBlanks(key);
-    const std::string encoded = encodeIniValue(value);
-    std::string result;
-    const std::optional<SectionSpan> span = findSection(section);
-    if (!span) {
-        result = m_text;
-        if (!m_lines.empty() && !hasLineEnd(m_lines.back())) result += "\r\n";
-        result.append("[").append(section).append("]\r\n");
-        result.append(key).append("=").append(encoded).append("\r\n");
-        return result;
-    }
-    if (const std::optional<std::size_t> found = findKey(*span, key)) {
-        // Only the content is replaced: the file's spelling of the name and
-        // the line's own line end stay.
-        const IniLine& line = m_lines[*found];
-        result.append(m_text.substr(0, line.begin)).append(line.name).append("=").append(encoded);
-        result.append(m_text.substr(line.contentEnd));
-        return result;
-    }
-    // A new key goes after the section's last non-blank line, so that blank
-    // lines that separate it from the next section stay where they are.
-    std::size_t last = span->header;
-    for (std::size_t i = span->header + 1; i < span->end; ++i) {
-        if (m_lines[i].kind != IniLine::Kind::Blank) last = i;
-    }
-    const IniLine& anchor = m_lines[last];
-    result.append(m_text.substr(0, anchor.end));
-    if (!hasLineEnd(anchor)) result += "\r\n";
-    result.append(key).append("=").append(encoded).append("\r\n");
-    result.append(m_text.substr(anchor.end));
-    return result;
+    IniDocument edited = m_document;
+    edited.write(section, key, value);
+    return edited.text();
 }
 
 std::optional<std::string> IniText::remove(std::string_view section, std::string_view key) const {
-    // A refused name can only match lines that are not settings, comments
-    // among them, and those must stay.
-    if (!iniNameProblem(section, key).empty()) return std::nullopt;
-    const std::optional<SectionSpan> span = findSection(trimIniBlanks(section));
-    if (!span) return std::nullopt;
-    const std::optional<std::size_t> found = findKey(*span, trimIniBlanks(key));
-    if (!found) return std::nullopt;
-    const IniLine& line = m_lines[*found];
-    std::string result(m_text.substr(0, line.begin));
-    result.append(m_text.substr(line.end));
-    return result;
-}
-
-std::optional<IniText::SectionSpan> IniText::findSection(std::string_view section) const {
-    // Only the first section of a name counts; a later one of the same name
-    // is never searched. Lines above the first header are in no section.
-    for (std::size_t header = 0; header < m_lines.size(); ++header) {
-        if (m_lines[header].kind != IniLine::Kind::Section ||
-            !sameName(m_lines[header].name, section))
-            continue;
-        std::size_t end = header + 1;
-        while (end < m_lines.size() && m_lines[end].kind != IniLine::Kind::Section) ++end;
-        return SectionSpan{header, end};
-    }
-    return std::nullopt;
-}
-
-std::optional<std::size_t> IniText::findKey(SectionSpan span, std::string_view key) const {
-    for (std::size_t i = span.header + 1; i < span.end; ++i) {
-        if (m_lines[i].kind == IniLine::Kind::Key && sameName(m_lines[i].name, key)) return i;
-    }
-    return std::nullopt;
+    IniDocument edited = m_document;
+    if (!edited.remove(section, key)) return std::nullopt;
+    return edited.text();
 }
 
 }  // namespace kavro

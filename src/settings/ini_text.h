@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kavro {
@@ -14,7 +16,8 @@ namespace kavro {
 inline constexpr std::size_t kIniValueLimit = 2047;
 
 // The white space trimmed from lines, names and values: space, tab, CR, LF,
-// VT, FF, and the 0x1A end-of-file mark that old editors leave behind.
+// VT, FF, and the 0x1A end-of-file mark that old editors leave behind. The
+// same set is trimmed inside the brackets of a section header.
 bool isIniBlank(char c);
 std::string_view trimIniBlanks(std::string_view text);
 
@@ -42,14 +45,94 @@ std::string_view iniNameProblem(std::string_view section, std::string_view key);
 // What goes after "key=" so that a read gives the value back.
 std::string encodeIniValue(std::string_view value);
 
-// Lookups and edits of one INI text, following the Windows private-profile
-// calls so that files edited by hand or by other tools keep working.
+// One INI text parsed once, with its sections and keys indexed by name, and
+// edited in memory by the rules of the Windows private-profile calls. Each
+// read is a lookup and each edit touches only its own lines, so any number of
+// reads and edits on a large file cost about one pass over it; text() gives
+// the bytes that applying the same edits one by one to the file would give.
+class IniDocument {
+  public:
+    explicit IniDocument(std::string text = {});
+
+    // A copy is a fresh parse of the text as it stands, which is what the
+    // edits leave anyway.
+    IniDocument(const IniDocument& other);
+    IniDocument& operator=(const IniDocument& other);
+    IniDocument(IniDocument&&) noexcept = default;
+    IniDocument& operator=(IniDocument&&) noexcept = default;
+    ~IniDocument() = default;
+
+    // The value, or the default (cut to kIniValueLimit, trailing blanks
+    // removed) when the section or key is absent or its names are refused.
+    std::string read(std::string_view section, std::string_view key,
+                     std::string_view defaultValue) const;
+
+    // Sets the key: in place when the section holds it, otherwise as a new
+    // line at the end of the section, or in a new section at the end of the
+    // text. Returns whether the text changed. Throws std::invalid_argument
+    // when the names fail iniNameProblem.
+    bool write(std::string_view section, std::string_view key, std::string_view value);
+
+    // Removes the key's line with its line end; returns whether there was
+    // one. Refused names match nothing.
+    bool remove(std::string_view section, std::string_view key);
+
+    // The whole text as it stands after the edits.
+    std::string text() const;
+
+  private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The lines form a list in text order, so that a line added in the middle
+    // does not move the others and every index stays valid.
+    struct Line {
+        IniLine::Kind kind{IniLine::Kind::Blank};
+        std::string_view content;  // without its line end
+        std::string_view lineEnd;  // "\r\n", "\n", "\r", or empty for a last line without one
+        std::string_view name;
+        std::optional<std::string_view> value;
+        std::size_t previous{kNone};
+        std::size_t next{kNone};
+    };
+
+    struct Section {
+        std::size_t header;
+        // The last line that is neither blank nor removed: a new key goes
+        // after it, so that blank lines before the next section stay there.
+        std::size_t lastContent;
+        // Key lines of each folded name in text order; the first one counts.
+        std::unordered_map<std::string, std::vector<std::size_t>> keys;
+    };
+
+    void parse();
+    std::size_t append(std::string_view content, std::string_view lineEnd, std::size_t after);
+    void setContent(std::size_t line, std::string content);
+    void unlink(std::size_t line);
+    const Section* findSection(std::string_view section) const;
+    Section* findSection(std::string_view section);
+    static const std::vector<std::size_t>* findKey(const Section& section, std::string_view key);
+
+    // The parsed text first, then the text of each edited or added line. A
+    // deque never moves its elements, also not when it is moved itself, so
+    // the views of the lines stay valid.
+    std::deque<std::string> m_storage;
+    std::size_t m_bomSize{0};
+    std::vector<Line> m_lines;
+    std::size_t m_first{kNone};
+    std::size_t m_last{kNone};
+    std::vector<Section> m_sections;
+    // Sections by folded name; only the first section of a name is here, as
+    // a later one of the same name is never searched.
+    std::unordered_map<std::string, std::size_t> m_sectionIndex;
+};
+
+// Single lookups and edits of one INI text, each giving the whole new text.
+// Parsing takes one pass; several edits of one text go through IniDocument.
 class IniText {
   public:
     explicit IniText(std::string_view text);
 
-    // The value, or the default (cut to kIniValueLimit, trailing blanks
-    // removed) when the section or key is absent or its names are refused.
+    // As IniDocument::read.
     std::string read(std::string_view section, std::string_view key,
                      std::string_view defaultValue) const;
 
@@ -61,17 +144,7 @@ class IniText {
     std::optional<std::string> remove(std::string_view section, std::string_view key) const;
 
   private:
-    // Line indexes of a section's header and one past its last line.
-    struct SectionSpan {
-        std::size_t header;
-        std::size_t end;
-    };
-
-    std::optional<SectionSpan> findSection(std::string_view section) const;
-    std::optional<std::size_t> findKey(SectionSpan span, std::string_view key) const;
-
-    std::string_view m_text;
-    std::vector<IniLine> m_lines;
+    IniDocument m_document;
 };
 
 }  // namespace kavro

@@ -1,29 +1,30 @@
-// Feeds arbitrary bytes to the INI reader as a file, then writes and deletes
-// one key in a copy and checks that only that key changed. Any failed check
-// aborts, which libFuzzer reports as a crash with the input that caused it.
+// Feeds arbitrary bytes to the INI reader as the text of a settings file,
+// then edits one document of it several times, as a close does, and checks
+// after each edit that only the edited key changed and that the text is what
+// the same edit gives on a fresh parse of the text before it. Everything
+// stays in memory. Any failed check aborts, which libFuzzer reports as a
+// crash with the input that caused it.
 
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "settings/ini_store.h"
 #include "settings/ini_text.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using kavro::IniDocument;
 using kavro::IniLine;
-using kavro::IniStore;
+using kavro::IniText;
 
 constexpr const char* kDefault = "\001default";
 
@@ -31,38 +32,6 @@ void check(bool condition, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "check failed: %s\n", what);
     std::abort();
-}
-
-std::string bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-// One folder for the whole run, in memory where possible: every write syncs.
-// It goes at exit; after a crash it stays, with the file that caused it.
-class RunFolder {
-  public:
-    RunFolder() {
-        const fs::path base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path();
-        std::string pattern = (base / "kavro-ini-fuzz-XXXXXX").string();
-        check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-        path = pattern;
-    }
-    ~RunFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-
-    fs::path path;
-};
-
-const fs::path& folder() {
-    static const RunFolder folder;
-    return folder.path;
 }
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -93,10 +62,10 @@ std::vector<Probe> probesOf(std::string_view text) {
     return probes;
 }
 
-std::vector<std::string> readAll(const IniStore& store, const std::vector<Probe>& probes) {
+std::vector<std::string> readAll(const IniDocument& document, const std::vector<Probe>& probes) {
     std::vector<std::string> values;
     for (const auto& [section, key] : probes) {
-        const std::string value = store.read(section, key, kDefault);
+        const std::string value = document.read(section, key, kDefault);
         check(value.size() <= kavro::kIniValueLimit, "a read is never longer than the limit");
         values.push_back(value);
     }
@@ -130,6 +99,53 @@ std::string readBack(std::string value) {
 
 }  // namespace
 
+// One edit of the document, checked against the same edit of a fresh parse
+// of the text before it: a document that kept a stale view of its lines would
+// write other bytes than the file-by-file rules.
+void writeChecked(IniDocument& document, const Probe& edited, const std::string& value,
+                  const std::vector<Probe>& probes) {
+    const std::string before = document.text();
+    const std::vector<std::string> original = readAll(document, probes);
+    const bool refused = !kavro::iniNameProblem(edited.first, edited.second).empty();
+    try {
+        document.write(edited.first, edited.second, value);
+        check(!refused, "refused names are never written");
+    } catch (const std::invalid_argument&) {
+        check(refused, "a write of acceptable names succeeds");
+        check(document.text() == before, "a refused write changes nothing");
+        return;
+    }
+    const std::string after = document.text();
+    check(after == IniText(before).write(edited.first, edited.second, value),
+          "a write gives the bytes of a write on the text as it stands");
+    check(document.read(edited.first, edited.second, kDefault) == readBack(value),
+          "a written value reads back");
+    check(IniText(after).read(edited.first, edited.second, kDefault) == readBack(value),
+          "a written value reads back from the text");
+    checkOthersUnchanged(probes, original, readAll(document, probes), edited);
+}
+
+void removeChecked(IniDocument& document, const Probe& edited, const std::vector<Probe>& probes) {
+    const std::string before = document.text();
+    const std::vector<std::string> original = readAll(document, probes);
+    const bool removed = document.remove(edited.first, edited.second);
+    const std::string after = document.text();
+    const std::optional<std::string> expected = IniText(before).remove(edited.first, edited.second);
+    check(removed == expected.has_value(), "a delete finds what a fresh parse finds");
+    if (!removed) {
+        check(after == before, "a delete of an absent key changes nothing");
+        return;
+    }
+    check(after == *expected, "a delete gives the bytes of a delete on the text as it stands");
+    // Counted without blank lines: a CR that ended the line before the key
+    // and an LF that ends a blank line after it become one CR LF.
+    check(settingLines(after) + 1 == settingLines(before), "a delete takes exactly one line");
+    check(after.size() < before.size(), "a delete only removes bytes");
+    checkOthersUnchanged(probes, original, readAll(document, probes), edited);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const bool nameFromText = input.ConsumeBool();
@@ -144,33 +160,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (nameFromText && !probes.empty()) edited = probes[pick % probes.size()];
     probes.push_back(edited);
 
-    const fs::path file = folder() / "kavro.ini";
-    put(file, text);
-    IniStore store(file);
-    const std::vector<std::string> original = readAll(store, probes);
-
-    const bool refused = !kavro::iniNameProblem(edited.first, edited.second).empty();
-    try {
-        store.write(edited.first, edited.second, value);
-        check(!refused, "refused names are never written");
-    } catch (const kavro::IniFileError&) {
-        check(refused, "a write of acceptable names succeeds");
-        check(bytes(file) == text, "a refused write leaves the file alone");
-        return 0;
+    IniDocument document(text);
+    check(document.text() == text, "an unedited document gives its text back");
+    writeChecked(document, edited, value, probes);
+    // Further edits of neighbouring keys of the same document, as a close
+    // writes many keys in a row.
+    if (!probes.empty()) {
+        const Probe& next = probes[(pick + 1) % probes.size()];
+        writeChecked(document, next, value.substr(0, 8), probes);
+        removeChecked(document, probes[(pick + 2) % probes.size()], probes);
     }
-    check(store.read(edited.first, edited.second, kDefault) == readBack(value),
-          "a written value reads back");
-    const std::vector<std::string> written = readAll(store, probes);
-    checkOthersUnchanged(probes, original, written, edited);
-
-    const std::string beforeDelete = bytes(file);
-    store.remove(edited.first, edited.second);
-    const std::string afterDelete = bytes(file);
-    // Counted without blank lines: a CR that ended the line before the key
-    // and an LF that ends a blank line after it become one CR LF.
-    check(settingLines(afterDelete) + 1 == settingLines(beforeDelete),
-          "a delete takes exactly one line");
-    check(afterDelete.size() < beforeDelete.size(), "a delete only removes bytes");
-    checkOthersUnchanged(probes, written, readAll(store, probes), edited);
+    removeChecked(document, edited, probes);
+    writeChecked(document, {edited.first, "added"}, "1", probes);
     return 0;
 }

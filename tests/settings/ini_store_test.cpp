@@ -120,11 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SectionMissing", "[t]\nk=1", "s", "k", "d", "d"},
         ReadCase{"EmptyFile", "", "s", "k", "d", "d"},
         // Section headers
-        ReadCase{"HeaderTakesTextToTheLastBracket", "[s]x]\nk=v", "s", "k", "d", "d"},
-        ReadCase{"TextAfterHeaderIgnored", "[s] ; form\nk=v", "s", "k", "d", "v"},
-        ReadCase{"BracketWithoutCloseIsAKey", "[s]\n[x\nk=v", "s", "k", "d", "v"},
-        ReadCase{"BracketWithoutCloseCannotBeLookedUp", "[s]\n[x=v", "s", "[x", "d", "d"},
-        ReadCase{"HeaderNameNotTrimmed", "[ s ]\nk=v", "s", "k", "d", "d"},
+        // (the forms of one header line are in IniHeaderTest below)
+        ReadCase{"BracketWithoutCloseIsAHeader", "[s]\n[x\nk=v", "x", "k", "d", "v"},
+        ReadCase{"BracketWithoutCloseEndsTheSection", "[s]\n[x\nk=v", "s", "k", "d", "d"},
+        ReadCase{"BracketWithoutCloseIsNoKey", "[s]\n[x=v", "s", "[x", "d", "d"},
+        ReadCase{"HeaderWithEqualsIsNoKey", "[s]\n[x=v\nk=1", "x=v", "k", "d", "1"},
+        ReadCase{"EmptyHeaderEndsTheSection", "[s]\n[]\nk=v", "s", "k", "d", "d"},
+        ReadCase{"BlankHeaderEndsTheSection", "[s]\n[ \t]\nk=v", "s", "k", "d", "d"},
+        ReadCase{"LoneBracketEndsTheSection", "[s]\n[\nk=v", "s", "k", "d", "d"},
         ReadCase{"DuplicateSectionIgnored", "[s]\nk=1\n[t]\n[S]\nk=2\nj=3", "s", "j", "d", "d"},
         ReadCase{"FirstOfDuplicateSections", "[s]\nk=1\n[t]\n[S]\nk=2", "s", "k", "d", "1"},
         ReadCase{"AsciiCaseIgnored", "[Form\\Form1]\nTop=10", "FORM\\FORM1", "TOP", "d", "10"},
@@ -218,8 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"NewSectionAfterLineEnd", "[t]\nx=1\n", "s", "k", "v", "[t]\nx=1\n[s]\r\nk=v\r\n"},
         EditCase{"NewSectionAfterBom", kBom, "s", "k", "v", kBom + "[s]\r\nk=v\r\n"},
         EditCase{"KeysAboveHeadersAreNoSection", "k=1\n", "s", "k", "v", "k=1\n[s]\r\nk=v\r\n"},
-        EditCase{"UntrimmedHeaderIsAnotherSection", "[ s ]\nk=1\n", "s", "k", "v",
-                 "[ s ]\nk=1\n[s]\r\nk=v\r\n"},
+        EditCase{"NewKeyBeforeEmptyHeader", "[s]\na=1\n[]\nk=1\n", "s", "k", "v",
+                 "[s]\na=1\nk=v\r\n[]\nk=1\n"},
+        EditCase{"NewKeyUnderUnclosedHeaderAtTheEnd", "[t]\n[ s  ", "s", "k", "v",
+                 "[t]\n[ s  \r\nk=v\r\n"},
         EditCase{"DeleteTakesLineAndLineEnd", "[s]\r\na=1\r\nk=2\r\nb=3\r\n", "s", "K", nullptr,
                  "[s]\r\na=1\r\nb=3\r\n"},
         EditCase{"DeleteLastLineWithoutEnd", "[s]\na=1\nk=2", "s", "k", nullptr, "[s]\na=1\n"},
@@ -229,6 +234,109 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"DeleteNeverInDuplicateSection", "[s]\n[s]\nk=1\n", "s", "k", nullptr,
                  "[s]\n[s]\nk=1\n"}),
     caseName<EditCase>);
+
+// --- Section headers as people write them ------------------------------
+
+// One header line in a small file. When the line names the section, a read
+// finds its key, and two writes change the key in place and add one below it,
+// keeping the line as it was written and adding no second section.
+struct HeaderCase {
+    const char* name;
+    std::string header;
+    bool namesTheSection;
+};
+
+class IniHeaderTest : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(IniHeaderTest, ReadAndWrittenInPlace) {
+    const HeaderCase& c = GetParam();
+    ScratchFolder folder;
+    const fs::path file = folder.path / "kavro.ini";
+    const std::string before =
+        "; mine\r\n" + c.header + "\r\nChecked=1\r\n\r\n[pword]\r\nAsString=x\r\n";
+    put(file, before);
+    IniStore store(file);
+    EXPECT_EQ(store.read("Form\\sec1", "Checked", "0"), c.namesTheSection ? "1" : "0");
+
+    store.write("Form\\sec1", "Checked", "0");
+    store.write("form\\SEC1", "Added", "2");
+    EXPECT_EQ(bytes(file), c.namesTheSection
+                               ? "; mine\r\n" + c.header +
+                                     "\r\nChecked=0\r\nAdded=2\r\n\r\n[pword]\r\nAsString=x\r\n"
+                               : before + "[Form\\sec1]\r\nChecked=0\r\nAdded=2\r\n");
+    EXPECT_EQ(store.read("pword", "AsString", "d"), "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniHeaderTest,
+    testing::Values(HeaderCase{"Plain", "[Form\\sec1]", true},
+                    HeaderCase{"OtherLetterCase", "[FORM\\Sec1]", true},
+                    HeaderCase{"Indented", " \t[Form\\sec1]", true},
+                    HeaderCase{"SpacesInside", "[ Form\\sec1 ]", true},
+                    HeaderCase{"OtherBlanksInside", "[\t\v\f Form\\sec1\x1a\t ]", true},
+                    HeaderCase{"NoClosingBracket", "[Form\\sec1   ", true},
+                    HeaderCase{"NoClosingBracketBlanksAround", "[ \tForm\\sec1\t", true},
+                    HeaderCase{"FirstClosingBracketEnds", "[Form\\sec1]old]", true},
+                    HeaderCase{"BlanksThenSecondBracket", "[ Form\\sec1 ] ]", true},
+                    HeaderCase{"CommentAfterHeader", "[Form\\sec1] ; the sec mode", true},
+                    HeaderCase{"BlankInsideTheName", "[Form\\ sec1]", false},
+                    HeaderCase{"CutByAnEarlierBracket", "[Form]sec1]", false},
+                    HeaderCase{"SecondOpeningBracket", "[[Form\\sec1]", false},
+                    HeaderCase{"TextBeforeTheBracket", "x[Form\\sec1]", false},
+                    HeaderCase{"CommentedOut", ";[Form\\sec1]", false}),
+    caseName<HeaderCase>);
+
+TEST(IniHeader, UnusualHeaderTakesNoDuplicateBehindIt) {
+    // Only the first section of a name counts, whichever form its header has.
+    ScratchFolder folder;
+    const fs::path file = folder.path / "kavro.ini";
+    put(file, "[ Form\\sec1\r\nChecked=1\r\n[Form\\sec1]\r\nChecked=2\r\n");
+    IniStore store(file);
+    EXPECT_EQ(store.read("Form\\sec1", "Checked", "d"), "1");
+    store.write("Form\\sec1", "Checked", "0");
+    EXPECT_EQ(bytes(file), "[ Form\\sec1\r\nChecked=0\r\n[Form\\sec1]\r\nChecked=2\r\n");
+}
+
+// --- One document, many edits --------------------------------------------
+
+TEST(IniDocument, EditsGiveTheBytesOfTheSameEditsOneByOne) {
+    // A line ending in a lone CR before a blank line of a lone LF: once the
+    // key between them goes, a reader of the file sees one CR LF there, and
+    // the new key must go after it as it would in the file.
+    const std::string text = "[s]\r\na=1\rk=2\n\n[t]\nd=1\nD=2\n";
+    IniDocument document(text);
+    std::string oneByOne = text;
+    const auto both = [&](auto edit) {
+        edit(document);
+        IniDocument fresh(oneByOne);
+        edit(fresh);
+        oneByOne = fresh.text();
+        EXPECT_EQ(document.text(), oneByOne);
+    };
+    both([](IniDocument& d) { EXPECT_TRUE(d.remove("s", "k")); });
+    both([](IniDocument& d) { EXPECT_TRUE(d.write("S", "b", "2")); });
+    both([](IniDocument& d) { EXPECT_TRUE(d.remove("t", "d")); });
+    both([](IniDocument& d) { EXPECT_FALSE(d.write("t", "d", "2")); });
+    both([](IniDocument& d) { EXPECT_TRUE(d.write("u", "k", " v ")); });
+    both([](IniDocument& d) { EXPECT_TRUE(d.write("u", "k", "w")); });
+    both([](IniDocument& d) { EXPECT_FALSE(d.remove("u", "absent")); });
+    EXPECT_EQ(document.text(), "[s]\r\na=1\r\nb=2\r\n[t]\nD=2\n[u]\r\nk=w\r\n");
+    EXPECT_EQ(document.read("t", "d", "x"), "2");
+
+    // A copy is a document of its own.
+    IniDocument copy = document;
+    copy.write("s", "a", "9");
+    EXPECT_EQ(document.read("s", "a", "x"), "1");
+    EXPECT_EQ(copy.read("s", "a", "x"), "9");
+}
+
+TEST(IniDocument, RefusedNamesAreAnErrorAndChangeNothing) {
+    IniDocument document("[s]\n;k=v\n");
+    EXPECT_THROW(document.write("s", ";k", "w"), std::invalid_argument);
+    EXPECT_THROW(document.write("a]b", "k", "w"), std::invalid_argument);
+    EXPECT_FALSE(document.remove("s", ";k"));
+    EXPECT_EQ(document.text(), "[s]\n;k=v\n");
+}
 
 TEST(IniEdit, HandEditedFileKeepsEveryOtherByte) {
     ScratchFolder folder;
