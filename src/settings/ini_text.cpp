@@ -27,14 +27,13 @@ std::string_view trimLeft(std::string_view text) {
 constexpr std::string_view kCrLf = "\r\n";
 
 // Names match without regard to ASCII letter case only: other bytes of UTF-8
-// names must be equal, as no locale decides what their case is. The index
-// holds names in this folded form.
-std::string foldName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
+// names must be equal, as no locale decides what their case is.
+char foldLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return foldLetter(x) == foldLetter(y);
+           });
 }
 
 // The name of the section that a line opens, read the way the Windows
@@ -96,6 +95,35 @@ std::string clippedDefault(std::string_view defaultValue) {
     return std::string(trimRight(defaultValue.substr(0, kIniValueLimit)));
 }
 
+// Calls visit with each line of the text in order, until it returns false. The line ends are found
+// with memchr, and the next CR and the next LF are remembered, so that every
+// byte is searched once, also in a file whose lines end in CR alone.
+template <typename Visit>
+void forEachLine(std::string_view text, Visit visit) {
+    std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    const auto find = [&](char c) { return std::min(text.find(c, pos), text.size()); };
+    std::size_t nextCr = find('\r');
+    std::size_t nextLf = find('\n');
+    const auto next = [&](char c, std::size_t& cached) {
+        if (cached < pos) cached = find(c);
+        return cached;
+    };
+    while (pos < text.size()) {
+        IniLine line;
+        line.begin = pos;
+        line.contentEnd = std::min(next('\r', nextCr), next('\n', nextLf));
+        line.end = line.contentEnd;
+        if (line.end < text.size()) {
+            const bool crLf =
+                text[line.end] == '\r' && line.end + 1 < text.size() && text[line.end + 1] == '\n';
+            line.end += crLf ? 2 : 1;
+        }
+        classify(text.substr(line.begin, line.contentEnd - line.begin), line);
+        if (!visit(line)) return;
+        pos = line.end;
+    }
+}
+
 }  // namespace
 
 bool isIniBlank(char c) {
@@ -117,21 +145,10 @@ std::string_view trimIniBlanks(std::string_view text) { return trimLeft(trimRigh
 
 std::vector<IniLine> parseIniLines(std::string_view text) {
     std::vector<IniLine> lines;
-    std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    while (pos < text.size()) {
-        IniLine line;
-        line.begin = pos;
-        line.contentEnd = std::min(text.find_first_of("\r\n", pos), text.size());
-        line.end = line.contentEnd;
-        if (line.end < text.size()) {
-            const bool crLf =
-                text[line.end] == '\r' && line.end + 1 < text.size() && text[line.end + 1] == '\n';
-            line.end += crLf ? 2 : 1;
-        }
-        classify(text.substr(line.begin, line.contentEnd - line.begin), line);
+    forEachLine(text, [&](const IniLine& line) {
         lines.push_back(line);
-        pos = line.end;
-    }
+        return true;
+    });
     return lines;
 }
 
@@ -169,6 +186,28 @@ std::string encodeIniValue(std::string_view value) {
     return blankEnds || quoted ? '"' + text + '"' : text;
 }
 
+std::size_t IniDocument::FoldedHash::operator()(std::string_view name) const {
+    // FNV-1a over the folded bytes.
+    std::size_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(foldLetter(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::size_t IniDocument::FoldedHash::operator()(const KeyName& key) const {
+    return (*this)(key.name) ^ (key.section * 0x9E3779B97F4A7C15ull);
+}
+
+bool IniDocument::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+    return sameName(a, b);
+}
+
+bool IniDocument::FoldedEqual::operator()(const KeyName& a, const KeyName& b) const {
+    return a.section == b.section && (*this)(a.name, b.name);
+}
+
 IniDocument::IniDocument(std::string text) {
     m_storage.push_back(std::move(text));
     parse();
@@ -184,12 +223,14 @@ IniDocument& IniDocument::operator=(const IniDocument& other) {
 void IniDocument::parse() {
     const std::string_view text = m_storage.front();
     m_bomSize = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    const std::vector<IniLine> parsed = parseIniLines(text);
-    m_lines.reserve(parsed.size());
+    // Room for every line at once, so that the lines are not moved while
+    // they are read: LF ends nearly every line, CR alone the rest.
+    const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    m_lines.reserve(lineEnds + 1);
     // Lines above the first header, and those of a section whose name came
     // before, belong to no section that a lookup reaches.
     std::size_t current = kNone;
-    for (const IniLine& line : parsed) {
+    forEachLine(text, [&](const IniLine& line) {
         const std::size_t index = m_lines.size();
         Line& added = m_lines.emplace_back();
         added.kind = line.kind;
@@ -202,18 +243,26 @@ void IniDocument::parse() {
         if (m_first == kNone) m_first = index;
         m_last = index;
         if (line.kind == IniLine::Kind::Section) {
-            const bool isFirst =
-                m_sectionIndex.try_emplace(foldName(line.name), m_sections.size()).second;
             current = kNone;
-            if (isFirst) {
+            if (m_sectionIndex.try_emplace(line.name, m_sections.size()).second) {
                 current = m_sections.size();
-                m_sections.push_back(Section{index, index, {}});
+                m_sections.push_back(Section{index, index});
             }
         } else if (line.kind == IniLine::Kind::Key && current != kNone) {
-            m_sections[current].keys[foldName(line.name)].push_back(index);
-            m_sections[current].lastContent = index;
+            addKey(current, index);
         }
+        return true;
+    });
+}
+
+void IniDocument::addKey(std::size_t section, std::size_t line) {
+    const auto [entry, isFirst] =
+        m_keyIndex.try_emplace(KeyName{section, m_lines[line].name}, KeyLines{line, line});
+    if (!isFirst) {
+        m_lines[entry->second.last].nextSameKey = line;
+        entry->second.last = line;
     }
+    m_sections[section].lastContent = line;
 }
 
 std::size_t IniDocument::append(std::string_view content, std::string_view lineEnd,
@@ -261,29 +310,25 @@ void IniDocument::unlink(std::size_t index) {
     }
 }
 
-const IniDocument::Section* IniDocument::findSection(std::string_view section) const {
-    const auto found = m_sectionIndex.find(foldName(section));
-    return found == m_sectionIndex.end() ? nullptr : &m_sections[found->second];
+std::size_t IniDocument::findSection(std::string_view section) const {
+    const auto found = m_sectionIndex.find(section);
+    return found == m_sectionIndex.end() ? kNone : found->second;
 }
 
-IniDocument::Section* IniDocument::findSection(std::string_view section) {
-    return const_cast<Section*>(std::as_const(*this).findSection(section));
-}
-
-const std::vector<std::size_t>* IniDocument::findKey(const Section& section, std::string_view key) {
-    const auto found = section.keys.find(foldName(key));
-    return found == section.keys.end() || found->second.empty() ? nullptr : &found->second;
+std::size_t IniDocument::findKey(std::size_t section, std::string_view key) const {
+    const auto found = m_keyIndex.find(KeyName{section, key});
+    return found == m_keyIndex.end() ? kNone : found->second.first;
 }
 
 std::string IniDocument::read(std::string_view section, std::string_view key,
                               std::string_view defaultValue) const {
     if (!iniNameProblem(section, key).empty()) return clippedDefault(defaultValue);
-    const Section* found = findSection(trimIniBlanks(section));
-    if (found == nullptr) return clippedDefault(defaultValue);
-    const std::vector<std::size_t>* lines = findKey(*found, trimIniBlanks(key));
+    const std::size_t found = findSection(trimIniBlanks(section));
+    if (found == kNone) return clippedDefault(defaultValue);
+    const std::size_t line = findKey(found, trimIniBlanks(key));
     // A key line without "=" has no value: it reads as absent.
-    if (lines == nullptr || !m_lines[lines->front()].value) return clippedDefault(defaultValue);
-    return unquote(*m_lines[lines->front()].value);
+    if (line == kNone || !m_lines[line].value) return clippedDefault(defaultValue);
+    return unquote(*m_lines[line].value);
 }
 
 bool IniDocument::write(std::string_view section, std::string_view key, std::string_view value) {
@@ -292,34 +337,31 @@ bool IniDocument::write(std::string_view section, std::string_view key, std::str
     section = trimIniBlanks(section);
     key = trimIniBlanks(key);
     const std::string encoded = encodeIniValue(value);
-    Section* found = findSection(section);
-    if (found == nullptr) {
+    const std::size_t found = findSection(section);
+    if (found == kNone) {
         // A new section goes at the end, after a line end for the last line
         // when it has none.
         if (m_last != kNone && m_lines[m_last].lineEnd.empty()) m_lines[m_last].lineEnd = kCrLf;
         const std::size_t header = append("[" + std::string(section) + "]", kCrLf, m_last);
-        const std::size_t line = append(std::string(key) + "=" + encoded, kCrLf, header);
-        m_sectionIndex.emplace(foldName(section), m_sections.size());
-        Section& added = m_sections.emplace_back(Section{header, line, {}});
-        added.keys[foldName(key)].push_back(line);
+        const std::size_t added = m_sections.size();
+        m_sections.push_back(Section{header, header});
+        m_sectionIndex.emplace(m_lines[header].name, added);
+        addKey(added, append(std::string(key) + "=" + encoded, kCrLf, header));
         return true;
     }
-    if (const std::vector<std::size_t>* lines = findKey(*found, key)) {
+    if (const std::size_t line = findKey(found, key); line != kNone) {
         // Only the content is replaced: the file's spelling of the name and
         // the line's own line end stay.
-        const std::size_t index = lines->front();
-        std::string content = std::string(m_lines[index].name) + "=" + encoded;
-        if (content == m_lines[index].content) return false;
-        setContent(index, std::move(content));
+        std::string content = std::string(m_lines[line].name) + "=" + encoded;
+        if (content == m_lines[line].content) return false;
+        setContent(line, std::move(content));
         return true;
     }
     // A new key goes after the section's last non-blank line, so that blank
     // lines that separate it from the next section stay where they are.
-    Line& anchor = m_lines[found->lastContent];
-    if (anchor.lineEnd.empty()) anchor.lineEnd = kCrLf;
-    const std::size_t line = append(std::string(key) + "=" + encoded, kCrLf, found->lastContent);
-    found->lastContent = line;
-    found->keys[foldName(key)].push_back(line);
+    const std::size_t anchor = m_sections[found].lastContent;
+    if (m_lines[anchor].lineEnd.empty()) m_lines[anchor].lineEnd = kCrLf;
+    addKey(found, append(std::string(key) + "=" + encoded, kCrLf, anchor));
     return true;
 }
 
@@ -327,20 +369,26 @@ bool IniDocument::remove(std::string_view section, std::string_view key) {
     // A refused name can only match lines that are not settings, comments
     // among them, and those must stay.
     if (!iniNameProblem(section, key).empty()) return false;
-    Section* found = findSection(trimIniBlanks(section));
-    if (found == nullptr) return false;
-    const auto entry = found->keys.find(foldName(trimIniBlanks(key)));
-    if (entry == found->keys.end() || entry->second.empty()) return false;
-    const std::size_t index = entry->second.front();
-    entry->second.erase(entry->second.begin());
+    const std::size_t found = findSection(trimIniBlanks(section));
+    if (found == kNone) return false;
+    const auto entry = m_keyIndex.find(KeyName{found, trimIniBlanks(key)});
+    if (entry == m_keyIndex.end()) return false;
+    const std::size_t index = entry->second.first;
+    // A later key line of the same name counts from now on.
+    if (m_lines[index].nextSameKey == kNone) {
+        m_keyIndex.erase(entry);
+    } else {
+        entry->second.first = m_lines[index].nextSameKey;
+    }
     const std::size_t previous = m_lines[index].previous;
     const std::size_t next = m_lines[index].next;
     unlink(index);
-    if (found->lastContent == index) {
+    Section& owner = m_sections[found];
+    if (owner.lastContent == index) {
         std::size_t line = previous;
-        while (line != found->header && m_lines[line].kind == IniLine::Kind::Blank)
+        while (line != owner.header && m_lines[line].kind == IniLine::Kind::Blank)
             line = m_lines[line].previous;
-        found->lastContent = line;
+        owner.lastContent = line;
     }
     // A line that ended in a lone CR now stands before a blank line of a lone
     // LF. Read afresh, the two make one CR LF line end, and later edits must
@@ -365,22 +413,45 @@ std::string IniDocument::text() const {
     return result;
 }
 
-IniText::IniText(std::string_view text) : m_document(std::string(text)) {}
+IniText::IniText(std::string_view text) : m_text(text) {}
 
 std::string IniText::read(std::string_view section, std::string_view key,
                           std::string_view defaultValue) const {
-    return m_document.read(section, key, defaultValue);
+    if (!iniNameProblem(section, key).empty()) return clippedDefault(defaultValue);
+    section = trimIniBlanks(section);
+    key = trimIniBlanks(key);
+    // One pass that stops at the key, or at the end of the first section of
+    // the name: building a document's index would cost more than one lookup.
+    bool inSection = false;
+    bool passedSection = false;
+    std::optional<std::string_view> value;
+    bool found = false;
+    forEachLine(m_text, [&](const IniLine& line) {
+        if (line.kind == IniLine::Kind::Section) {
+            if (inSection) return false;
+            inSection = !passedSection && sameName(line.name, section);
+            passedSection = passedSection || inSection;
+        } else if (inSection && line.kind == IniLine::Kind::Key && sameName(line.name, key)) {
+            found = true;
+            value = line.value;
+            return false;
+        }
+        return true;
+    });
+    // A key line without "=" has no value: it reads as absent.
+    if (!found || !value) return clippedDefault(defaultValue);
+    return unquote(*value);
 }
 
 std::string IniText::write(std::string_view section, std::string_view key,
                            std::string_view value) const {
-    IniDocument edited = m_document;
+    IniDocument edited{std::string(m_text)};
     edited.write(section, key, value);
     return edited.text();
 }
 
 std::optional<std::string> IniText::remove(std::string_view section, std::string_view key) const {
-    IniDocument edited = m_document;
+    IniDocument edited{std::string(m_text)};
     if (!edited.remove(section, key)) return std::nullopt;
     return edited.text();
 }

@@ -93,6 +93,7 @@ class IniDocument {
         std::optional<std::string_view> value;
         std::size_t previous{kNone};
         std::size_t next{kNone};
+        std::size_t nextSameKey{kNone};  // the next key line of this name in its section
     };
 
     struct Section {
@@ -100,17 +101,36 @@ class IniDocument {
         // The last line that is neither blank nor removed: a new key goes
         // after it, so that blank lines before the next section stay there.
         std::size_t lastContent;
-        // Key lines of each folded name in text order; the first one counts.
-        std::unordered_map<std::string, std::vector<std::size_t>> keys;
+    };
+
+    // Names are looked up without a copy: the index holds views of the
+    // names as the lines spell them, hashed and compared by folded letters.
+    struct KeyName {
+        std::size_t section;
+        std::string_view name;
+    };
+    struct FoldedHash {
+        std::size_t operator()(std::string_view name) const;
+        std::size_t operator()(const KeyName& key) const;
+    };
+    struct FoldedEqual {
+        bool operator()(std::string_view a, std::string_view b) const;
+        bool operator()(const KeyName& a, const KeyName& b) const;
+    };
+    // The key lines of one name in one section, chained by nextSameKey in
+    // text order; the first one is the one that counts.
+    struct KeyLines {
+        std::size_t first;
+        std::size_t last;
     };
 
     void parse();
     std::size_t append(std::string_view content, std::string_view lineEnd, std::size_t after);
     void setContent(std::size_t line, std::string content);
     void unlink(std::size_t line);
-    const Section* findSection(std::string_view section) const;
-    Section* findSection(std::string_view section);
-    static const std::vector<std::size_t>* findKey(const Section& section, std::string_view key);
+    void addKey(std::size_t section, std::size_t line);
+    std::size_t findSection(std::string_view section) const;
+    std::size_t findKey(std::size_t section, std::string_view key) const;
 
     // The parsed text first, then the text of each edited or added line. A
     // deque never moves its elements, also not when it is moved itself, so
@@ -123,11 +143,13 @@ class IniDocument {
     std::vector<Section> m_sections;
     // Sections by folded name; only the first section of a name is here, as
     // a later one of the same name is never searched.
-    std::unordered_map<std::string, std::size_t> m_sectionIndex;
+    std::unordered_map<std::string_view, std::size_t, FoldedHash, FoldedEqual> m_sectionIndex;
+    std::unordered_map<KeyName, KeyLines, FoldedHash, FoldedEqual> m_keyIndex;
 };
 
 // Single lookups and edits of one INI text, each giving the whole new text.
-// Parsing takes one pass; several edits of one text go through IniDocument.
+// A read scans the text once; an edit parses it once. Several accesses to one
+// text go through IniDocument instead.
 class IniText {
   public:
     explicit IniText(std::string_view text);
@@ -144,7 +166,7 @@ class IniText {
     std::optional<std::string> remove(std::string_view section, std::string_view key) const;
 
   private:
-    IniDocument m_document;
+    std::string_view m_text;
 };
 
 }  // namespace kavro

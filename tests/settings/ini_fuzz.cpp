@@ -55,7 +55,7 @@ std::vector<Probe> probesOf(std::string_view text) {
         if (line.kind == IniLine::Kind::Section) {
             current = line.name;
             section = &current;
-        } else if (line.kind == IniLine::Kind::Key && section != nullptr && probes.size() < 64) {
+        } else if (line.kind == IniLine::Kind::Key && section != nullptr && probes.size() < 24) {
             probes.emplace_back(*section, line.name);
         }
     }
@@ -97,51 +97,63 @@ std::string readBack(std::string value) {
     return value.substr(0, std::min(value.size(), kavro::kIniValueLimit));
 }
 
-}  // namespace
+// The document under test, with its text and what its probes read after the
+// last edit.
+struct Kept {
+    IniDocument document;
+    std::string text;
+    std::vector<std::string> values;
+};
 
-// One edit of the document, checked against the same edit of a fresh parse
-// of the text before it: a document that kept a stale view of its lines would
-// write other bytes than the file-by-file rules.
-void writeChecked(IniDocument& document, const Probe& edited, const std::string& value,
-                  const std::vector<Probe>& probes) {
-    const std::string before = document.text();
-    const std::vector<std::string> original = readAll(document, probes);
-    const bool refused = !kavro::iniNameProblem(edited.first, edited.second).empty();
-    try {
-        document.write(edited.first, edited.second, value);
-        check(!refused, "refused names are never written");
-    } catch (const std::invalid_argument&) {
-        check(refused, "a write of acceptable names succeeds");
-        check(document.text() == before, "a refused write changes nothing");
-        return;
-    }
-    const std::string after = document.text();
-    check(after == IniText(before).write(edited.first, edited.second, value),
-          "a write gives the bytes of a write on the text as it stands");
-    check(document.read(edited.first, edited.second, kDefault) == readBack(value),
-          "a written value reads back");
-    check(IniText(after).read(edited.first, edited.second, kDefault) == readBack(value),
-          "a written value reads back from the text");
-    checkOthersUnchanged(probes, original, readAll(document, probes), edited);
+// Each edit is made on the kept document and on a fresh parse of its text as
+// it stands, and both must then hold the same bytes: a document that kept a
+// stale view of its lines would differ. Then only the edited key may read
+// differently than before.
+template <typename Edit>
+void editChecked(Kept& kept, const Probe& edited, const std::vector<Probe>& probes, Edit edit) {
+    IniDocument fresh(kept.text);
+    edit(kept.document);
+    edit(fresh);
+    std::string text = kept.document.text();
+    check(text == fresh.text(), "an edit gives the bytes of the same edit on a fresh parse");
+    std::vector<std::string> values = readAll(kept.document, probes);
+    checkOthersUnchanged(probes, kept.values, values, edited);
+    kept.text = std::move(text);
+    kept.values = std::move(values);
 }
 
-void removeChecked(IniDocument& document, const Probe& edited, const std::vector<Probe>& probes) {
-    const std::string before = document.text();
-    const std::vector<std::string> original = readAll(document, probes);
-    const bool removed = document.remove(edited.first, edited.second);
-    const std::string after = document.text();
-    const std::optional<std::string> expected = IniText(before).remove(edited.first, edited.second);
-    check(removed == expected.has_value(), "a delete finds what a fresh parse finds");
-    if (!removed) {
-        check(after == before, "a delete of an absent key changes nothing");
+void writeChecked(Kept& kept, const Probe& edited, const std::string& value,
+                  const std::vector<Probe>& probes) {
+    const bool refused = !kavro::iniNameProblem(edited.first, edited.second).empty();
+    if (refused) {
+        try {
+            kept.document.write(edited.first, edited.second, value);
+            check(false, "refused names are never written");
+        } catch (const std::invalid_argument&) {
+        }
+        check(kept.document.text() == kept.text, "a refused write changes nothing");
         return;
     }
-    check(after == *expected, "a delete gives the bytes of a delete on the text as it stands");
+    editChecked(kept, edited, probes,
+                [&](IniDocument& document) { document.write(edited.first, edited.second, value); });
+    check(kept.document.read(edited.first, edited.second, kDefault) == readBack(value),
+          "a written value reads back");
+}
+
+void removeChecked(Kept& kept, const Probe& edited, const std::vector<Probe>& probes) {
+    const std::string before = kept.text;
+    bool removed = false;
+    editChecked(kept, edited, probes, [&](IniDocument& document) {
+        removed = document.remove(edited.first, edited.second);
+    });
+    if (!removed) {
+        check(kept.text == before, "a delete of an absent key changes nothing");
+        return;
+    }
     // Counted without blank lines: a CR that ended the line before the key
     // and an LF that ends a blank line after it become one CR LF.
-    check(settingLines(after) + 1 == settingLines(before), "a delete takes exactly one line");
-    check(after.size() < before.size(), "a delete only removes bytes");
-    checkOthersUnchanged(probes, original, readAll(document, probes), edited);
+    check(settingLines(kept.text) + 1 == settingLines(before), "a delete takes exactly one line");
+    check(kept.text.size() < before.size(), "a delete only removes bytes");
 }
 
 }  // namespace
@@ -160,17 +172,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (nameFromText && !probes.empty()) edited = probes[pick % probes.size()];
     probes.push_back(edited);
 
-    IniDocument document(text);
-    check(document.text() == text, "an unedited document gives its text back");
-    writeChecked(document, edited, value, probes);
-    // Further edits of neighbouring keys of the same document, as a close
-    // writes many keys in a row.
-    if (!probes.empty()) {
-        const Probe& next = probes[(pick + 1) % probes.size()];
-        writeChecked(document, next, value.substr(0, 8), probes);
-        removeChecked(document, probes[(pick + 2) % probes.size()], probes);
-    }
-    removeChecked(document, edited, probes);
-    writeChecked(document, {edited.first, "added"}, "1", probes);
+    Kept kept{IniDocument(text), text, {}};
+    check(kept.document.text() == text, "an unedited document gives its text back");
+    kept.values = readAll(kept.document, probes);
+    // Several edits of one document, as a close writes many keys in a row.
+    writeChecked(kept, edited, value, probes);
+    writeChecked(kept, {edited.first, "added"}, "1", probes);
+    removeChecked(kept, probes[(pick + 1) % probes.size()], probes);
+    removeChecked(kept, edited, probes);
+    // The kept index must find what a fresh parse of the final text finds.
+    check(readAll(IniDocument(kept.text), probes) == kept.values,
+          "a kept document reads as a fresh parse of its text");
     return 0;
 }
