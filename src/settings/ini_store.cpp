@@ -28,30 +28,35 @@ void IniBatch::load() const {
         // Reads give their defaults, edits report this.
         m_loadError = error.code().message();
     }
-    m_text = m_onDisk;
+    m_document.emplace(m_onDisk);
 }
 
 std::string IniBatch::read(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const {
     load();
-    if (!m_parsed) m_parsed.emplace(m_text);
-    return m_parsed->read(section, key, defaultValue);
+    return m_document->read(section, key, defaultValue);
 }
 
 void IniBatch::write(std::string_view section, std::string_view key, std::string_view value) {
     checkNames(section, key);
     requireLoadedForEdit();
-    setText(IniText(m_text).write(section, key, value));
+    m_changed = m_document->write(section, key, value) || m_changed;
 }
 
 void IniBatch::remove(std::string_view section, std::string_view key) {
     checkNames(section, key);
     requireLoadedForEdit();
-    if (std::optional<std::string> updated = IniText(m_text).remove(section, key))
-        setText(std::move(*updated));
+    m_changed = m_document->remove(section, key) || m_changed;
 }
 
-bool IniBatch::hasChanges() const { return m_loaded && m_text != m_onDisk; }
+bool IniBatch::hasChanges() const {
+    if (!m_loaded || !m_changed) return false;
+    // Edits that cancel out, such as a key written back to its old value,
+    // leave the bytes as they were.
+    m_text = m_document->text();
+    m_changed = m_text != m_onDisk;
+    return m_changed;
+}
 
 void IniBatch::commit() {
     if (!hasChanges()) return;
@@ -63,6 +68,7 @@ void IniBatch::commit() {
         fail(m_filePath, error.code().message());
     }
     m_onDisk = m_text;
+    m_changed = false;
 }
 
 void IniBatch::checkNames(std::string_view section, std::string_view key) const {
@@ -75,12 +81,6 @@ void IniBatch::checkNames(std::string_view section, std::string_view key) const 
 void IniBatch::requireLoadedForEdit() const {
     load();
     if (m_loadError) fail(m_filePath, *m_loadError);
-}
-
-void IniBatch::setText(std::string text) {
-    // The parse points into the old text.
-    m_parsed.reset();
-    m_text = std::move(text);
 }
 
 IniStore::IniStore(std::filesystem::path file) : m_filePath(std::move(file)) {}

@@ -55,17 +55,17 @@ class IniBatch {
     void load() const;
     void checkNames(std::string_view section, std::string_view key) const;
     void requireLoadedForEdit() const;
-    void setText(std::string text);
 
     std::filesystem::path m_filePath;
     // Read at the first access, so that a batch opened early still sees
     // what was written before its first use.
     mutable bool m_loaded{false};
     mutable std::string m_onDisk;
-    mutable std::string m_text;
+    mutable std::string m_text;  // the edited text, made by hasChanges
+    mutable bool m_changed{false};
     mutable std::optional<std::string> m_loadError;
-    // The parse of m_text for the reads, made again only after an edit.
-    mutable std::optional<IniText> m_parsed;
+    // m_onDisk parsed once, with every edit made in it.
+    mutable std::optional<IniDocument> m_document;
 };
 
 // Settings in one INI file, one access at a time: every read reads the file,
