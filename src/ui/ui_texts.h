@@ -77,7 +77,9 @@ inline const QString kHotKeysHelpText = QStringLiteral(
     "Ctrl+K   Key on/off\r"
     "Ctrl+H   Help & About\r"
     "Ctrl+B   Subword on/off\r"
-    "Ctrl+E   sec Checked");
+    // Sec mode's hotkey is Ctrl+A; the line once named Ctrl+E, a key that does
+    // nothing.
+    "Ctrl+A   sec Checked");
 // "restsrt" is how the window has always shown it.
 inline const QString kKeysHelpText = QStringLiteral(
     "Enter or Space Key --> Focus Button\r"

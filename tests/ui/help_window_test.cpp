@@ -93,7 +93,7 @@ TEST_F(HelpWindowTest, ShowsItsTextsExactly) {
               "Ctrl+K   Key on/off\r"
               "Ctrl+H   Help & About\r"
               "Ctrl+B   Subword on/off\r"
-              "Ctrl+E   sec Checked");
+              "Ctrl+A   sec Checked");  // the hotkey sec mode really has
     EXPECT_EQ(helpWindow->keysLabel->helpText(),
               "Enter or Space Key --> Focus Button\r"
               "\r"
