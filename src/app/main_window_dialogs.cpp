@@ -48,8 +48,4 @@ void MainWindowDialogs::setHotKeyOf(int index, ShortCut word) {
     mainWindowHotKeyHolder(m_parts.hotKeyHolders, index).setHotKey(word);
 }
 
-void MainWindowDialogs::replaceHotKey(int index, ShortCut word) {
-    m_parts.hotKeys.replaceHotKey(index, word);
-}
-
 }  // namespace kavro

@@ -45,7 +45,8 @@ class MainWindowDialogs final : public OptionDialogHost {
     ClipboardWords& words() override { return m_parts.words; }
     ShortCut hotKeyOf(int index) const override;
     void setHotKeyOf(int index, ShortCut word) override;
-    void replaceHotKey(int index, ShortCut word) override;
+    void removeHotKey(int index) override { m_parts.hotKeys.removeHotKey(index); }
+    void addHotKey(int index, ShortCut word) override { m_parts.hotKeys.addHotKey(index, word); }
     void mainWordOk() override { m_parts.wordModes.acceptMainWord(); }
     void subWordOk() override { m_parts.wordModes.acceptSubWord(); }
     void runHandler(const std::function<void()>& handler) override { m_parts.errors.run(handler); }

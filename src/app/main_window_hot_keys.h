@@ -22,9 +22,10 @@ class MainWindowHotKeys final {
 
     void registerAll();
     void removeAll();
-    // The Option dialog gives an index a new combination; a refused one
-    // leaves the index without a hotkey.
-    void replaceHotKey(int index, ShortCut word) { m_service.replaceHotKey(index, word); }
+    // The Option dialog releases the combinations of indexes and then gives
+    // them new ones; a refused one leaves its index without a hotkey.
+    void removeHotKey(int index) { m_service.removeHotKey(index); }
+    void addHotKey(int index, ShortCut word) { m_service.addHotKey(index, word); }
 
     // The shortcut word of hotkey holder `number`, 1 to 8; the holders are
     // stored as HotKey1 ... HotKey8.

@@ -234,9 +234,13 @@ void OptionDialog::onSubWordChanged() {
 void OptionDialog::onApplyClicked() {
     for (int index = kFirstHotKey; index < kFirstHotKey + 4; ++index)
         m_host.setHotKeyOf(index, hotKeyField(index).hotKey());
+    // All four are released before any is registered again: replacing them
+    // one by one refused a key that another of the four still held until its
+    // own turn came, so swapping two keys left one index without a hotkey.
     // What is registered is what the holders now hold, read back from them.
+    for (int index = kFirstHotKey; index < kFirstHotKey + 4; ++index) m_host.removeHotKey(index);
     for (int index = kFirstHotKey; index < kFirstHotKey + 4; ++index)
-        m_host.replaceHotKey(index, m_host.hotKeyOf(index));
+        m_host.addHotKey(index, m_host.hotKeyOf(index));
 }
 
 void OptionDialog::onCancelClicked() {

@@ -29,9 +29,10 @@ class OptionDialogHost {
     // their hotkey index 5 to 8.
     virtual ShortCut hotKeyOf(int index) const = 0;
     virtual void setHotKeyOf(int index, ShortCut hotKey) = 0;
-    // The hotkey service's replaceHotKey. A combination that cannot be
-    // registered is left unregistered and nothing is shown.
-    virtual void replaceHotKey(int index, ShortCut hotKey) = 0;
+    // The hotkey service's removeHotKey and addHotKey. A combination that
+    // cannot be registered is left unregistered and nothing is shown.
+    virtual void removeHotKey(int index) = 0;
+    virtual void addHotKey(int index, ShortCut hotKey) = 0;
     // The word modes' operations for the two Ok buttons: place the main word
     // (and end Subword mode), or place the sub word.
     virtual void mainWordOk() = 0;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 #include "ui/balloon_hints.h"
 #include "ui/bevel_button.h"
 #include "ui/bgr_color.h"
+#include "ui/flat_button.h"
 #include "ui/hot_key_field.h"
 #include "ui/strip_label.h"
 
@@ -358,6 +360,38 @@ TEST_F(MainWindowTest, OneHelpWindowAndAFreshOptionDialogAfterEachClose) {
     ASSERT_NE(window.dialogs().optionDialog(), nullptr);
     EXPECT_EQ(window.dialogs().optionDialog()->startHotKeyField->hotKey(),
               0x4078);  // filled afresh
+}
+
+// Keys may change places among start, stop, restart and clear in one Set:
+// the registrar refuses a combination that another index still holds, so
+// every old one must be released before any new one is registered.
+TEST_F(MainWindowTest, SetLetsTheFourHotKeysChangePlaces) {
+    window.createDialogs();
+    window.showOptions();
+    OptionDialog* dialog = window.dialogs().optionDialog();
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        const char* name;
+        std::array<ShortCut, 4> fields;  // start, stop, restart, clear
+    } cases[] = {
+        {"start and stop swapped", {0x4075, 0x4074, 0x4076, 0x4077}},
+        {"all four turned round", {0x4076, 0x4077, 0x4074, 0x4075}},
+        {"back to the first keys", {0x4074, 0x4075, 0x4076, 0x4077}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t slot = 0; slot < c.fields.size(); ++slot)
+            dialog->hotKeyFields()[slot]->setHotKey(c.fields[slot]);
+        QTest::mouseClick(dialog->applyButton, Qt::LeftButton);
+        for (int index = 5; index <= 8; ++index) {
+            const ShortCut word = c.fields[static_cast<std::size_t>(index - 5)];
+            ASSERT_TRUE(registrar->registered.contains(index)) << index;
+            EXPECT_EQ(registrar->registered.at(index),
+                      (std::vector<Combination>{{HotKeyControl, word & 0x1FFFu}}))
+                << index;
+        }
+        EXPECT_EQ(registrar->registered.at(4), (std::vector<Combination>{{HotKeyControl, 'A'}}));
+    }
 }
 
 }  // namespace

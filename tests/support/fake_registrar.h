@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -22,13 +23,17 @@ inline void PrintTo(const Combination& c, std::ostream* out) {
 }
 
 // Holds combinations per index as a registrar does, refuses those that other
-// programs hold, and logs what it is asked to do.
+// programs hold or another index of this one, and logs what it is asked to do.
 class FakeRegistrar final : public HotKeyRegistrar {
   public:
     bool registerHotKey(int index, unsigned modifiers, unsigned virtualKey) override {
         log.push_back("register " + std::to_string(index));
         last = {modifiers, virtualKey};
         if (takenByOthers.contains(last)) return false;
+        for (const auto& [holder, combinations] : registered)
+            if (holder != index &&
+                std::find(combinations.begin(), combinations.end(), last) != combinations.end())
+                return false;
         registered[index].push_back(last);
         return true;
     }

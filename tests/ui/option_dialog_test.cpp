@@ -223,8 +223,9 @@ class FakeHost final : public OptionDialogHost {
         log.push_back("set " + std::to_string(index) + " " + hex(hotKey));
         holders.at(slotOf(index)) = hotKey;
     }
-    void replaceHotKey(int index, ShortCut hotKey) override {
-        log.push_back("replace " + std::to_string(index) + " " + hex(hotKey));
+    void removeHotKey(int index) override { log.push_back("remove " + std::to_string(index)); }
+    void addHotKey(int index, ShortCut hotKey) override {
+        log.push_back("add " + std::to_string(index) + " " + hex(hotKey));
     }
     void mainWordOk() override { modes.acceptMainWord(); }
     void subWordOk() override { modes.acceptSubWord(); }
@@ -470,12 +471,12 @@ TEST_F(OptionDialogTest, SetAndCancelMoveHotKeysBetweenTheFieldsAndTheMainWindow
     using HotKeys = std::vector<ShortCut>;
     const HotKeys edited{kCtrlQ, 0x4057, 0x4045, 0x4052};
     const HotKeys original{0x4074, 0x4075, 0x4076, 0x4077};
-    const std::vector<std::string> applied{"set 5 4051",     "set 6 4057",     "set 7 4045",
-                                           "set 8 4052",     "replace 5 4051", "replace 6 4057",
-                                           "replace 7 4045", "replace 8 4052"};
-    const std::vector<std::string> reapplied{"set 5 4074",     "set 6 4075",     "set 7 4076",
-                                             "set 8 4077",     "replace 5 4074", "replace 6 4075",
-                                             "replace 7 4076", "replace 8 4077"};
+    const std::vector<std::string> applied{"set 5 4051", "set 6 4057", "set 7 4045", "set 8 4052",
+                                           "remove 5",   "remove 6",   "remove 7",   "remove 8",
+                                           "add 5 4051", "add 6 4057", "add 7 4045", "add 8 4052"};
+    const std::vector<std::string> reapplied{
+        "set 5 4074", "set 6 4075", "set 7 4076", "set 8 4077", "remove 5",   "remove 6",
+        "remove 7",   "remove 8",   "add 5 4074", "add 6 4075", "add 7 4076", "add 8 4077"};
     const struct {
         const char* name;
         std::vector<HotKeyButton> clicks;
@@ -483,7 +484,8 @@ TEST_F(OptionDialogTest, SetAndCancelMoveHotKeysBetweenTheFieldsAndTheMainWindow
         HotKeys holders;
         std::vector<std::string> log;
     } cases[] = {
-        // Every holder is set before any hotkey is registered again.
+        // Every holder is set, then every hotkey released, before any is
+        // registered again, so that four keys may change places in one Set.
         {"Set", {HotKeyButton::Set}, edited, edited, applied},
         {"Cancel", {HotKeyButton::Cancel}, original, original, {}},
         {"Set then Cancel", {HotKeyButton::Set, HotKeyButton::Cancel}, edited, edited, applied},
