@@ -172,8 +172,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (isActiveWindow() && isMenuKey(*event)) {
+        if (!event->isAutoRepeat()) popUpMenuAtStrip();
+        return;
+    }
     if (isActiveWindow() && clickMnemonicButton(*this, *event)) return;
     QWidget::keyPressEvent(event);
+}
+
+// Shift+F10 and the Menu key are the keyboard's right mouse button.
+bool MainWindow::isMenuKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+void MainWindow::popUpMenuAtStrip() {
+    // There is no pointer position to open at, so the menu hangs from the
+    // strip's lower left corner, where it covers none of the strip; the
+    // toolkit moves it up or aside where the screen ends. Escape closes it
+    // and gives the keyboard back to the strip.
+    m_menu.popup.popup(mapToGlobal(QPoint(0, height())));
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {

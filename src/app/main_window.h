@@ -99,6 +99,8 @@ class MainWindow final : public QWidget {
   private:
     void startUp();
     void bindHandlers();
+    static bool isMenuKey(const QKeyEvent& event);
+    void popUpMenuAtStrip();
     void storeSettings();
     std::string applicationTitle() const;
 

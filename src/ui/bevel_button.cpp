@@ -70,7 +70,11 @@ void BevelButton::paintEvent(QPaintEvent*) {
 void BevelButton::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
-        click();
+        // A held key clicks once. Each command moves the focus to the button
+        // of the next one, so the key's repeats would otherwise go on to
+        // start and stop the watch by turns for as long as it is held. Space
+        // needs no such care: the toolkit clicks on its release alone.
+        if (!event->isAutoRepeat()) click();
         return;
     }
     QAbstractButton::keyPressEvent(event);
@@ -133,6 +137,7 @@ QChar typedCharacter(const QKeyEvent& event) {
 }  // namespace
 
 bool clickMnemonicButton(QWidget& window, const QKeyEvent& event) {
+    if (event.isAutoRepeat()) return false;
     const QChar typed = typedCharacter(event);
     if (typed.isNull()) return false;
     for (BevelButton* button : window.findChildren<BevelButton*>()) {

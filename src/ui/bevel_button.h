@@ -13,7 +13,8 @@ namespace kavro {
 //
 // It takes the focus on a mouse press, clicks on Enter and on the release of
 // Space, and clicks when the letter after "&" in its caption is typed while
-// its window is active (see clickMnemonicButton).
+// its window is active (see clickMnemonicButton). A key held down clicks it
+// once, however long its repeats go on.
 //
 // Any mouse button held down on it lowers it. It calls onMouseDown when a
 // mouse button goes down on it and onMouseUp when that button is released
@@ -66,8 +67,8 @@ class BevelButton final : public QAbstractButton {
 
 // Offers a typed character to the buttons of a window as a mnemonic: the
 // first visible, enabled button whose mnemonic matches, without regard to
-// case, is clicked. A letter alone or with Alt counts. Returns whether a
-// button took it.
+// case, is clicked. A letter alone or with Alt counts; the repeats of a key
+// held down do not. Returns whether a button took it.
 bool clickMnemonicButton(QWidget& window, const QKeyEvent& event);
 
 }  // namespace kavro

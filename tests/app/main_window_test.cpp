@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -108,6 +109,87 @@ TEST_F(MainWindowTest, EnterAndSpaceAlternateStartAndStop) {
     tick.advance(30);
     EXPECT_TRUE(strip().stopButton->hasFocus());
     EXPECT_TRUE(waitForCaption("00:00:00:030/13:04:05"));
+}
+
+// A key held down, as the X server repeats it: one press, then a release
+// and a press marked as repeats every 25 ms, then the real release. Each
+// event goes where the focus is at that moment, as typed keys do. The count
+// is odd, so that a hold taken as that many presses of a key that starts and
+// stops by turns would end with the watch back where it was.
+void holdKey(QWidget& window, FakeTick& tick, Qt::Key key, const QString& text) {
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QWidget* target = QApplication::focusWidget();
+        QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+        QApplication::sendEvent(target != nullptr ? target : &window, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 21; ++i) {
+        tick.advance(25);
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+}
+
+TEST_F(MainWindowTest, AHeldKeyRunsItsCommandOnce) {
+    const struct {
+        const char* name;
+        bool keyMode;
+        Qt::Key key;
+        QString text;
+        const char* captionAfter;  // a second after the key came up
+    } cases[] = {
+        // Enter clicks on the press, Space on the release.
+        {"Enter on the start button", false, Qt::Key_Return, "\r", "00:00:01:525/13:04:05"},
+        {"Space on the start button", false, Qt::Key_Space, " ", "00:00:01:000/13:04:05"},
+        // A start from each repeat would begin the time anew every 25 ms.
+        {"s in Key mode", true, Qt::Key_S, "s", "00:00:01:525/13:04:05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.clear();
+        if (window.stripMenu().keyModeEntry->isChecked() != c.keyMode) window.toggleKeyMode();
+        if (!c.keyMode) strip().startButton->setFocus();
+        holdKey(window, tick, c.key, c.text);
+        EXPECT_TRUE(strip().stopButton->hasFocus());  // started once, and the focus moved once
+        tick.advance(1000);
+        EXPECT_TRUE(waitForCaption(c.captionAfter)) << window.windowTitle().toStdString();
+    }
+    // p stops at its press; its repeats change nothing.
+    holdKey(window, tick, Qt::Key_P, "p");
+    tick.advance(1000);
+    EXPECT_TRUE(waitForCaption("00:00:01:525/13:04:05"));
+    EXPECT_TRUE(strip().startButton->hasFocus());
+}
+
+TEST_F(MainWindowTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheStrip) {
+    StripMenu& menu = window.stripMenu();
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool keyMode;  // the focus is on no button then, but on the window
+    } cases[] = {
+        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, false},
+        {"the Menu key", Qt::Key_Menu, Qt::NoModifier, false},
+        {"Shift+F10 in Key mode", Qt::Key_F10, Qt::ShiftModifier, true},
+        {"the Menu key in Key mode", Qt::Key_Menu, Qt::NoModifier, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (menu.keyModeEntry->isChecked() != c.keyMode) window.toggleKeyMode();
+        typeKey(c.key, c.modifiers);
+        ASSERT_TRUE(menu.popup.isVisible());
+        EXPECT_EQ(menu.popup.pos(), window.mapToGlobal(QPoint(0, window.height())));
+        QTest::keyClick(&menu.popup, Qt::Key_Escape);
+        EXPECT_FALSE(menu.popup.isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));  // the keyboard is the strip's again
+    }
+    // F10 alone and Ctrl+Menu are other keys; nothing runs or opens.
+    typeKey(Qt::Key_F10);
+    typeKey(Qt::Key_Menu, Qt::ControlModifier);
+    EXPECT_FALSE(menu.popup.isVisible());
+    EXPECT_EQ(display(), "00:00:00:000");
 }
 
 TEST_F(MainWindowTest, SecModeSwitchesTimerAndFormat) {
