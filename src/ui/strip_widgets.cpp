@@ -34,6 +34,11 @@ BevelButton* addButton(QWidget& window, QRect place, const BevelButton::Look& lo
     return button;
 }
 
+void describe(QWidget& control, const QString& name, const QString& description) {
+    control.setAccessibleName(name);
+    control.setAccessibleDescription(description);
+}
+
 StripLabel* addLabel(QWidget& window, QRect place, const StripLabel::Look& look,
                      const QFont& font) {
     auto* label = new StripLabel(window, look);
@@ -64,6 +69,10 @@ StripWidgets buildStrip(QWidget& window) {
                                   kClearButtonHint, true);
     strip.restartButton = addButton(window, {0, 0, 15, 25}, smallButton, smallCaption, QString(),
                                     kRestartButtonHint, true);
+    // The big buttons are named by their captions; the small ones have none
+    // outside Key mode and a single letter in it.
+    describe(*strip.restartButton, kRestartButtonName, kRestartButtonDescription);
+    describe(*strip.clearButton, kClearButtonName, kClearButtonDescription);
 
     // Created in paint order: where labels overlap, the later one is on top.
     strip.timeLabel =
@@ -72,6 +81,9 @@ StripWidgets buildStrip(QWidget& window) {
                  pixelFont(QStringLiteral("Times New Roman"), 17, true));
     setHint(*strip.timeLabel, kTimeLabelHint);
     setHintShown(*strip.timeLabel, true);
+    // The name stays fixed: a name that followed the time would be announced
+    // a hundred times a second. The caption carries the time itself.
+    describe(*strip.timeLabel, kTimeLabelName, kTimeLabelDescription);
     strip.keyModeMark = addLabel(window, {72, 8, 3, 10},
                                  {kBlack, bgrColor(0xEBF9A8), StripLabel::Sizing::AutoWidth},
                                  pixelFont(QStringLiteral("Times New Roman"), 10));
@@ -81,6 +93,7 @@ StripWidgets buildStrip(QWidget& window) {
     strip.wordSquare = addLabel(window, {196, 8, 11, 11}, {kBlack, kBlack}, window.font());
     setHint(*strip.wordSquare, kWordSquareHint);
     setHintShown(*strip.wordSquare, true);
+    describe(*strip.wordSquare, kWordSquareName, kWordSquareDescription);
     strip.clipHintBar = addLabel(window, {196, 4, 11, 5}, {kBlack, kBlack}, window.font());
     setHint(*strip.clipHintBar, kClipHintBarHint);
     setHintShown(*strip.clipHintBar, false);

@@ -28,6 +28,23 @@ inline const QString kTimeLabelHint = QStringLiteral("Click (R) Option (L) sec o
 inline const QString kWordSquareHint = QString::fromLatin1(kClipHintOffHint);
 inline const QString kClipHintBarHint = QStringLiteral("different");
 
+// What screen readers say of the controls whose captions say little or
+// nothing: the two small buttons are blank outside Key mode, and the time and
+// the word square are no buttons at all. Each has a name and a description.
+inline const QString kRestartButtonName = QStringLiteral("restart");
+inline const QString kRestartButtonDescription =
+    QStringLiteral("Runs the watch on from the time it was last stopped");
+inline const QString kClearButtonName = QStringLiteral("clear");
+inline const QString kClearButtonDescription = QStringLiteral("Sets the time back to zero");
+inline const QString kTimeLabelName = QStringLiteral("elapsed time");
+inline const QString kTimeLabelDescription = QStringLiteral(
+    "The time since the watch started; the window title carries it too. A click switches sec "
+    "mode on and off");
+inline const QString kWordSquareName = QStringLiteral("clipboard word");
+inline const QString kWordSquareDescription = QStringLiteral(
+    "Shows which word Clipboard mode placed last. A click switches between the main word and "
+    "the sub word; a double click leaves Clipboard mode");
+
 // --- The strip's menu, top to bottom ----------------------------------------
 
 inline const QString kKeyModeEntryCaption = QStringLiteral("&Key");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -190,6 +191,48 @@ TEST_F(MainWindowTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheStrip) {
     typeKey(Qt::Key_Menu, Qt::ControlModifier);
     EXPECT_FALSE(menu.popup.isVisible());
     EXPECT_EQ(display(), "00:00:00:000");
+}
+
+// What a screen reader learns of the controls, through the toolkit's
+// accessibility interfaces, in and out of Key mode (which puts single
+// letters on the small buttons).
+TEST_F(MainWindowTest, ControlsHaveNamesAndDescriptionsForScreenReaders) {
+    const struct {
+        const char* what;
+        QWidget* control;
+        QAccessible::Role role;
+        QString name;
+        QString description;
+    } cases[] = {
+        {"restart button", strip().restartButton, QAccessible::Button, "restart",
+         "Runs the watch on from the time it was last stopped"},
+        {"clear button", strip().clearButton, QAccessible::Button, "clear",
+         "Sets the time back to zero"},
+        {"start button", strip().startButton, QAccessible::Button, "start", ""},
+        {"stop button", strip().stopButton, QAccessible::Button, "stop", ""},
+        {"time", strip().timeLabel, QAccessible::Client, "elapsed time",
+         "The time since the watch started; the window title carries it too. A click switches "
+         "sec mode on and off"},
+        {"word square", strip().wordSquare, QAccessible::Client, "clipboard word",
+         "Shows which word Clipboard mode placed last. A click switches between the main word "
+         "and the sub word; a double click leaves Clipboard mode"},
+    };
+    for (const bool keyMode : {false, true}) {
+        if (keyMode) window.toggleKeyMode();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (keyMode ? " in Key mode" : ""));
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.control);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_EQ(accessible->role(), c.role);
+            EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
+            if (!c.description.isEmpty()) {
+                EXPECT_EQ(accessible->text(QAccessible::Description), c.description);
+            }
+            // Reached from the window, as a screen reader walks it.
+            QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(&window);
+            EXPECT_GE(strip->indexOfChild(accessible), 0);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, SecModeSwitchesTimerAndFormat) {
