@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include "app/shown_texts.h"
 #include "settings/hot_key_holder.h"
@@ -11,6 +12,7 @@
 #include "settings/program_settings.h"
 #include "ui/bevel_button.h"
 #include "ui/bgr_color.h"
+#include "ui/held_key_filter.h"
 #include "ui/press_feedback.h"
 #include "ui/strip_label.h"
 
@@ -105,6 +107,9 @@ void MainWindow::bindHandlers() {
     bindButton(m_strip.restartButton, &MainWindow::restart);
 
     bindPressFeedback(m_strip);
+    auto* heldKeys = new HeldKeyFilter(this);
+    installEventFilter(heldKeys);
+    for (BevelButton* button : m_strip.buttons()) button->installEventFilter(heldKeys);
     m_strip.timeLabel->onClick = m_errors.guarded([this] { toggleSecMode(); });
     m_strip.secModeMark->onClick = m_errors.guarded([this] { toggleSecMode(); });
 }
@@ -189,10 +194,17 @@ bool MainWindow::isMenuKey(const QKeyEvent& event) {
 
 void MainWindow::popUpMenuAtStrip() {
     // There is no pointer position to open at, so the menu hangs from the
-    // strip's lower left corner, where it covers none of the strip; the
-    // toolkit moves it up or aside where the screen ends. Escape closes it
-    // and gives the keyboard back to the strip.
-    m_menu.popup.popup(mapToGlobal(QPoint(0, height())));
+    // strip's lower left corner, where it covers none of the strip, or stands
+    // on its upper left corner where the screen ends below the strip. Escape
+    // closes it and gives the keyboard back to the strip.
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    const int menuHeight = m_menu.popup.sizeHint().height();
+    const QScreen* screen = this->screen();
+    const bool fitsBelow =
+        screen == nullptr || below.y() + menuHeight <= screen->availableGeometry().bottom() + 1;
+    const QPoint above = mapToGlobal(QPoint(0, -menuHeight));
+    const bool fitsAbove = screen != nullptr && above.y() >= screen->availableGeometry().top();
+    m_menu.popup.popup(fitsBelow || !fitsAbove ? below : above);
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -112,23 +113,34 @@ TEST_F(MainWindowTest, EnterAndSpaceAlternateStartAndStop) {
     EXPECT_TRUE(waitForCaption("00:00:00:030/13:04:05"));
 }
 
-// A key held down, as the X server repeats it: one press, then a release
-// and a press marked as repeats every 25 ms, then the real release. Each
-// event goes where the focus is at that moment, as typed keys do. The count
-// is odd, so that a hold taken as that many presses of a key that starts and
-// stops by turns would end with the watch back where it was.
-void holdKey(QWidget& window, FakeTick& tick, Qt::Key key, const QString& text) {
+// How the toolkit passes on the X server's repeats of a held key: a release
+// and a press at one and the same time, marked as a repeat, or at times
+// unmarked, when the press had not yet arrived as the toolkit looked for it.
+enum class Repeats { Marked, Unmarked };
+
+// A key held down: one press, a repeat every 25 ms of the fake tick and of
+// the events' own times, then the real release. Each event goes where the
+// focus is at that moment, as typed keys do. The count is odd, so that a hold
+// taken as that many presses of a key that starts and stops by turns would
+// end with the watch back where it was.
+void holdKey(QWidget& window, FakeTick& tick, Qt::Key key, const QString& text, Repeats repeats) {
+    constexpr quint32 kScanCode = 36;
+    quint64 time = 5000;
     const auto send = [&](QEvent::Type type, bool repeat) {
         QWidget* target = QApplication::focusWidget();
-        QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+        QKeyEvent event(type, key, Qt::NoModifier, kScanCode, 0, 0, text,
+                        repeat && repeats == Repeats::Marked);
+        event.setTimestamp(time);
         QApplication::sendEvent(target != nullptr ? target : &window, &event);
     };
     send(QEvent::KeyPress, false);
     for (int i = 0; i < 21; ++i) {
         tick.advance(25);
+        time += 25;
         send(QEvent::KeyRelease, true);
         send(QEvent::KeyPress, true);
     }
+    time += 10;
     send(QEvent::KeyRelease, false);
 }
 
@@ -138,29 +150,51 @@ TEST_F(MainWindowTest, AHeldKeyRunsItsCommandOnce) {
         bool keyMode;
         Qt::Key key;
         QString text;
+        Repeats repeats;
         const char* captionAfter;  // a second after the key came up
     } cases[] = {
-        // Enter clicks on the press, Space on the release.
-        {"Enter on the start button", false, Qt::Key_Return, "\r", "00:00:01:525/13:04:05"},
-        {"Space on the start button", false, Qt::Key_Space, " ", "00:00:01:000/13:04:05"},
+        // Enter clicks on the press.
+        {"Enter", false, Qt::Key_Return, "\r", Repeats::Marked, "00:00:01:525/13:04:05"},
+        {"Enter, unmarked", false, Qt::Key_Return, "\r", Repeats::Unmarked,
+         "00:00:01:525/13:04:05"},
+        // Space clicks on the release: the real one, or the first unmarked
+        // one, which cannot be told from a real one as it comes.
+        {"Space", false, Qt::Key_Space, " ", Repeats::Marked, "00:00:01:000/13:04:05"},
+        {"Space, unmarked", false, Qt::Key_Space, " ", Repeats::Unmarked, "00:00:01:500/13:04:05"},
         // A start from each repeat would begin the time anew every 25 ms.
-        {"s in Key mode", true, Qt::Key_S, "s", "00:00:01:525/13:04:05"},
+        {"s in Key mode", true, Qt::Key_S, "s", Repeats::Marked, "00:00:01:525/13:04:05"},
+        {"s in Key mode, unmarked", true, Qt::Key_S, "s", Repeats::Unmarked,
+         "00:00:01:525/13:04:05"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window.clear();
+        ASSERT_TRUE(waitForCaption("00:00:00:000/13:04:05"));  // not the last case's caption
         if (window.stripMenu().keyModeEntry->isChecked() != c.keyMode) window.toggleKeyMode();
         if (!c.keyMode) strip().startButton->setFocus();
-        holdKey(window, tick, c.key, c.text);
+        holdKey(window, tick, c.key, c.text, c.repeats);
         EXPECT_TRUE(strip().stopButton->hasFocus());  // started once, and the focus moved once
         tick.advance(1000);
         EXPECT_TRUE(waitForCaption(c.captionAfter)) << window.windowTitle().toStdString();
     }
     // p stops at its press; its repeats change nothing.
-    holdKey(window, tick, Qt::Key_P, "p");
+    holdKey(window, tick, Qt::Key_P, "p", Repeats::Unmarked);
     tick.advance(1000);
     EXPECT_TRUE(waitForCaption("00:00:01:525/13:04:05"));
     EXPECT_TRUE(strip().startButton->hasFocus());
+    // Enter pressed twice in quick succession is two presses: start, stop.
+    window.toggleKeyMode();
+    strip().startButton->setFocus();
+    for (const auto& [type, time] : {std::pair{QEvent::KeyPress, 20000},
+                                     {QEvent::KeyRelease, 20060},
+                                     {QEvent::KeyPress, 20100},
+                                     {QEvent::KeyRelease, 20150}}) {
+        QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier, 36, 0, 0, "\r");
+        event.setTimestamp(static_cast<quint64>(time));
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    }
+    EXPECT_TRUE(strip().startButton->hasFocus());
+    EXPECT_EQ(display(), "00:00:00");
 }
 
 TEST_F(MainWindowTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheStrip) {
@@ -186,6 +220,13 @@ TEST_F(MainWindowTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheStrip) {
         EXPECT_FALSE(menu.popup.isVisible());
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));  // the keyboard is the strip's again
     }
+    // Where the screen ends below the strip, the menu stands on it instead.
+    const QRect screen = window.screen()->availableGeometry();
+    window.move(window.x(), screen.bottom() - 40);
+    typeKey(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(menu.popup.isVisible());
+    EXPECT_EQ(menu.popup.geometry().bottomLeft(), window.mapToGlobal(QPoint(0, -1)));
+    QTest::keyClick(&menu.popup, Qt::Key_Escape);
     // F10 alone and Ctrl+Menu are other keys; nothing runs or opens.
     typeKey(Qt::Key_F10);
     typeKey(Qt::Key_Menu, Qt::ControlModifier);

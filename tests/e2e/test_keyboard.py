@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""The strip with the keyboard alone: Enter held down on the start button
+starts the watch once, whatever the key's repeats; Shift+F10 and the Menu key
+open the menu at the strip, and Escape closes it."""
+
+import os
+import re
+import time
+
+import harness
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "data")
+with open(os.path.join(DATA, "first-close.ini"), "rb") as example:
+    # High on the screen, so that the whole menu fits below the strip.
+    SETTINGS = example.read().replace(b"Top=250", b"Top=40").replace(b"Left=250", b"Left=40")
+
+ELAPSED = re.compile(r"(\d\d):(\d\d):(\d\d):(\d\d\d)/")
+HOLD = 1.5  # seconds; the server repeats a held key every 40 ms after 660 ms
+
+
+def elapsed_ms(program):
+    match = ELAPSED.match(program.title() or "")
+    if not match:
+        return None
+    hours, minutes, seconds, milliseconds = map(int, match.groups())
+    return ((hours * 60 + minutes) * 60 + seconds) * 1000 + milliseconds
+
+
+def open_menu(desktop, program):
+    """The program's popup window that is showing, or None: the one window of
+    it besides the strip that the window manager leaves alone."""
+    for window in map(int, desktop.x("xdotool", "search", "--onlyvisible", "--pid",
+                                     str(program.process.pid), check=False).split()):
+        info = desktop.x("xwininfo", "-id", str(window), check=False)
+        if window != program.window and "Override Redirect State: yes" in info:
+            return window
+    return None
+
+
+def activate(desktop, program):
+    desktop.x("xdotool", "windowactivate", "--sync", str(program.window))
+    harness.wait_for(lambda: desktop.x("xdotool", "getactivewindow", check=False).strip()
+                     == str(program.window), "the strip active")
+
+
+def test(desktop, binary, checks):
+    program = desktop.start(binary, SETTINGS)
+    harness.wait_for(lambda: elapsed_ms(program) == 0, "the time in the caption")
+    activate(desktop, program)
+    # The server repeats keys that XTest holds down as it does a keyboard's.
+    checks.check("the server repeats held keys",
+                 "auto repeat:  on" in desktop.x("xset", "q"), desktop.x("xset", "q"))
+
+    # Each repeat used to run the focused button, and each run moves the focus
+    # on, so the hold started and stopped the watch by turns. The focus starts
+    # on the start button.
+    desktop.x("xdotool", "keydown", "Return")
+    time.sleep(HOLD)
+    desktop.x("xdotool", "keyup", "Return")
+    first = harness.poll(lambda: elapsed_ms(program), lambda ms: ms and ms > 0, timeout=5)
+    time.sleep(0.3)
+    second = elapsed_ms(program)
+    checks.check("a held Enter: the watch runs on after the key comes up",
+                 None not in (first, second) and second > first, f"read {first}, then {second}")
+    # One start at the press: the time counts from then, not from a repeat.
+    checks.check("a held Enter: it started at the press, once",
+                 first is not None and first >= (HOLD - 0.2) * 1000, f"read {first} ms")
+    # Enter now stops it: the focus moved on to the stop button exactly once.
+    desktop.x("xdotool", "key", "Return")
+
+    def two_readings():
+        earlier = elapsed_ms(program)
+        time.sleep(0.3)
+        return earlier, elapsed_ms(program)
+    earlier, later = harness.poll(two_readings, lambda pair: pair[0] == pair[1], timeout=5)
+    checks.check("the next Enter stops it", earlier == later, f"read {earlier}, then {later}")
+
+    left, top, _, height = desktop.geometry(program.window)
+    for keys in (["shift+F10"], ["Menu"]):
+        name = " ".join(keys)
+        desktop.x("xdotool", "key", *keys)
+        menu = harness.poll(lambda: open_menu(desktop, program), bool, timeout=5)
+        if not checks.check(f"{name} opens the menu", menu is not None):
+            continue
+        at = harness.poll(lambda: desktop.geometry(menu)[:2],
+                          lambda place: place == (left, top + height), timeout=2)
+        checks.check(f"{name}: the menu hangs from the strip's lower left corner",
+                     at == (left, top + height), f"menu at {at}, strip at {(left, top)}")
+        desktop.x("xdotool", "key", "Escape")
+        closed = harness.poll(lambda: open_menu(desktop, program), lambda m: m is None, timeout=5)
+        checks.check(f"{name}: Escape closes the menu", closed is None)
+        harness.wait_for(lambda: desktop.x("xdotool", "getactivewindow", check=False).strip()
+                         == str(program.window), "the strip active again")
+    checks.check("the menu keys ran no command", elapsed_ms(program) == later, program.title())
+
+
+if __name__ == "__main__":
+    harness.main(test)
