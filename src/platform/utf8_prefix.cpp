@@ -55,4 +55,44 @@ std::string latin1ToUtf8Prefix(std::string_view latin1, std::size_t limit) {
     return utf8;
 }
 
+std::size_t utf8SequenceLength(std::string_view text) {
+    if (text.empty()) return kUtf8Cut;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80u) return 1;
+    // The range the second byte must lie in narrows for some lead bytes, so
+    // that every character has one form only.
+    unsigned char low = 0x80u;
+    unsigned char high = 0xBFu;
+    std::size_t length = 0;
+    if (lead >= 0xC2u && lead <= 0xDFu) {
+        length = 2;
+    } else if (lead >= 0xE0u && lead <= 0xEFu) {
+        length = 3;
+        if (lead == 0xE0u) low = 0xA0u;
+        if (lead == 0xEDu) high = 0x9Fu;  // no surrogates
+    } else if (lead >= 0xF0u && lead <= 0xF4u) {
+        length = 4;
+        if (lead == 0xF0u) low = 0x90u;
+        if (lead == 0xF4u) high = 0x8Fu;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == text.size()) return kUtf8Cut;
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < (i == 1 ? low : 0x80u) || byte > (i == 1 ? high : 0xBFu)) return 0;
+    }
+    return length;
+}
+
+std::string utf8OrLatin1Prefix(std::string_view text, std::size_t limit, bool whole) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = utf8SequenceLength(text.substr(at));
+        if (length == kUtf8Cut && !whole) break;
+        if (length == 0 || length == kUtf8Cut) return latin1ToUtf8Prefix(text, limit);
+        at += length;
+    }
+    return utf8Prefix(text, limit);
+}
+
 }  // namespace kavro

@@ -17,4 +17,22 @@ std::string utf8Prefix(std::string_view text, std::size_t limit);
 // most limit bytes of it; each byte is one character, so none is ever split.
 std::string latin1ToUtf8Prefix(std::string_view latin1, std::size_t limit);
 
+// The first characters of a text whose owner did not say how it is encoded
+// (text/plain, or TEXT answered as TEXT), written as UTF-8 at most limit
+// bytes of it. It is read as UTF-8 when its bytes are well-formed UTF-8, and
+// as Latin-1 otherwise, which is what X11 means by text without an encoding;
+// so the bytes of a Latin-1 text are never shown as broken UTF-8. whole tells
+// whether text is all of it: a character cut off where only the beginning
+// ends is still UTF-8, but at the end of a whole text it is not.
+std::string utf8OrLatin1Prefix(std::string_view text, std::size_t limit, bool whole);
+
+// What utf8SequenceLength returns for a text that ends inside a character
+// that is well-formed as far as it goes.
+inline constexpr std::size_t kUtf8Cut = static_cast<std::size_t>(-1);
+
+// The length of the well-formed UTF-8 character at the start of text (1 to
+// 4 bytes), 0 when its first bytes are no character (an overlong form, a
+// surrogate, past U+10FFFF, a stray byte), or kUtf8Cut.
+std::size_t utf8SequenceLength(std::string_view text);
+
 }  // namespace kavro

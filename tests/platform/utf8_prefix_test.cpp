@@ -98,5 +98,40 @@ INSTANTIATE_TEST_SUITE_P(
                                               "b",
                                100, letterAs(98) + "é"}));
 
+struct UntypedCase {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+    bool whole = true;
+};
+
+void PrintTo(const UntypedCase& c, std::ostream* out) { *out << c.name; }
+
+class Utf8OrLatin1PrefixTest : public testing::TestWithParam<UntypedCase> {};
+
+TEST_P(Utf8OrLatin1PrefixTest, ReadsLatin1WhereTheBytesAreNoUtf8) {
+    const UntypedCase& c = GetParam();
+    EXPECT_EQ(utf8OrLatin1Prefix(c.bytes, 100, c.whole), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf8OrLatin1PrefixTest,
+    testing::Values(
+        UntypedCase{"ascii", "Kavro", "Kavro"},
+        UntypedCase{"utf8", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "café € 😀"},
+        UntypedCase{"latin1", "caf\xE9", "café"},
+        // Only the beginning of a longer text may have been fetched.
+        UntypedCase{"utf8_cut_where_a_beginning_ends", letterAs(102) + "\xE2\x82", letterAs(100),
+                    false},
+        UntypedCase{"whole_text_ending_like_a_cut_character", "ab\xE2\x82", "abâ\u0082"},
+        UntypedCase{"utf8_cut_far_past_the_limit", letterAs(150) + "\xC3", letterAs(100), false},
+        UntypedCase{"overlong_form", "\xC0\xAF", "À¯"},
+        UntypedCase{"surrogate", "\xED\xA0\x80", "í\u00A0\u0080"},
+        UntypedCase{"past_the_last_character", "\xF4\x90\x80\x80", "ô\u0090\u0080\u0080"},
+        UntypedCase{"lead_byte_before_ascii",
+                    "\xC3"
+                    "a",
+                    "Ãa"}));
+
 }  // namespace
 }  // namespace kavro
