@@ -59,6 +59,16 @@ def test(desktop, binary, checks):
         ("an image alone", b"\x89PNG\r\n\x1a\n", "image/png", NO_TEXT),
         ("text again", b"plain", None, OTHER_TEXT),
     ]
+    # Owners that offer one text target only, as older programs do: each is
+    # text, the main word in it matches and any other text lights the bar.
+    latin1_word = MAIN_WORD.encode("latin-1")
+    cyrillic = b"\x1b-L\xbf\xe0\xd8\xd2\xd5\xe2"  # compound text of a Russian word
+    for target, word, other in [("text/plain", MAIN_WORD.encode(), b"plain only"),
+                                ("TEXT", MAIN_WORD.encode(), b"text only"),
+                                ("COMPOUND_TEXT", latin1_word, cyrillic),
+                                ("STRING", latin1_word, b"string only")]:
+        cases += [(f"the main word as {target}", word, target, BLACK),
+                  (f"other text as {target}", other, target, OTHER_TEXT)]
     for name, data, target, colour in cases:
         put_on_clipboard(desktop, data, target)
         seen = becomes(desktop, program, MATCH_BAR, colour)

@@ -29,9 +29,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/utf8_prefix.h"
 #include "platform/x11/x11_clipboard_watcher.h"
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
+#include "support/xlib_compound_text.h"
 
 // The watcher against real clipboard owners: xclip in processes of their own,
 // this program's own Qt clipboard, and owners on raw X connections that
@@ -85,6 +87,7 @@ enum class Behaviour {
     NoTargetsList,   // refuses TARGETS but serves UTF8_STRING
     GarbageTargets,  // answers TARGETS with bytes that are no atoms
     WrongFormat,     // answers UTF8_STRING in 32-bit items
+    TextAsCompound,  // lists only TEXT and answers it as COMPOUND_TEXT, as Xlib owners do
     IncrStall,       // starts an INCR transfer and sends no chunk
     IncrOneChunk,    // sends one 7-byte INCR chunk and then no more
     IncrForever,     // sends 7-byte INCR chunks for as long as they are taken
@@ -105,6 +108,8 @@ class ScriptedOwner {
         m_targets = intern("TARGETS");
         m_utf8 = intern("UTF8_STRING");
         m_incr = intern("INCR");
+        m_textTarget = intern("TEXT");
+        m_compoundText = intern("COMPOUND_TEXT");
         xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
         std::free(xcb_get_selection_owner_reply(
             m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
@@ -162,8 +167,9 @@ class ScriptedOwner {
     void answer(const xcb_selection_request_event_t& request) {
         if (m_behaviour == Behaviour::Silent) return;
         const bool targets = request.target == m_targets;
-        const bool text = request.target == m_utf8;
-        const xcb_atom_t list[] = {m_targets, m_utf8};
+        const bool asCompound = m_behaviour == Behaviour::TextAsCompound;
+        const bool text = request.target == (asCompound ? m_textTarget : m_utf8);
+        const xcb_atom_t list[] = {m_targets, asCompound ? m_textTarget : m_utf8};
         bool served = true;
         if (m_behaviour == Behaviour::RefuseAll || (!targets && !text) ||
             (targets && m_behaviour == Behaviour::NoTargetsList)) {
@@ -184,7 +190,8 @@ class ScriptedOwner {
             m_incrWindow = request.requestor;
             m_incrProperty = request.property;
         } else {
-            put(request, m_utf8, 8, static_cast<std::uint32_t>(m_text.size()), m_text.data());
+            put(request, asCompound ? m_compoundText : m_utf8, 8,
+                static_cast<std::uint32_t>(m_text.size()), m_text.data());
         }
         xcb_selection_notify_event_t notify{};
         notify.response_type = XCB_SELECTION_NOTIFY;
@@ -223,7 +230,7 @@ class ScriptedOwner {
     const std::string m_text;
     xcb_connection_t* m_connection{};
     xcb_window_t m_window{};
-    xcb_atom_t m_clipboard{}, m_targets{}, m_utf8{}, m_incr{};
+    xcb_atom_t m_clipboard{}, m_targets{}, m_utf8{}, m_incr{}, m_textTarget{}, m_compoundText{};
     xcb_window_t m_incrWindow{};
     xcb_atom_t m_incrProperty{};
     std::size_t m_sent{};
@@ -310,9 +317,53 @@ INSTANTIATE_TEST_SUITE_P(
         XclipCase{"character_straddles_the_limit", "UTF8_STRING", k99 + "é and more", {true, k99}},
         XclipCase{"mime_utf8_text", "text/plain;charset=utf-8", "héllo", {true, "héllo"}},
         XclipCase{"latin1_string", "STRING", "caf\xE9", {true, "café"}},
+        // Owners of older programs offer only one of these; xclip gives its
+        // answer the type it was asked for.
+        XclipCase{"mime_plain_utf8", "text/plain", "héllo €", {true, "héllo €"}},
+        XclipCase{"mime_plain_latin1", "text/plain", "caf\xE9", {true, "café"}},
+        XclipCase{"text_as_utf8", "TEXT", "Kavro 00:01:02 €", {true, "Kavro 00:01:02 €"}},
+        XclipCase{"text_as_latin1", "TEXT", "caf\xE9", {true, "café"}},
+        XclipCase{"compound_text_latin1", "COMPOUND_TEXT", "caf\xE9", {true, "café"}},
+        XclipCase{"compound_text_cyrillic",
+                  "COMPOUND_TEXT",
+                  "\x1B-L\xBF\xE0\xD8\xD2\xD5\xE2",
+                  {true, "Привет"}},
         XclipCase{"invalid_utf8_kept", "UTF8_STRING", "a\xFF\xFE!", {true, "a\xFF\xFE!"}},
         XclipCase{"image_only", "image/png", kPng, {false, ""}}),
     caseName<XclipCase>);
+
+// Compound text as the X11 library writes it for the programs that offer it,
+// in a UTF-8 locale, read back as the text it was made from.
+class CompoundTextOwnerTest : public ClipboardWatcherTest,
+                              public testing::WithParamInterface<std::string> {};
+
+TEST_P(CompoundTextOwnerTest, ReadsWhatXlibWrote) {
+    const std::string compound = xlibCompoundText(GetParam());
+    const auto owner = xclip("COMPOUND_TEXT", file("content", compound));
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(reports[0], (ClipboardSnapshot{true, utf8Prefix(GetParam(), kLimit)}));
+}
+
+std::string repeated(const std::string& part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += part;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, CompoundTextOwnerTest,
+                         testing::Values("Kavro café", "Привет, мир", "Ελλάς Łódź €",
+                                         "日本語テキスト 中文", "한국어", "ｶﾀｶﾅ",
+                                         "tab\tand\nnewline", "😀 beyond every set",
+                                         // A set change at every word, past the limit.
+                                         repeated("é Бы ü Ω ", 20)));
+
+// TEXT is answered in a type of the owner's choice; the type decides.
+TEST_F(ClipboardWatcherTest, TextAnsweredAsCompoundTextIsDecoded) {
+    const ScriptedOwner owner(Behaviour::TextAsCompound,
+                              "\x1B-L\xBF\xE0\xD8\xD2\xD5\xE2 \x1B-A\xE9");
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(reports[0], (ClipboardSnapshot{true, "Привет é"}));
+}
 
 // 50 MB come through INCR in xclip; only the prefix may ever be in this
 // process, and the user-interface thread must not notice the transfer.
