@@ -88,7 +88,9 @@ std::size_t utf8SequenceLength(std::string_view text) {
 std::string utf8OrLatin1Prefix(std::string_view text, std::size_t limit, bool whole) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = utf8SequenceLength(text.substr(at));
-        if (length == kUtf8Cut && !whole) break;
+        // A beginning keeps its cut character out, so that no stray lead
+        // byte is shown.
+        if (length == kUtf8Cut && !whole) return utf8Prefix(text.substr(0, at), limit);
         if (length == 0 || length == kUtf8Cut) return latin1ToUtf8Prefix(text, limit);
         at += length;
     }

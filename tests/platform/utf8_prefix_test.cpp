@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the beginning of a longer text may have been fetched.
         UntypedCase{"utf8_cut_where_a_beginning_ends", letterAs(102) + "\xE2\x82", letterAs(100),
                     false},
+        UntypedCase{"beginning_shorter_than_the_limit_cut_in_a_character", "ab\xE2\x82", "ab",
+                    false},
         UntypedCase{"whole_text_ending_like_a_cut_character", "ab\xE2\x82", "abâ\u0082"},
         UntypedCase{"utf8_cut_far_past_the_limit", letterAs(150) + "\xC3", letterAs(100), false},
         UntypedCase{"overlong_form", "\xC0\xAF", "À¯"},
