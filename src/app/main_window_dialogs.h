@@ -47,6 +47,7 @@ class MainWindowDialogs final : public OptionDialogHost {
     void setHotKeyOf(int index, ShortCut word) override;
     void removeHotKey(int index) override { m_parts.hotKeys.removeHotKey(index); }
     void addHotKey(int index, ShortCut word) override { m_parts.hotKeys.addHotKey(index, word); }
+    std::optional<std::uint16_t> virtualKeyOfScanCode(std::uint32_t scanCode) const override;
     void mainWordOk() override { m_parts.wordModes.acceptMainWord(); }
     void subWordOk() override { m_parts.wordModes.acceptSubWord(); }
     void runHandler(const std::function<void()>& handler) override { m_parts.errors.run(handler); }

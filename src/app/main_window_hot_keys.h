@@ -26,6 +26,11 @@ class MainWindowHotKeys final {
     // them new ones; a refused one leaves its index without a hotkey.
     void removeHotKey(int index) { m_service.removeHotKey(index); }
     void addHotKey(int index, ShortCut word) { m_service.addHotKey(index, word); }
+    // The virtual key the registrar sees a physical key as, in the keyboard
+    // layout in use.
+    std::optional<unsigned> virtualKeyOfScanCode(std::uint32_t scanCode) const {
+        return m_registrar->virtualKeyOfScanCode(scanCode);
+    }
 
     // The shortcut word of hotkey holder `number`, 1 to 8; the holders are
     // stored as HotKey1 ... HotKey8.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace kavro {
 
@@ -30,6 +32,16 @@ class HotKeyRegistrar {
     virtual void setOnHotKey(std::function<void(int index)> onHotKey) = 0;
     // Raises and activates the window the hotkeys belong to.
     virtual void activateOwnerWindow() = 0;
+    // The virtual key a physical key stands for in the keyboard layout in
+    // use, the key its hotkeys are grabbed on: a letter key gives the letter
+    // it types, or under a layout without Latin letters the letter whose
+    // hotkeys it carries; any other key the key it types unshifted.
+    // `scanCode` names the key as the toolkit's key events do. None for a key
+    // no virtual key names, and where the platform cannot tell.
+    virtual std::optional<unsigned> virtualKeyOfScanCode(std::uint32_t scanCode) const {
+        static_cast<void>(scanCode);
+        return std::nullopt;
+    }
 };
 
 }  // namespace kavro

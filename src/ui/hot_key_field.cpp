@@ -30,6 +30,7 @@ constexpr KeyRun kKeyRuns[] = {
     {0x09, Qt::Key_Backtab, 1, false, "Tab", 0},  // Tab with Shift
     {0x0D, Qt::Key_Return, 1, false, "Enter", 0},
     {0x0D, Qt::Key_Enter, 1, false, "Enter", 0},  // the keypad's
+    {0x13, Qt::Key_Pause, 1, false, "Pause", 0},
     {0x1B, Qt::Key_Escape, 1, false, "Esc", 0},
     {0x20, Qt::Key_Space, 1, false, "Space", 0},
     {0x21, Qt::Key_PageUp, 1, false, "PgUp", 0},
@@ -40,10 +41,13 @@ constexpr KeyRun kKeyRuns[] = {
     {0x26, Qt::Key_Up, 1, false, "Up", 0},
     {0x27, Qt::Key_Right, 1, false, "Right", 0},
     {0x28, Qt::Key_Down, 1, false, "Down", 0},
+    {0x2C, Qt::Key_Print, 1, false, "Print", 0},
+    {0x2C, Qt::Key_SysReq, 1, false, "Print", 0},  // Print with Alt
     {0x2D, Qt::Key_Insert, 1, false, "Ins", 0},
     {0x2E, Qt::Key_Delete, 1, false, "Del", 0},
     {0x30, Qt::Key_0, 10, false, "", '0'},
     {0x41, Qt::Key_A, 26, false, "", 'A'},
+    {0x5D, Qt::Key_Menu, 1, false, "Menu", 0},
     {0x60, Qt::Key_0, 10, true, "Num ", '0'},
     {0x6A, Qt::Key_Asterisk, 1, true, "Num *", 0},
     {0x6B, Qt::Key_Plus, 1, true, "Num +", 0},
@@ -52,6 +56,7 @@ constexpr KeyRun kKeyRuns[] = {
     {0x6E, Qt::Key_Period, 1, true, "Num .", 0},
     {0x6F, Qt::Key_Slash, 1, true, "Num /", 0},
     {0x70, Qt::Key_F1, 24, false, "F", 0},
+    {0x91, Qt::Key_ScrollLock, 1, false, "Scroll Lock", 0},
     {0xBA, Qt::Key_Semicolon, 1, false, ";", 0},
     {0xBB, Qt::Key_Equal, 1, false, "=", 0},
     {0xBC, Qt::Key_Comma, 1, false, ",", 0},
@@ -175,12 +180,23 @@ void HotKeyField::setHotKey(ShortCut hotKey) {
     update();
 }
 
+std::optional<std::uint16_t> HotKeyField::virtualKeyOf(const QKeyEvent& event) const {
+    if (const auto virtualKey =
+            virtualKeyOfKey({event.key(), event.modifiers().testFlag(Qt::KeypadModifier)})) {
+        return virtualKey;
+    }
+    // The toolkit names the key by what it types, which may be a letter of
+    // another alphabet or a keysym it has no name for (Pause with Ctrl is
+    // Break); the physical key still has its virtual key.
+    if (m_physicalKey && event.nativeScanCode() != 0) return m_physicalKey(event.nativeScanCode());
+    return std::nullopt;
+}
+
 bool HotKeyField::event(QEvent* event) {
     // A key the field records must reach it as a key press, not as some
     // other control's shortcut.
     if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (virtualKeyOfKey({key->key(), key->modifiers().testFlag(Qt::KeypadModifier)})) {
+        if (virtualKeyOf(*static_cast<QKeyEvent*>(event))) {
             event->accept();
             return true;
         }
@@ -189,8 +205,7 @@ bool HotKeyField::event(QEvent* event) {
 }
 
 void HotKeyField::keyPressEvent(QKeyEvent* event) {
-    const auto virtualKey =
-        virtualKeyOfKey({event->key(), event->modifiers().testFlag(Qt::KeypadModifier)});
+    const auto virtualKey = virtualKeyOf(*event);
     if (!virtualKey) {
         // Modifier keys on their own, and keys no word can name.
         event->ignore();

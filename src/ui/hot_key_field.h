@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "settings/hot_key_holder.h"
@@ -43,9 +44,20 @@ QString shortCutText(ShortCut shortCut);
 // Ctrl+Q. A word set by the program is kept and shown as it is. Tab and
 // Shift+Tab alone move the focus, as in any window; with Ctrl they are
 // recorded.
+//
+// A key the toolkit names by a character no virtual key stands for, such as
+// a Cyrillic letter, is recorded as the virtual key the platform gives its
+// physical key: under a Russian layout the key at A's place records Ctrl+A,
+// the hotkey that key then presses.
 class HotKeyField final : public QWidget {
   public:
+    // The virtual key of a physical key, by the scan code of the toolkit's
+    // key events; none for a key no virtual key names.
+    using PhysicalKeyLookup = std::function<std::optional<std::uint16_t>(std::uint32_t scanCode)>;
+
     explicit HotKeyField(QWidget& parent);
+
+    void setPhysicalKeyLookup(PhysicalKeyLookup lookup) { m_physicalKey = std::move(lookup); }
 
     ShortCut hotKey() const { return m_hotKey; }
     void setHotKey(ShortCut hotKey);
@@ -59,7 +71,10 @@ class HotKeyField final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    std::optional<std::uint16_t> virtualKeyOf(const QKeyEvent& event) const;
+
     ShortCut m_hotKey{0};
+    PhysicalKeyLookup m_physicalKey;
 };
 
 }  // namespace kavro

@@ -195,6 +195,10 @@ void OptionDialog::bindHandlers() {
     mainWordOkButton->onClick = guarded(&OptionDialog::onMainWordOkClicked);
     subWordOkButton->onClick = guarded(&OptionDialog::onSubWordOkClicked);
     swapWordsButton->onClick = guarded(&OptionDialog::onSwapWordsClicked);
+    for (HotKeyField* field : hotKeyFields()) {
+        field->setPhysicalKeyLookup(
+            [this](std::uint32_t scanCode) { return m_host.virtualKeyOfScanCode(scanCode); });
+    }
 }
 
 HotKeyField& OptionDialog::hotKeyField(int index) const {

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "clipboard/clipboard_words.h"
 #include "settings/hot_key_holder.h"
@@ -33,6 +35,12 @@ class OptionDialogHost {
     // cannot be registered is left unregistered and nothing is shown.
     virtual void removeHotKey(int index) = 0;
     virtual void addHotKey(int index, ShortCut hotKey) = 0;
+    // The virtual key of a physical key by its scan code, as the hotkeys see
+    // it in the keyboard layout in use; none where nothing tells.
+    virtual std::optional<std::uint16_t> virtualKeyOfScanCode(std::uint32_t scanCode) const {
+        static_cast<void>(scanCode);
+        return std::nullopt;
+    }
     // The word modes' operations for the two Ok buttons: place the main word
     // (and end Subword mode), or place the sub word.
     virtual void mainWordOk() = 0;

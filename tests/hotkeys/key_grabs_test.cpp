@@ -67,6 +67,16 @@ KeyboardMap makeMap(const Keys& keys, const Modifiers& modifiers) {
     return map;
 }
 
+// The key of a letter on a US keyboard.
+Keycode usPlace(char letter) {
+    static const std::map<char, Keycode> places = {
+        {'q', 24}, {'w', 25}, {'e', 26}, {'r', 27}, {'t', 28}, {'y', 29}, {'u', 30},
+        {'i', 31}, {'o', 32}, {'p', 33}, {'a', 38}, {'s', 39}, {'d', 40}, {'f', 41},
+        {'g', 42}, {'h', 43}, {'j', 44}, {'k', 45}, {'l', 46}, {'z', 52}, {'x', 53},
+        {'c', 54}, {'v', 55}, {'b', 56}, {'n', 57}, {'m', 58}};
+    return places.at(letter);
+}
+
 // A US keyboard, with Num Lock on Mod3 and Scroll Lock on Mod5 rather than
 // the usual Mod2 and none.
 const Keys kUsKeys = {
@@ -176,6 +186,147 @@ INSTANTIATE_TEST_SUITE_P(Table, KeycodesOfTest,
                                          KeycodesCase{kUdiaeresis, {34}},
                                          KeycodesCase{0xFFC8, {}},  // F11
                                          KeycodesCase{0, {}}));
+
+// The letter keys of a few layouts, each by what it types on the keys of a
+// US keyboard's letters and ';' (key 47). Russian has no Latin letter; French
+// swaps A with Q and Z with W and puts M at ';'; the last is a Latin layout
+// without Q, W or X that types F on Q's key and ç on X's, as Turkish F does.
+using LayoutLetters = std::map<Keycode, std::uint32_t>;
+
+constexpr std::uint32_t kCyrillicEf = 0x6C6;   // at A's place
+constexpr std::uint32_t kCyrillicZhe = 0x6D6;  // at ';'
+constexpr std::uint32_t kCcedilla = 0xE7;
+
+LayoutLetters usLetters() {
+    LayoutLetters letters;
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        letters[usPlace(letter)] = static_cast<std::uint32_t>(letter);
+    }
+    letters[47] = ';';
+    return letters;
+}
+
+LayoutLetters russianLetters() {
+    // Any Cyrillic letters do, so long as they are not Latin ones.
+    LayoutLetters letters;
+    for (const auto& [key, letter] : usLetters()) letters[key] = 0x6C0u + key % 32u;
+    letters[38] = kCyrillicEf;
+    letters[47] = kCyrillicZhe;
+    return letters;
+}
+
+LayoutLetters frenchLetters() {
+    LayoutLetters letters = usLetters();
+    letters[24] = 'a';
+    letters[38] = 'q';
+    letters[25] = 'z';
+    letters[52] = 'w';
+    letters[47] = 'm';
+    letters[58] = ',';
+    return letters;
+}
+
+LayoutLetters withoutQwx() {
+    LayoutLetters letters = usLetters();
+    letters[24] = 'f';
+    letters[41] = 0;
+    letters[25] = 0;
+    letters[53] = kCcedilla;
+    return letters;
+}
+
+// A map of the layouts in group order, on the US keys of the other fixtures;
+// the core map's first group is the first layout, as the server makes it.
+KeyboardMap layoutMap(const std::vector<LayoutLetters>& layouts, unsigned active) {
+    Keys keys = kUsKeys;
+    for (const auto& [key, keysym] : layouts.front()) keys[key] = {keysym};
+    KeyboardMap map = makeMap(keys, kUsModifiers);
+    for (const LayoutLetters& letters : layouts) {
+        KeyboardLayout layout;
+        layout.keysyms.assign(2 * (256 - 8), 0);
+        for (const auto& [key, keysyms] : kUsKeys) {
+            for (std::size_t level = 0; level < 2 && level < keysyms.size(); ++level) {
+                layout.keysyms[2 * (key - 8) + level] = keysyms[level];
+            }
+        }
+        for (const auto& [key, keysym] : letters) {
+            const bool latin = keysym >= 'a' && keysym <= 'z';
+            layout.keysyms[2 * (key - 8)] = keysym;
+            layout.keysyms[2 * (key - 8) + 1] = latin ? keysym - ('a' - 'A') : 0;
+        }
+        map.layouts.push_back(layout);
+    }
+    map.activeLayout = active;
+    return map;
+}
+
+struct LetterCase {
+    const char* name;
+    std::vector<LayoutLetters> layouts;
+    unsigned active;
+    char letter;
+    std::vector<Keycode> keys;
+};
+
+void PrintTo(const LetterCase& c, std::ostream* out) { *out << c.name; }
+
+class KeycodesOfLetterTest : public testing::TestWithParam<LetterCase> {};
+
+TEST_P(KeycodesOfLetterTest, PutsTheLetterOnTheKeyThatTypesItOrAtItsPlace) {
+    const LetterCase& c = GetParam();
+    const KeyboardMap map = layoutMap(c.layouts, c.active);
+    EXPECT_EQ(map.keycodesOfLetter(c.letter), c.keys);
+    // Reading the letter back from the key gives the letter, so that what
+    // the Option dialog records from a key is grabbed on that very key.
+    for (const Keycode key : c.keys) EXPECT_EQ(map.letterOfKeycode(key), c.letter) << int{key};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeycodesOfLetterTest,
+    testing::Values(
+        LetterCase{"Us", {usLetters()}, 0, 'A', {38}},
+        LetterCase{"French", {frenchLetters()}, 0, 'A', {24}},
+        LetterCase{"FrenchM", {frenchLetters()}, 0, 'M', {47}},
+        // No Latin letter anywhere: the US place.
+        LetterCase{"Russian", {russianLetters()}, 0, 'A', {38}},
+        LetterCase{"RussianZ", {russianLetters()}, 0, 'Z', {52}},
+        // The Latin layout's key, whichever group is in use.
+        LetterCase{"UsRussianWithRussianInUse", {usLetters(), russianLetters()}, 1, 'A', {38}},
+        LetterCase{"RussianUsWithRussianInUse", {russianLetters(), usLetters()}, 0, 'K', {45}},
+        LetterCase{"FrenchUsWithFrenchInUse", {frenchLetters(), usLetters()}, 0, 'A', {24}},
+        LetterCase{"FrenchUsWithUsInUse", {frenchLetters(), usLetters()}, 1, 'A', {38}},
+        // The first other layout that has the letter, here the French one.
+        LetterCase{
+            "RussianFrenchWithRussianInUse", {russianLetters(), frenchLetters()}, 0, 'A', {24}},
+        // A Latin layout without Q: Q's place in the other layout and on a US
+        // keyboard types F in the layout in use, so Ctrl+Q has no key.
+        LetterCase{"WithoutQ", {withoutQwx()}, 0, 'Q', {}},
+        LetterCase{"WithoutQBesideUs", {withoutQwx(), usLetters()}, 0, 'Q', {}},
+        // X's place types ç there, no letter of A to Z: free for X.
+        LetterCase{"WithoutX", {withoutQwx(), usLetters()}, 0, 'X', {53}},
+        // W's place types nothing: free, the US place, with no other layout.
+        LetterCase{"WithoutW", {withoutQwx()}, 0, 'W', {25}},
+        LetterCase{"FOnQsKey", {withoutQwx()}, 0, 'F', {24}},
+        LetterCase{"NotALetter", {usLetters()}, 0, '1', {}}),
+    [](const testing::TestParamInfo<LetterCase>& param) { return param.param.name; });
+
+TEST(KeyboardMap, AKeyOfNoLetterReadsAsNone) {
+    const KeyboardMap russian = layoutMap({russianLetters(), usLetters()}, 0);
+    EXPECT_EQ(russian.letterOfKeycode(47), std::nullopt);  // ';' in us, Cyrillic zhe in ru
+    EXPECT_EQ(russian.letterOfKeycode(71), std::nullopt);  // F5
+    EXPECT_EQ(russian.letterOfKeycode(7), std::nullopt);   // below the first keycode
+    EXPECT_EQ(russian.keysymOfKeycode(47), kCyrillicZhe);
+    EXPECT_EQ(russian.keysymOfKeycode(71), kF5Keysym);
+}
+
+TEST(KeyboardMap, WithoutLayoutsTheCoreMapsFirstGroupIsTheLayout) {
+    // A server without XKB: letters as the core map gives them, and no
+    // letter of the second group moves a hotkey.
+    EXPECT_EQ(usMap().keycodesOfLetter('Y'), std::vector<Keycode>{29});
+    EXPECT_EQ(frenchMap().keycodesOfLetter('A'), std::vector<Keycode>{24});
+    EXPECT_EQ(frenchMap().letterOfKeycode(38), 'Q');
+    EXPECT_EQ(KeyboardMap{}.keycodesOfLetter('A'), std::vector<Keycode>{});
+}
 
 TEST(KeyboardMap, ModifiersAreTheBitsTheModifierMapGivesTheirKeys) {
     const KeyboardMap map = usMap();
@@ -430,6 +581,56 @@ TEST_F(HotKeyGrabsTest, ANewLayoutMovesTheHotKeysToTheKeysOfTheirLetters) {
     const int requests = grabber.requests;
     grabs.setKeyboardMap(frenchMap());
     EXPECT_EQ(grabber.requests, requests);
+}
+
+TEST_F(HotKeyGrabsTest, UnderALayoutWithoutLatinLettersTheLetterHotKeysSitAtTheirUsPlaces) {
+    grabs.setKeyboardMap(layoutMap({russianLetters()}, 0));
+    // Ctrl+K, Ctrl+H, Ctrl+B and Ctrl+A, as the main window registers them.
+    const std::vector<std::pair<unsigned, Keycode>> letters = {
+        {'K', 45}, {'H', 43}, {'B', 56}, {'A', 38}};
+    std::vector<KeyGrab> expected;
+    for (const auto& [letter, key] : letters) {
+        EXPECT_TRUE(grabs.registerHotKey(static_cast<int>(letter), HotKeyControl, letter));
+        for (const KeyGrab grab : withEveryLock(key, kControlMask)) expected.push_back(grab);
+    }
+    EXPECT_EQ(sorted(grabber.held), sorted(expected));
+    EXPECT_TRUE(complaints.empty());
+    EXPECT_EQ(grabs.keyPressed(38, kControlMask, 100), 'A');
+}
+
+TEST_F(HotKeyGrabsTest, AGroupSwitchMovesTheLetterHotKeysAndLeavesTheOthers) {
+    grabs.setKeyboardMap(layoutMap({frenchLetters(), usLetters()}, 0));
+    ASSERT_TRUE(grabs.registerHotKey(4, HotKeyControl, kA));
+    ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
+    const auto heldNow = [this] { return sorted(grabber.held); };
+    const auto withF5 = [](Keycode a) {
+        std::vector<KeyGrab> both = withEveryLock(a, kControlMask);
+        for (const KeyGrab grab : withEveryLock(71, kControlMask)) both.push_back(grab);
+        return sorted(both);
+    };
+    EXPECT_EQ(heldNow(), withF5(24));
+
+    grabs.setActiveLayout(1);
+    EXPECT_EQ(heldNow(), withF5(38));
+    EXPECT_EQ(grabs.keyPressed(38, kControlMask, 100), 4);
+    EXPECT_EQ(grabs.keyPressed(24, kControlMask, 200), std::nullopt);
+
+    // The same layout again asks nothing of the server.
+    const int requests = grabber.requests;
+    grabs.setActiveLayout(1);
+    EXPECT_EQ(grabber.requests, requests);
+    grabs.setActiveLayout(0);
+    EXPECT_EQ(heldNow(), withF5(24));
+    EXPECT_TRUE(complaints.empty());
+}
+
+TEST_F(HotKeyGrabsTest, SwitchingToALayoutWithoutLatinLettersKeepsTheLatinLayoutsKeys) {
+    grabs.setKeyboardMap(layoutMap({usLetters(), russianLetters()}, 0));
+    ASSERT_TRUE(grabs.registerHotKey(4, HotKeyControl, kA));
+    const int requests = grabber.requests;
+    grabs.setActiveLayout(1);
+    EXPECT_EQ(grabber.requests, requests);
+    EXPECT_EQ(sorted(grabber.held), withEveryLock(38, kControlMask));
 }
 
 TEST_F(HotKeyGrabsTest, ANewModifierMapMovesTheLockVariants) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
+// A member of the XKB header is named as the C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -77,6 +81,29 @@ void runProgram(const QString& program, const QStringList& arguments) {
 }
 
 void xdotool(const QStringList& arguments) { runProgram("xdotool", arguments); }
+
+// Brings layout number `group` of the keyboard into use, as a layout switcher
+// does.
+void lockGroup(std::uint8_t group) {
+    const xcb_void_cookie_t cookie = xcb_xkb_latch_lock_state_checked(
+        connection(), XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, group, 0, 0, 0);
+    std::free(xcb_request_check(connection(), cookie));
+}
+
+// Sets the layouts for the rest of a test, and the US layout again after it.
+class Layouts final {
+  public:
+    explicit Layouts(const QString& layouts) {
+        runProgram("setxkbmap", {layouts});
+        lockGroup(0);
+    }
+    Layouts(const Layouts&) = delete;
+    Layouts& operator=(const Layouts&) = delete;
+    ~Layouts() {
+        runProgram("setxkbmap", {"us"});
+        lockGroup(0);
+    }
+};
 
 // Another program, holding one grab for as long as it lives.
 class OtherClient final {
@@ -366,6 +393,43 @@ TEST_F(X11HotKeyRegistrarTest, AHotKeyStaysOnItsLetterWhenTheLayoutChanges) {
     EXPECT_EQ(tryToGrab(usA, kControl), "held");
     xdotool({"key", "ctrl+a"});
     EXPECT_EQ(waitForPresses(1), std::vector{1});
+}
+
+TEST_F(X11HotKeyRegistrarTest, StartedUnderALayoutWithoutLatinLettersTheLettersSitAtTheirUsPlaces) {
+    const Layouts russian("ru");
+    restart();
+    testing::internal::CaptureStderr();
+    for (const unsigned letter : {kK, kH, kB, kA}) {
+        EXPECT_TRUE(registrar->registerHotKey(static_cast<int>(letter), HotKeyControl, letter));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // A, K, B and H of a US keyboard.
+    for (const int key : {38, 45, 56, 43}) {
+        EXPECT_EQ(tryToGrab(static_cast<xcb_keycode_t>(key), kControl), "taken") << key;
+    }
+
+    // What the Option dialog records from a physical key.
+    EXPECT_EQ(registrar->virtualKeyOfScanCode(38), kA);
+    EXPECT_EQ(registrar->virtualKeyOfScanCode(keycodeOf(0xFF13)), 0x13u);  // Pause
+    EXPECT_EQ(registrar->virtualKeyOfScanCode(keycodeOf(0xFFC2)), kF5);
+    EXPECT_EQ(registrar->virtualKeyOfScanCode(47), std::nullopt);  // Cyrillic zhe at ';'
+}
+
+TEST_F(X11HotKeyRegistrarTest, ALetterHotKeyFollowsAGroupSwitch) {
+    ASSERT_TRUE(registrar->registerHotKey(4, HotKeyControl, kA));
+    const Layouts frenchAndUs("fr,us");
+    // French first: A types on the key of the US Q.
+    ASSERT_TRUE(QTest::qWaitFor([] { return tryToGrab(24, kControl) == "taken"; }, kTimeout));
+    EXPECT_EQ(registrar->virtualKeyOfScanCode(24), kA);
+
+    lockGroup(1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return tryToGrab(38, kControl) == "taken"; }, kTimeout));
+    EXPECT_EQ(tryToGrab(24, kControl), "held");
+    EXPECT_EQ(registrar->virtualKeyOfScanCode(24), 0x51u);
+
+    lockGroup(0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return tryToGrab(24, kControl) == "taken"; }, kTimeout));
+    EXPECT_EQ(tryToGrab(38, kControl), "held");
 }
 
 TEST_F(X11HotKeyRegistrarTest, APressIsNotTypedIntoTheProgramsOwnWindow) {

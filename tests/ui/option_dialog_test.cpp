@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -87,10 +89,14 @@ TEST(ShortCutTextTest, NamesTheKeysAndModifiersOfAWord) {
         {0x40DC, "Ctrl+\\"},
         {0x40DD, "Ctrl+]"},
         {0x40DE, "Ctrl+'"},
+        {0x4013, "Ctrl+Pause"},
+        {0x402C, "Ctrl+Print"},
+        {0x4091, "Ctrl+Scroll Lock"},
+        {0x405D, "Ctrl+Menu"},
         // Words the program is given rather than makes are shown as they are.
         {0x0000, "None"},
         {0x4000, "Ctrl+"},
-        {0x405D, "Ctrl+0x5D"},
+        {0x405B, "Ctrl+0x5B"},
         {0x4174, "Ctrl+0x174"},
     };
     for (const auto& c : cases) EXPECT_EQ(shortCutText(c.word), c.text) << hex(c.word);
@@ -122,6 +128,7 @@ TEST(VirtualKeyOfKeyTest, NamesTheKeyNotTheCharacterItGives) {
         {Qt::Key_Home, true, 0x24},  // keypad 7 with Num Lock off
         {Qt::Key_Enter, true, 0x0D},
         {Qt::Key_Backtab, false, 0x09},
+        {Qt::Key_SysReq, false, 0x2C},  // Print with Alt
         {Qt::Key_Shift, false, std::nullopt},
         {Qt::Key_Control, false, std::nullopt},
         {Qt::Key_Alt, false, std::nullopt},
@@ -161,8 +168,9 @@ TEST(HotKeyFieldTest, EveryNamedKeyTypedIsRecordedWithCtrl) {
         EXPECT_EQ(field.hotKeyText(), "Ctrl+" + name);
     }
     // Letters, digits, F1-F24, the keypad, the cursor block, Space, Enter,
-    // Esc, Tab, Backspace and the eleven punctuation keys.
-    EXPECT_EQ(named, 26 + 10 + 24 + 16 + 10 + 5 + 11);
+    // Esc, Tab, Backspace, the eleven punctuation keys, and Print, Pause,
+    // Scroll Lock and Menu.
+    EXPECT_EQ(named, 26 + 10 + 24 + 16 + 10 + 5 + 11 + 4);
 }
 
 TEST(HotKeyFieldTest, AnyModifiersTypedBecomeCtrl) {
@@ -200,6 +208,67 @@ TEST(HotKeyFieldTest, AnyModifiersTypedBecomeCtrl) {
     }
 }
 
+// A key press as the toolkit reports it on X11, with the keycode of the
+// physical key as its scan code.
+void pressPhysicalKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers,
+                      std::uint32_t scanCode, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text);
+    QApplication::sendEvent(&widget, &press);
+}
+
+constexpr int kCyrillicEf = 0x424;    // what the key at A's place types under ru
+constexpr int kCyrillicYeru = 0x42B;  // at S's place
+
+TEST(HotKeyFieldTest, AKeyTheToolkitNamesByNoVirtualKeyIsRecordedByItsPhysicalKey) {
+    QWidget window;
+    HotKeyField field(window);
+    // The platform under a Russian layout: two letter keys and Pause.
+    std::vector<std::uint32_t> asked;
+    field.setPhysicalKeyLookup([&](std::uint32_t scanCode) -> std::optional<std::uint16_t> {
+        asked.push_back(scanCode);
+        if (scanCode == 38) return 0x41;
+        if (scanCode == 39) return 0x53;
+        if (scanCode == 127) return 0x13;
+        return std::nullopt;
+    });
+    const struct {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::uint32_t scanCode;
+        ShortCut recorded;
+    } cases[] = {
+        {"Cyrillic ef at A's place", kCyrillicEf, Qt::NoModifier, 38, 0x4041},
+        {"with Shift", kCyrillicYeru, Qt::ShiftModifier, 39, 0x4053},
+        // Ctrl with Pause types Break, a keysym the toolkit has no key for.
+        {"Ctrl+Break", 0, Qt::ControlModifier, 127, 0x4013},
+        // A key the platform knows no virtual key for, such as Cyrillic ha at
+        // '[', and a key event that comes from no physical key.
+        {"a key of no virtual key", 0x425, Qt::NoModifier, 34, 0x8074},
+        {"no scan code", kCyrillicEf, Qt::NoModifier, 0, 0x8074},
+    };
+    for (const auto& c : cases) {
+        field.setHotKey(0x8074);
+        pressPhysicalKey(field, c.key, c.modifiers, c.scanCode);
+        EXPECT_EQ(field.hotKey(), c.recorded) << c.what;
+    }
+    // A key the toolkit names is recorded as named, whatever its place: F is
+    // typed at Q's place in Turkish F. The platform is not asked then.
+    asked.clear();
+    pressPhysicalKey(field, Qt::Key_F, Qt::NoModifier, 24);
+    EXPECT_EQ(field.hotKey(), 0x4046);
+    EXPECT_EQ(field.hotKeyText(), "Ctrl+F");
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST(HotKeyFieldTest, WithoutAPlatformToAskAKeyOfNoVirtualKeyChangesNothing) {
+    QWidget window;
+    HotKeyField field(window);
+    field.setHotKey(0x4074);
+    pressPhysicalKey(field, kCyrillicEf, Qt::NoModifier, 38);
+    EXPECT_EQ(field.hotKeyText(), "Ctrl+F5");
+}
+
 // --- The dialog -------------------------------------------------------
 
 struct FakeClipboard final : Clipboard {
@@ -227,6 +296,11 @@ class FakeHost final : public OptionDialogHost {
     void addHotKey(int index, ShortCut hotKey) override {
         log.push_back("add " + std::to_string(index) + " " + hex(hotKey));
     }
+    std::optional<std::uint16_t> virtualKeyOfScanCode(std::uint32_t scanCode) const override {
+        const auto found = physicalKeys.find(scanCode);
+        if (found == physicalKeys.end()) return std::nullopt;
+        return found->second;
+    }
     void mainWordOk() override { modes.acceptMainWord(); }
     void subWordOk() override { modes.acceptSubWord(); }
     void runHandler(const std::function<void()>& handler) override {
@@ -241,6 +315,8 @@ class FakeHost final : public OptionDialogHost {
     std::array<ShortCut, 4> holders{0x4074, 0x4075, 0x4076, 0x4077};
     std::vector<std::string> log;
     std::vector<std::string> reported;
+    // The physical keys the hotkeys see, by scan code.
+    std::map<std::uint32_t, std::uint16_t> physicalKeys;
     FakeCheckMark clipboardMark, subwordMark, clipHintMark;
     FakeIndicator wordSquare, clipHintBar;
     FakeClipboard clipboard;
@@ -463,6 +539,17 @@ TEST_F(OptionDialogTest, TypedKeysAreRecordedWithCtrlAndAppliedOnlyBySet) {
     EXPECT_EQ(dialog->stopHotKeyField->hotKeyText(), "Ctrl+Q");
     EXPECT_EQ(host.holders[0], kCtrlF5);
     EXPECT_TRUE(host.log.empty());
+}
+
+// Under a Russian layout the key at S's place types a Cyrillic letter; each
+// field records it as the main window's hotkeys see that key.
+TEST_F(OptionDialogTest, AKeyOfAnotherAlphabetIsRecordedAsTheHotKeysSeeItsKey) {
+    host.physicalKeys = {{39, 0x53}};
+    show();
+    for (HotKeyField* field : dialog->hotKeyFields()) {
+        pressPhysicalKey(*field, kCyrillicYeru, Qt::NoModifier, 39, QStringLiteral("ы"));
+        EXPECT_EQ(field->hotKeyText(), "Ctrl+S");
+    }
 }
 
 enum class HotKeyButton { Set, Cancel };

@@ -11,14 +11,15 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <utility>
 
 #include "platform/platform_texts.h"
 #include "platform/x11/key_grabs.h"
+#include "platform/x11/virtual_keys.h"
 #include "platform/x11/x11_hotkey_lock.h"
+#include "platform/x11/x11_keyboard_map.h"
 
 namespace kavro {
 
@@ -32,9 +33,12 @@ template <typename T>
 using XcbOwned = std::unique_ptr<T, FreeWithC>;
 
 // Event kinds of the XKB extension, in the second byte of each of its events.
-// Two numbers of its protocol do not call for the extension's library.
+// A few numbers of its protocol do not call for the extension's library.
 constexpr std::uint8_t kXkbNewKeyboardNotify = 0;
 constexpr std::uint8_t kXkbMapNotify = 1;
+constexpr std::uint8_t kXkbStateNotify = 2;
+// Where a state notice holds the group in use, the layout's index.
+constexpr std::size_t kXkbStateNotifyGroupByte = 13;
 
 xcb_window_t rootOfDefaultScreen(xcb_connection_t* connection) {
     // The toolkit connects to the screen $DISPLAY names, and so do the grabs.
@@ -49,49 +53,6 @@ xcb_window_t rootOfDefaultScreen(xcb_connection_t* connection) {
     xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (; screen > 0 && roots.rem > 1; --screen) xcb_screen_next(&roots);
     return roots.data->root;
-}
-
-std::uint8_t xkbFirstEvent(xcb_connection_t* connection) {
-    static constexpr char kName[] = "XKEYBOARD";
-    const xcb_query_extension_cookie_t cookie =
-        xcb_query_extension(connection, static_cast<std::uint16_t>(std::strlen(kName)), kName);
-    const XcbOwned<xcb_query_extension_reply_t> reply(
-        xcb_query_extension_reply(connection, cookie, nullptr));
-    return reply && reply->present ? reply->first_event : 0;
-}
-
-x11::KeyboardMap readKeyboardMap(xcb_connection_t* connection) {
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    x11::KeyboardMap map;
-    map.firstKeycode = setup->min_keycode;
-    const auto keyCount = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-    const xcb_get_keyboard_mapping_cookie_t keyboardCookie =
-        xcb_get_keyboard_mapping(connection, setup->min_keycode, keyCount);
-    const xcb_get_modifier_mapping_cookie_t modifierCookie = xcb_get_modifier_mapping(connection);
-
-    // Errors are taken here, not left for the toolkit to print; a map that
-    // cannot be read is an empty one, on which no hotkey has a key.
-    xcb_generic_error_t* error = nullptr;
-    const XcbOwned<xcb_get_keyboard_mapping_reply_t> keyboard(
-        xcb_get_keyboard_mapping_reply(connection, keyboardCookie, &error));
-    std::free(error);
-    if (keyboard) {
-        map.keysymsPerKeycode = keyboard->keysyms_per_keycode;
-        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(keyboard.get());
-        map.keysyms.assign(keysyms,
-                           keysyms + xcb_get_keyboard_mapping_keysyms_length(keyboard.get()));
-    }
-    error = nullptr;
-    const XcbOwned<xcb_get_modifier_mapping_reply_t> modifiers(
-        xcb_get_modifier_mapping_reply(connection, modifierCookie, &error));
-    std::free(error);
-    if (modifiers) {
-        map.keycodesPerModifier = modifiers->keycodes_per_modifier;
-        const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(modifiers.get());
-        map.modifierKeycodes.assign(
-            keycodes, keycodes + xcb_get_modifier_mapping_keycodes_length(modifiers.get()));
-    }
-    return map;
 }
 
 class XcbKeyGrabber final : public x11::KeyGrabber {
@@ -135,13 +96,14 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
         : m_owner(&owner),
           m_connection(connection),
           m_root(rootOfDefaultScreen(connection)),
-          m_xkbFirstEvent(xkbFirstEvent(connection)),
+          m_keyboard(connection),
           m_grabber(connection, m_root),
           m_grabs(m_grabber, [](const std::string& line) {
               std::fprintf(stderr, kErrorLineFormat, line.c_str());
               std::fflush(stderr);
           }) {
-        m_grabs.setKeyboardMap(readKeyboardMap(m_connection));
+        m_grabs.setKeyboardMap(m_keyboard.read());
+        m_layoutInUse = m_grabs.keyboardMap().activeLayout;
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
@@ -155,6 +117,18 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
 
     void setOnHotKey(std::function<void(int index)> onHotKey) override {
         m_onHotKey = std::move(onHotKey);
+    }
+
+    std::optional<unsigned> virtualKeyOfScanCode(std::uint32_t scanCode) const override {
+        // The toolkit's scan code on X11 is the keycode.
+        if (scanCode > 0xFF) return std::nullopt;
+        const auto key = static_cast<x11::Keycode>(scanCode);
+        const x11::KeyboardMap& map = m_grabs.keyboardMap();
+        // Virtual keys of letters are their capitals' character codes.
+        if (const std::optional<char> letter = map.letterOfKeycode(key)) {
+            return static_cast<unsigned>(*letter);
+        }
+        return x11::virtualKeyOfKeysym(map.keysymOfKeycode(key));
     }
 
     void activateOwnerWindow() override {
@@ -184,11 +158,16 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
             // Without XKB the server tells of a new map this way.
             const auto* notify = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
             if (notify->request != XCB_MAPPING_POINTER) scheduleMapRead();
-        } else if (m_xkbFirstEvent != 0 && type == m_xkbFirstEvent) {
+        } else if (m_keyboard.xkbFirstEvent() != 0 && type == m_keyboard.xkbFirstEvent()) {
             // With XKB, which the toolkit uses, the server sends the
-            // toolkit's connection these instead of MappingNotify.
+            // toolkit's connection these instead of MappingNotify, and a
+            // state notice for every change of the modifiers or the group.
             const std::uint8_t xkbType = event->pad0;
             if (xkbType == kXkbNewKeyboardNotify || xkbType == kXkbMapNotify) scheduleMapRead();
+            if (xkbType == kXkbStateNotify) {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(event);
+                scheduleLayoutChange(bytes[kXkbStateNotifyGroupByte]);
+            }
         }
         // The toolkit sees every event as well: it keeps its keyboard state
         // and the time of the last key press, which an activation request to
@@ -225,19 +204,32 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
             &m_calls,
             [this] {
                 m_mapReadPending = false;
-                m_grabs.setKeyboardMap(readKeyboardMap(m_connection));
+                m_grabs.setKeyboardMap(m_keyboard.read());
+                m_layoutInUse = m_grabs.keyboardMap().activeLayout;
             },
             Qt::QueuedConnection);
+    }
+
+    // A group switch leaves the map as it is and brings another of its
+    // layouts into use. The grabs move from the event loop, as after a new
+    // map; a map read already on its way reads the group as well.
+    void scheduleLayoutChange(unsigned layout) {
+        if (layout == m_layoutInUse) return;
+        m_layoutInUse = layout;
+        QMetaObject::invokeMethod(
+            &m_calls, [this] { m_grabs.setActiveLayout(m_layoutInUse); }, Qt::QueuedConnection);
     }
 
     QPointer<QWidget> m_owner;
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
-    std::uint8_t m_xkbFirstEvent;
+    X11KeyboardMapReader m_keyboard;
     XcbKeyGrabber m_grabber;
     x11::HotKeyGrabs m_grabs;
     std::function<void(int index)> m_onHotKey;
     bool m_mapReadPending{false};
+    // The layout the last notice named, which the grabs follow.
+    unsigned m_layoutInUse{0};
     // Queued calls go with the registrar.
     QObject m_calls;
 };

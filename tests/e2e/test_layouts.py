@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Letter hotkeys and the Option dialog's hotkey fields under every keyboard layout.
+
+Keys are pressed by keycode, as the physical keys of a keyboard: on a US
+keyboard 38 is A, 24 is Q, 39 is S and 127 is Pause.
+"""
+
+import re
+import time
+
+import harness
+import physical_keys
+
+A, Q, S, PAUSE = 38, 24, 39, 127
+ELAPSED = re.compile(r"^(\d{2,}):(\d{2}):(\d{2})(?::(\d{3}))?/")
+# Sec mode adds the weekday to the caption; the C locale names it.
+WEEKDAY = re.compile(r" (Mon|Tue|Wed|Thu|Fri|Sat|Sun) ?$")
+
+# Places in the Option dialog's client area.
+START_HOTKEY_FIELD = (100, 50)
+STOP_HOTKEY_FIELD = (100, 82)
+SET_BUTTON = (230, 184)
+
+
+def in_sec_mode(program):
+    return bool(WEEKDAY.search(program.title() or ""))
+
+
+def ctrl_press_toggles_sec_mode(desktop, program, keycode):
+    """Whether Ctrl and the key turn sec mode over, within a moment."""
+    before = in_sec_mode(program)
+    physical_keys.press(desktop, keycode, ctrl=True)
+    after = harness.poll(lambda: in_sec_mode(program), lambda sec: sec != before, timeout=1.0)
+    return after != before
+
+
+def switch_layouts(desktop, layouts, group=0):
+    desktop.x("setxkbmap", layouts)
+    # A new map keeps the group number that was in use.
+    physical_keys.lock_group(desktop, group)
+    # The program reads the new map from its event loop; a press made at
+    # once would meet the old grabs.
+    time.sleep(0.3)
+
+
+def elapsed_ms(program):
+    match = ELAPSED.match(program.title() or "")
+    if not match:
+        return None
+    hours, minutes, seconds, millis = match.groups()
+    return ((int(hours) * 60 + int(minutes)) * 60 + int(seconds)) * 1000 + int(millis or 0)
+
+
+def counting(program):
+    first = harness.poll(lambda: elapsed_ms(program), lambda ms: bool(ms))
+    second = harness.poll(lambda: elapsed_ms(program),
+                          lambda ms: bool(ms and first and ms > first), timeout=2)
+    return bool(first and second and second > first)
+
+
+def stopped(program):
+    """Whether the watch comes to stand within a moment."""
+    def unchanged_for_a_while():
+        first = elapsed_ms(program)
+        time.sleep(0.3)
+        return first is not None and elapsed_ms(program) == first
+    return harness.poll(unchanged_for_a_while, bool, timeout=2)
+
+
+def window_named(desktop, name, timeout=harness.TIMEOUT):
+    found = harness.poll(lambda: desktop.x("xdotool", "search", "--onlyvisible", "--name",
+                                           f"^{re.escape(name)}$", check=False).split(),
+                         bool, timeout=timeout)
+    return int(found[0]) if found else None
+
+
+def focus_other_window(desktop):
+    desktop.spawn(["xmessage", "-geometry", "+20+500", "another program"], "xmessage")
+    window = harness.wait_for(
+        lambda: desktop.x("xdotool", "search", "--onlyvisible", "--class", "Xmessage",
+                          check=False).split(), "other window")[0]
+    desktop.x("xdotool", "windowactivate", "--sync", window)
+    return window
+
+
+def test(desktop, binary, checks):
+    desktop.x("setxkbmap", "ru")
+    program = desktop.start(binary)
+    other = focus_other_window(desktop)
+
+    checks.check("started under ru, Ctrl at A's place turns sec mode on",
+                 ctrl_press_toggles_sec_mode(desktop, program, A), program.title())
+    checks.check("and off again", ctrl_press_toggles_sec_mode(desktop, program, A),
+                 program.title())
+    physical_keys.press(desktop, 43, ctrl=True)  # H's place
+    checks.check("Ctrl at H's place shows the help window",
+                 window_named(desktop, "Mini Help & About", timeout=2) is not None)
+    checks.check("no letter hotkey is said to have no key", "has no key" not in program.log(),
+                 program.log())
+    desktop.x("xdotool", "windowactivate", "--sync", other)
+
+    switch_layouts(desktop, "fr")
+    checks.check("switched to fr while running, Ctrl+A is the key that types A there",
+                 ctrl_press_toggles_sec_mode(desktop, program, Q), program.title())
+    checks.check("and the key at A's US place, Q in fr, is no hotkey",
+                 not ctrl_press_toggles_sec_mode(desktop, program, A), program.title())
+
+    switch_layouts(desktop, "us,ru", group=1)
+    checks.check("under us,ru with ru in use, Ctrl+A is the key at A's place",
+                 ctrl_press_toggles_sec_mode(desktop, program, A), program.title())
+
+    switch_layouts(desktop, "fr,us")
+    checks.check("under fr,us with fr in use, Ctrl+A is fr's A key",
+                 ctrl_press_toggles_sec_mode(desktop, program, Q), program.title())
+    physical_keys.lock_group(desktop, 1)
+    checks.check("once the group switches to us, Ctrl+A follows to the US A key",
+                 ctrl_press_toggles_sec_mode(desktop, program, A), program.title())
+    checks.check("and leaves the key that types Q there",
+                 not ctrl_press_toggles_sec_mode(desktop, program, Q), program.title())
+    physical_keys.lock_group(desktop, 0)
+    checks.check("switching back moves it back",
+                 ctrl_press_toggles_sec_mode(desktop, program, Q), program.title())
+
+    # The Option dialog under ru: the key at S's place records Ctrl+S, and
+    # Ctrl with Pause (which types Break) records Ctrl+Pause.
+    switch_layouts(desktop, "ru")
+    if in_sec_mode(program):
+        physical_keys.press(desktop, A, ctrl=True)
+    desktop.x("xdotool", "mousemove", "--window", str(program.window), "120", "3", "click", "3")
+    desktop.x("xdotool", "key", "Up", "Return")
+    dialog = window_named(desktop, "Option")
+    desktop.click(dialog, *START_HOTKEY_FIELD)
+    physical_keys.press(desktop, S)
+    desktop.click(dialog, *STOP_HOTKEY_FIELD)
+    physical_keys.press(desktop, PAUSE, ctrl=True)
+    desktop.click(dialog, *SET_BUTTON)
+    desktop.x("xdotool", "windowactivate", "--sync", other)
+
+    physical_keys.press(desktop, S, ctrl=True)
+    checks.check("the key at S's place, recorded under ru and Set, starts the watch",
+                 counting(program), program.title())
+    physical_keys.press(desktop, PAUSE, ctrl=True)
+    checks.check("Ctrl+Pause, recorded the same way, stops it", stopped(program),
+                 program.title())
+
+
+if __name__ == "__main__":
+    harness.main(test)
