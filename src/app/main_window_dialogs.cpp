@@ -1,6 +1,7 @@
 #include "app/main_window_dialogs.h"
 
 #include "settings/main_window_hot_key_holders.h"
+#include "ui/window_placement.h"
 
 namespace kavro {
 
@@ -42,9 +43,7 @@ void MainWindowDialogs::showHelp() {
 
 void MainWindowDialogs::showOptions() {
     if (!m_optionDialog) createOptionDialog();
-    m_optionDialog->show();
-    m_optionDialog->raise();
-    m_optionDialog->activateWindow();
+    bringToFront(*m_optionDialog);
 }
 
 ShortCut MainWindowDialogs::hotKeyOf(int index) const {

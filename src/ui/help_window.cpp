@@ -4,18 +4,17 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QScreen>
 #include <QUrlQuery>
-#include <QWindow>
-#include <algorithm>
 #include <utility>
 
 #include "ui/bgr_color.h"
 #include "ui/flat_button.h"
 #include "ui/pixel_font.h"
 #include "ui/ui_texts.h"
+#include "ui/window_placement.h"
 
 #ifndef KAVRO_HOME_PAGE
 #error "KAVRO_HOME_PAGE names the home page; the build sets it"
@@ -79,16 +78,6 @@ FlatButton* addExitButton(QWidget& window) {
     auto* button = new FlatButton(window, kHelpExitButtonCaption, look);
     button->setGeometry(313, 384, 48, 25);
     return button;
-}
-
-QMargins frameOfAFramedWindow(const QWidget& except) {
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == &except || !window->isVisible() || window->windowHandle() == nullptr)
-            continue;
-        const QMargins frame = window->windowHandle()->frameMargins();
-        if (!frame.isNull()) return frame;
-    }
-    return {};
 }
 
 // Opens a target with the user's default application. The desktop starts it
@@ -178,11 +167,7 @@ QUrl HelpWindow::supportMail() {
     return target;
 }
 
-void HelpWindow::showInFront() {
-    show();
-    raise();
-    activateWindow();
-}
+void HelpWindow::showInFront() { bringToFront(*this); }
 
 void HelpWindow::onExitClicked() { close(); }
 
@@ -191,20 +176,21 @@ void HelpWindow::onHomePageLinkClicked() { openWithDesktop(homePage()); }
 void HelpWindow::onSupportMailLinkClicked() { openWithDesktop(supportMail()); }
 
 void HelpWindow::showEvent(QShowEvent* event) {
-    // Placed before the window is mapped, so it never shows elsewhere first.
-    // The window manager tells a window's frame only once it has framed it,
-    // after this; the frame of a window of ours it already framed (the strip)
-    // stands in, so that the whole window, frame included, is centred.
     if (!event->spontaneous() && !m_placed) {
         m_placed = true;
-        const QScreen* target = QGuiApplication::primaryScreen();
-        if (target != nullptr) {
-            const QMargins frame = frameOfAFramedWindow(*this);
-            const QPoint frameCorner = centredOnScreen(target->geometry(), size().grownBy(frame));
-            setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), size()));
-        }
+        centreOnPrimaryScreen(*this);
     }
     QWidget::showEvent(event);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the window as its close button does, so that a keyboard
+    // alone can dismiss it; no control of it wants the key for itself.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::closeEvent(QCloseEvent* event) {
@@ -216,11 +202,6 @@ void HelpWindow::finishClosing() {
     // The window itself is freed once the current event has been handled
     // (WA_DeleteOnClose); the reference goes now.
     if (onClosed) onClosed();
-}
-
-QPoint centredOnScreen(const QRect& screen, const QSize& window) {
-    return screen.topLeft() + QPoint(std::max(0, (screen.width() - window.width()) / 2),
-                                     std::max(0, (screen.height() - window.height()) / 2));
 }
 
 }  // namespace kavro

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/window_placement.h"
+
 namespace kavro {
 
 class FlatButton;
@@ -40,8 +42,8 @@ class HelpLabel final : public QLabel {
 // The Help and About window: a fixed, ordinary top-level window (never on
 // top, so the strip stays above it) with the help texts, a link to the home
 // page, a link that starts a mail to the support address and an Exit button.
-// It is not modal, no control of it takes the focus, and closing it by any
-// means destroys it.
+// It is not modal, no control of it takes the focus, Escape closes it, and
+// closing it by any means destroys it.
 //
 // The main window holds it in a QPointer<HelpWindow>, null while no window
 // exists (see MainWindowDialogs). A window is made, hidden, at start after
@@ -60,8 +62,9 @@ class HelpWindow final : public QWidget {
   public:
     HelpWindow();
 
-    // Shows the window and brings it to the front. On its first showing it is
-    // centred on the screen; afterwards it stays where the user puts it.
+    // Shows the window and brings it to the front, restored if minimised. On
+    // its first showing it is centred on the screen, frame included;
+    // afterwards it stays where the user puts it.
     void showInFront();
 
     // Runs when the window has accepted closing (finishClosing).
@@ -86,6 +89,7 @@ class HelpWindow final : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -94,9 +98,5 @@ class HelpWindow final : public QWidget {
 
     bool m_placed{false};
 };
-
-// Where a window of the given outer size sits centred on a screen: never
-// left of or above the screen's corner, also when the window is the larger.
-QPoint centredOnScreen(const QRect& screen, const QSize& window);
 
 }  // namespace kavro

@@ -4,8 +4,8 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -18,6 +18,7 @@
 #include "ui/pixel_font.h"
 #include "ui/strip_label.h"
 #include "ui/ui_texts.h"
+#include "ui/window_placement.h"
 
 namespace kavro {
 
@@ -48,6 +49,9 @@ StripLabel* addLabel(QWidget& parent, QRect place, const QString& caption, const
     auto* label = new StripLabel(parent, {kBackground, textColor});
     label->setFont(font);
     label->setGeometry(place);
+    // The places give each label its font's pixel height, which leaves no
+    // room below the baseline.
+    label->fitHeightToFont();
     label->setText(caption);
     return label;
 }
@@ -179,6 +183,7 @@ OptionDialog::OptionDialog(OptionDialogHost& host)
     setHint(*swapWordsButton, kSwapWordsButtonHint);
     setHintShown(*swapWordsButton, true);
 
+    for (HotKeyField* field : hotKeyFields()) field->installEventFilter(this);
     bindHandlers();
     loadFromHost();
 }
@@ -273,21 +278,43 @@ void OptionDialog::closeEvent(QCloseEvent* event) {
 }
 
 void OptionDialog::showEvent(QShowEvent* event) {
-    // Centred on the screen the first time it is shown; after that it stays
-    // where the user puts it.
-    if (!m_placed) {
+    // Centred on the screen the first time it is shown, frame included; after
+    // that it stays where the user puts it.
+    if (!event->spontaneous() && !m_placed) {
         m_placed = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            // The whole window, frame included, as far as the frame is known
-            // yet: on X11 it is known only once the window manager has
-            // framed the window.
-            const QRect area = screen->geometry();
-            const QSize outer = frameGeometry().size();
-            move(area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2);
-        }
+        centreOnPrimaryScreen(*this);
     }
     QWidget::showEvent(event);
+}
+
+namespace {
+
+bool isPlainEscape(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress) return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
+}
+
+}  // namespace
+
+// Escape cancels the dialog: it closes as Exit does, and hotkeys typed but not
+// set are dropped with it. The word fields leave Escape to the dialog; the
+// hotkey fields would record it, so there the dialog takes it first, and
+// Ctrl+Esc is typed as Escape with any modifier.
+void OptionDialog::keyPressEvent(QKeyEvent* event) {
+    if (isPlainEscape(*event)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool OptionDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (isPlainEscape(*event)) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace kavro

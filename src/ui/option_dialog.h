@@ -56,8 +56,8 @@ class OptionDialogHost {
 //
 // It is modeless and a window of its own. Its hotkey fields are copies that
 // reach the main window only through Set; its word fields write the words at
-// once. Closing it, by Exit or by the close box, destroys it: hotkey edits not
-// set are lost.
+// once. Closing it, by Exit, Escape or the close box, destroys it: hotkey
+// edits not set are lost.
 //
 // How the main window holds it (see MainWindowDialogs): a
 // QPointer<OptionDialog>, which is null while no dialog exists and becomes
@@ -66,8 +66,8 @@ class OptionDialogHost {
 //   - At start, right after the main window's own setup, a dialog is made and
 //     left hidden. Its loadFromHost copies the words and hotkeys just loaded.
 //   - showOptions (the menu's Option entry) makes a dialog if there is none,
-//     then shows it, raises it and activates it, so that an open dialog comes
-//     forward.
+//     then shows it (restored if minimised), raises it and activates it, so
+//     that an open dialog comes forward.
 //   - When the main window is destroyed it deletes a dialog that still
 //     exists; the dialog alone does not keep the program running.
 class OptionDialog final : public QWidget {
@@ -123,6 +123,8 @@ class OptionDialog final : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void bindHandlers();

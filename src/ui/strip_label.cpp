@@ -31,6 +31,11 @@ void StripLabel::fitWidthToText() {
     if (width != this->width()) resize(width, height());
 }
 
+void StripLabel::fitHeightToFont() {
+    const int line = fontMetrics().height();
+    if (line > height()) resize(width(), line);
+}
+
 void StripLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_look.face);

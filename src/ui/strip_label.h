@@ -31,6 +31,11 @@ class StripLabel final : public QWidget, public TextLabel {
     QColor faceColor() const { return m_look.face; }
     void setFaceColor(const QColor& color);
 
+    // Grows the label, from its top edge down, to the height of a line of its
+    // font, so that a box given the font's pixel height still shows the
+    // descenders (g, p, y) whole. A taller label keeps its height.
+    void fitHeightToFont();
+
     std::function<void()> onClick;
     std::function<void()> onDoubleClick;
 

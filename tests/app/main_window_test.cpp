@@ -11,8 +11,10 @@
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "support/main_window_test_services.h"
 #include "ui/balloon_hints.h"
@@ -557,6 +559,27 @@ TEST_F(MainWindowTest, SetLetsTheFourHotKeysChangePlaces) {
                 << index;
         }
         EXPECT_EQ(registrar->registered.at(4), (std::vector<Combination>{{HotKeyControl, 'A'}}));
+    }
+}
+
+// Asked for again while minimised, either window comes back where it was.
+TEST_F(MainWindowTest, AMinimisedHelpWindowOrOptionDialogComesBackWhenAskedFor) {
+    window.createDialogs();
+    const std::pair<QWidget*, std::function<void()>> requests[] = {
+        {window.dialogs().helpWindow(), [this] { registrar->press(2); }},  // Ctrl+H
+        {window.dialogs().helpWindow(), [this] { window.showHelp(); }},
+        {window.dialogs().optionDialog(), [this] { window.showOptions(); }},
+    };
+    for (const auto& [shown, ask] : requests) {
+        ask();
+        ASSERT_TRUE(shown->isVisible());
+        shown->move(40, 30);
+        shown->setWindowState(Qt::WindowMinimized);
+        ASSERT_TRUE(shown->isMinimized());
+        ask();
+        EXPECT_FALSE(shown->isMinimized()) << shown->windowTitle().toStdString();
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->pos(), QPoint(40, 30));
     }
 }
 

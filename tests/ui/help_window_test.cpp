@@ -180,7 +180,7 @@ TEST_F(HelpWindowTest, IsAFixedOrdinaryWindowWithItsLook) {
     }
 }
 
-TEST_F(HelpWindowTest, NoControlTakesTheFocusAndKeysDoNothing) {
+TEST_F(HelpWindowTest, NoControlTakesTheFocusAndEnterOrSpaceDoNothing) {
     showIt();
     QApplication::setActiveWindow(helpWindow);
     ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow));
@@ -188,7 +188,7 @@ TEST_F(HelpWindowTest, NoControlTakesTheFocusAndKeysDoNothing) {
         EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->metaObject()->className();
     QTest::mouseClick(helpWindow->keysLabel, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space})
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
         QTest::keyClick(helpWindow, key);
     EXPECT_TRUE(helpWindow->isVisible());
     EXPECT_EQ(closings, 0);
@@ -231,6 +231,17 @@ TEST_F(HelpWindowTest, ShowsCentredFirstAndThenStaysWhereItIsPut) {
     EXPECT_EQ(helpWindow->pos(), QPoint(10, 20));
 }
 
+TEST_F(HelpWindowTest, HelpAgainRestoresAMinimisedWindowWhereItWas) {
+    showIt();
+    helpWindow->move(30, 40);
+    helpWindow->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(helpWindow->isMinimized());
+    helpWindow->showInFront();
+    EXPECT_FALSE(helpWindow->isMinimized());
+    EXPECT_TRUE(helpWindow->isVisible());
+    EXPECT_EQ(helpWindow->pos(), QPoint(30, 40));
+}
+
 TEST_F(HelpWindowTest, ClosingByAnyMeansDestroysItAndANewOneIsCentredAgain) {
     const std::pair<const char*, std::function<void(HelpWindow&)>> ways[] = {
         {"Exit button",
@@ -238,6 +249,7 @@ TEST_F(HelpWindowTest, ClosingByAnyMeansDestroysItAndANewOneIsCentredAgain) {
         {"close request of the window system",
          [](HelpWindow& window) { window.windowHandle()->close(); }},
         {"close", [](HelpWindow& window) { window.close(); }},
+        {"Escape", [](HelpWindow& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
     };
     for (const auto& [name, closeIt] : ways) {
         SCOPED_TRACE(name);

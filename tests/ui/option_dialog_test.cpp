@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -470,7 +474,11 @@ TEST_F(OptionDialogTest, ControlsHaveTheirPlacesCaptionsAndFonts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.control->parentWidget(), c.parent);
-        EXPECT_EQ(c.control->geometry(), c.place);
+        // A label grows down to a line of its font, so that its descenders show.
+        QRect place = c.place;
+        if (dynamic_cast<StripLabel*>(c.control) != nullptr && !c.caption.isEmpty())
+            place.setHeight(std::max(place.height(), QFontMetrics(c.control->font()).height()));
+        EXPECT_EQ(c.control->geometry(), place);
         QString caption;
         if (auto* label = dynamic_cast<StripLabel*>(c.control)) caption = label->text();
         if (auto* button = dynamic_cast<FlatButton*>(c.control)) caption = button->caption();
@@ -495,6 +503,42 @@ TEST_F(OptionDialogTest, ControlsHaveTheirPlacesCaptionsAndFonts) {
     const QColor fieldText = QApplication::palette().color(QPalette::Text);
     EXPECT_TRUE(showsInk(*dialog->startHotKeyField, fieldText, QColor(Qt::white)));
     EXPECT_FALSE(showsInk(*dialog->startHotKeyField, bgrColor(0x287D64), QColor(Qt::white)));
+}
+
+// The lowest row of an image that holds ink, a pixel much nearer to the ink
+// than to the background; -1 for none.
+int lowestInkRow(const QImage& image, const QColor& ink, const QColor& background) {
+    const int nearEnough = distance(ink, background) / 2;
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (distance(image.pixelColor(x, y), ink) < nearEnough) return y;
+    return -1;
+}
+
+// The captions with descenders, 17 and 15 pixels high, against the same text
+// drawn with room to spare below: the label shows every row of ink.
+TEST_F(OptionDialogTest, LabelsDrawTheirDescendersWhole) {
+    show();
+    const QColor background = bgrColor(0xE4EDEF);
+    for (StripLabel* label : {dialog->stopLabel, dialog->mainWordTitle, dialog->subWordTitle}) {
+        SCOPED_TRACE(label->text().toStdString());
+        const QColor ink = label == dialog->subWordTitle ? bgrColor(0x8596DA)
+                           : label == dialog->stopLabel  ? bgrColor(0x287D64)
+                                                         : bgrColor(0x334AA8);
+        QImage reference(label->width(), 3 * label->height(), QImage::Format_RGB32);
+        reference.fill(background);
+        QPainter painter(&reference);
+        painter.setFont(label->font());
+        painter.setPen(ink);
+        painter.drawText(reference.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         label->text());
+        painter.end();
+        const int deepest = lowestInkRow(reference, ink, background);
+        // The text reaches below a box of its font's pixel height.
+        ASSERT_GE(deepest, label->font().pixelSize());
+        EXPECT_LT(deepest, label->height());
+        EXPECT_EQ(lowestInkRow(label->grab().toImage(), ink, background), deepest);
+    }
 }
 
 TEST_F(OptionDialogTest, HintsNameTheSquaresAndTheChangeButton) {
@@ -729,14 +773,24 @@ TEST_F(OptionDialogTest, WordsHaveNoLengthLimit) {
     EXPECT_EQ(host.clipboardWords.mainWord, longWord);
 }
 
-enum class Closing { Exit, CloseBox };
-
-// Closed by Exit or by the window's close box, the dialog is destroyed with
-// its unapplied hotkeys; the words typed stay in force, and a new dialog
-// shows the main window's values.
+// Closed by Exit, by the window's close box or cancelled by Escape (in a word
+// field or in a hotkey field, which records every other key), the dialog is
+// destroyed with its unapplied hotkeys; the words typed stay in force, and a
+// new dialog shows the main window's values.
 TEST_F(OptionDialogTest, ClosingDestroysTheDialogAndItsUnappliedHotKeys) {
-    for (const Closing closing : {Closing::Exit, Closing::CloseBox}) {
-        SCOPED_TRACE(closing == Closing::Exit ? "Exit" : "close box");
+    const std::pair<const char*, std::function<void(OptionDialog&)>> ways[] = {
+        {"Exit", [](OptionDialog& shown) { click(shown.exitButton); }},
+        {"close box", [](OptionDialog& shown) { shown.close(); }},
+        {"Escape in a word field",
+         [](OptionDialog& shown) { QTest::keyClick(shown.mainWordEdit, Qt::Key_Escape); }},
+        {"Escape in a hotkey field",
+         [](OptionDialog& shown) {
+             shown.stopHotKeyField->setFocus();
+             QTest::keyClick(shown.stopHotKeyField, Qt::Key_Escape);
+         }},
+    };
+    for (const auto& [name, closeIt] : ways) {
+        SCOPED_TRACE(name);
         host.clipboardWords = {"Kavro", "sub"};
         delete dialog;
         dialog = new OptionDialog(host);
@@ -744,11 +798,7 @@ TEST_F(OptionDialogTest, ClosingDestroysTheDialogAndItsUnappliedHotKeys) {
         QTest::keyClick(dialog->startHotKeyField, Qt::Key_Q);
         dialog->mainWordEdit->setFocus();
         QTest::keyClicks(dialog->mainWordEdit, "2");
-        if (closing == Closing::Exit) {
-            click(dialog->exitButton);
-        } else {
-            dialog->close();
-        }
+        closeIt(*dialog);
         EXPECT_FALSE(dialog->isVisible());
         runDeferredDeletes();
         EXPECT_TRUE(dialog.isNull());
