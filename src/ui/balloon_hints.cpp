@@ -3,18 +3,21 @@
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QScreen>
+#include <QTextLayout>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "ui/bgr_color.h"
+#include "ui/window_placement.h"
 
 namespace kavro {
 
@@ -22,6 +25,8 @@ namespace {
 
 constexpr const char* kHintShown = "kavroHintShown";
 constexpr const char* kHintText = "kavroHintText";
+// How wide a balloon may grow where no screen says.
+constexpr int kUnboundedWidth = 4096;
 
 bool hasHint(const QWidget& widget) { return widget.property(kHintText).isValid(); }
 
@@ -48,6 +53,25 @@ bool isHintShown(const QWidget& widget) {
     return !shown.isValid() || shown.toBool();
 }
 
+QPoint balloonPosition(QPoint pointer, QSize balloon, const QRect& room) {
+    const QPoint place = pointer + QPoint(0, kBalloonBelowPointer) - kBalloonTip;
+    if (!room.isValid()) return place;
+    return movedInside(QRect(place, balloon), room);
+}
+
+QRect balloonRoom(QPoint pointer) {
+    if (const QScreen* screen = QGuiApplication::screenAt(pointer))
+        return screen->availableGeometry();
+    // A pointer in no screen's area (beside screens of unequal sizes): the
+    // nearest screen takes the balloon.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QList<QRect> areas;
+    for (const QScreen* screen : screens) areas.append(screen->geometry());
+    const std::optional<QRect> nearest = nearestScreen(QRect(pointer, QSize(1, 1)), areas);
+    if (!nearest) return {};
+    return screens[areas.indexOf(*nearest)]->availableGeometry();
+}
+
 QString shortHint(const QString& hint) {
     const qsizetype bar = hint.indexOf(u'|');
     return bar < 0 ? hint : hint.left(bar);
@@ -58,10 +82,7 @@ QString shortHint(const QString& hint) {
 // pointer through to what lies beneath.
 class BalloonHints::Balloon final : public QWidget {
   public:
-    // Where the tail's tip lies in the window, and how far below the
-    // pointer's hot spot it sits, clear of the pointer's own picture.
-    static constexpr QPoint kTip{10, 0};
-    static constexpr int kBelowPointer = 16;
+    static constexpr QPoint kTip = kBalloonTip;
 
     Balloon()
         : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
@@ -74,31 +95,36 @@ class BalloonHints::Balloon final : public QWidget {
 
     QString text() const { return m_text; }
 
-    void setText(const QString& text) {
+    // The text, wrapped where it would make the balloon wider than the room
+    // given: at the spaces between words, and inside a word (or a run of
+    // characters with no spaces, as a long clipboard text may be) only
+    // where a word alone is too wide.
+    void setText(const QString& text, int maxWidth) {
         m_text = text;
-        const QRect textBox =
-            QFontMetrics(m_font).boundingRect(QRect(0, 0, 4096, 4096), kTextFlags, text);
-        const int width = std::max(textBox.width() + 2 * (1 + kPaddingX),
-                                   kTip.x() + kTailHalfBase + 1 + kPaddingX);
-        const int height = kTailHeight + textBox.height() + 2 * (1 + kPaddingY);
-        m_picture = drawPicture(QSize(width, height));
+        QTextLayout layout(shownText(text), m_font);
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        const int lineWidth = std::max(1, maxWidth - 2 * (1 + kPaddingX));
+        qreal textHeight = 0;
+        qreal textWidth = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(0, textHeight));
+            textHeight += line.height();
+            textWidth = std::max(textWidth, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        const int shownWidth = std::min(lineWidth, static_cast<int>(std::ceil(textWidth)));
+        const int width =
+            std::max(shownWidth + 2 * (1 + kPaddingX), kTip.x() + kTailHalfBase + 1 + kPaddingX);
+        const int height =
+            kTailHeight + static_cast<int>(std::ceil(textHeight)) + 2 * (1 + kPaddingY);
+        m_picture = drawPicture(QSize(width, height), layout);
         setFixedSize(m_picture.size());
         setMask(QBitmap::fromImage(m_picture.createAlphaMask()));
         update();
-    }
-
-    // The window's top-left corner for a pointer at the given place: the tip
-    // below the pointer, the whole balloon on the pointer's screen.
-    QPoint placeFor(QPoint pointer) const {
-        QPoint place = pointer + QPoint(0, kBelowPointer) - kTip;
-        if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
-            const QRect room = screen->availableGeometry();
-            place.setX(std::clamp(place.x(), room.left(),
-                                  std::max(room.left(), room.right() + 1 - width())));
-            place.setY(std::clamp(place.y(), room.top(),
-                                  std::max(room.top(), room.bottom() + 1 - height())));
-        }
-        return place;
     }
 
   protected:
@@ -112,14 +138,21 @@ class BalloonHints::Balloon final : public QWidget {
     static constexpr int kTailHalfBase = 6;
     static constexpr int kPaddingX = 4;
     static constexpr int kPaddingY = 2;
-    static constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
     static constexpr QColor kFill = bgrColor(0xEAF8E7);
     static constexpr QColor kOutline = bgrColor(0x800000);  // navy
     static constexpr QColor kTextColor = bgrColor(0xD25F2D);
 
+    // Line breaks of any convention start a new line in the balloon.
+    static QString shownText(QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+        text.replace(u'\n', QChar::LineSeparator);
+        return text;
+    }
+
     // Painted once per text on a transparent ground, so that the window's
     // shape can be taken from exactly the pixels painted.
-    QImage drawPicture(QSize size) const {
+    QImage drawPicture(QSize size, const QTextLayout& text) const {
         QImage picture(size, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         const int right = size.width() - 1;
@@ -135,12 +168,11 @@ class BalloonHints::Balloon final : public QWidget {
         painter.setPen(QPen(kOutline, 1));
         painter.setBrush(kFill);
         painter.drawPolygon(outline);
-        painter.setFont(m_font);
+        // The text stays inside the outline, also where a glyph reaches past
+        // the width it is laid out in.
+        painter.setClipRect(QRect(1, kTailHeight + 1, right - 1, bottom - kTailHeight - 1));
         painter.setPen(kTextColor);
-        painter.drawText(
-            QRect(1 + kPaddingX, kTailHeight + 1 + kPaddingY, size.width() - 2 * (1 + kPaddingX),
-                  size.height() - kTailHeight - 2 * (1 + kPaddingY)),
-            kTextFlags, m_text);
+        text.draw(&painter, QPointF(1 + kPaddingX, kTailHeight + 1 + kPaddingY));
         return picture;
     }
 
@@ -177,6 +209,15 @@ bool BalloonHints::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::ToolTip:
             return true;
+        case QEvent::Enter: {
+            // The pointer may come straight from another window onto a
+            // control and rest there: no move follows, only the entering.
+            const auto* enter = static_cast<QEnterEvent*>(event);
+            if (watched->isWidgetType() && QGuiApplication::mouseButtons() == Qt::NoButton)
+                trackPointer(*static_cast<QWidget*>(watched), enter->position().toPoint(),
+                             enter->globalPosition().toPoint());
+            break;
+        }
         case QEvent::MouseMove: {
             // Moves over controls that do not track the mouse reach the
             // application's filters too, with no button held.
@@ -234,8 +275,9 @@ void BalloonHints::showBalloon() {
     const QString text = shortHint(hintText(*m_control));
     if (text.isEmpty()) return;
     if (m_balloon == nullptr) m_balloon = std::make_unique<Balloon>();
-    m_balloon->setText(text);
-    m_balloon->move(m_balloon->placeFor(m_pointer));
+    const QRect room = balloonRoom(m_pointer);
+    m_balloon->setText(text, room.isValid() ? room.width() : kUnboundedWidth);
+    m_balloon->move(balloonPosition(m_pointer, m_balloon->size(), room));
     m_balloon->show();
     m_balloon->raise();
     m_hideTimer.start(hintHidePause);

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <memory>
@@ -21,6 +23,21 @@ QString hintText(const QWidget& widget);
 void setHintShown(QWidget& widget, bool shown);
 bool isHintShown(const QWidget& widget);
 
+// Where a balloon's tail tip lies in its window, and how far below the
+// pointer's hot spot it sits, clear of the pointer's own picture.
+inline constexpr QPoint kBalloonTip{10, 0};
+inline constexpr int kBalloonBelowPointer = 16;
+
+// The top-left corner of a balloon of the given size for a pointer at the
+// given place: its tail's tip just below the pointer, moved the shortest way
+// that keeps the whole balloon inside the room (when the room is valid).
+QPoint balloonPosition(QPoint pointer, QSize balloon, const QRect& room);
+
+// The room a balloon has for a pointer at the given place: the available
+// area of the screen that holds the pointer, else of the nearest screen.
+// Invalid when there is no screen.
+QRect balloonRoom(QPoint pointer);
+
 // What a balloon shows of a hint: the text up to its first "|", all of it
 // when it has none.
 QString shortHint(const QString& hint);
@@ -28,9 +45,10 @@ QString shortHint(const QString& hint);
 // Shows the hints of every control of the program as speech balloons, in
 // place of the desktop's tooltips, which it keeps from showing at all.
 //
-// A balloon shows hintPause milliseconds after the pointer comes to rest on
-// (or moves about) a control whose hint is shown and not empty, just below
-// the pointer, and goes after hintHidePause, or at once when the pointer
+// A balloon shows hintPause milliseconds after the pointer comes onto (or
+// moves about) a control whose hint is shown and not empty, just below the
+// pointer, never wider than the pointer's screen (a long hint wraps) and
+// always inside it, and goes after hintHidePause, or at once when the pointer
 // leaves the control, a mouse button or key is pressed or the wheel turns.
 // It does not come back on the same control until the pointer has been
 // elsewhere. Moving to another control while a balloon is up shows the

@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QToolTip>
 #include <QWidget>
@@ -39,6 +42,40 @@ TEST(HintSettingsTest, HintsAreOnUnlessSwitchedOffAndKeepTheirText) {
     EXPECT_TRUE(widget.toolTip().isEmpty());  // the desktop's tooltips are not used
     setHintShown(widget, true);
     EXPECT_TRUE(isHintShown(widget));
+}
+
+TEST(BalloonPositionTest, PutsTheTipBelowThePointerAndKeepsTheBalloonInsideTheRoom) {
+    struct Case {
+        const char* name;
+        QPoint pointer;
+        QSize balloon;
+        QRect room;
+        QPoint expected;
+    };
+    const QRect screen(0, 0, 800, 600);
+    const QRect rightScreen(800, 0, 1024, 768);
+    const Case cases[] = {
+        {"in the open: tip 16 below the pointer", {100, 100}, {120, 30}, screen, {90, 116}},
+        {"at the right edge", {790, 100}, {120, 30}, screen, {680, 116}},
+        {"at the bottom edge", {100, 590}, {120, 30}, screen, {90, 570}},
+        {"at the left edge", {2, 100}, {120, 30}, screen, {0, 116}},
+        {"as wide as the room", {400, 100}, {800, 30}, screen, {0, 116}},
+        {"wider than the room: its left edge on the room's",
+         {400, 100},
+         {900, 30},
+         screen,
+         {0, 116}},
+        {"on the right screen, near its left edge", {805, 100}, {120, 30}, rightScreen, {800, 116}},
+        {"on the left screen, near the shared edge", {795, 100}, {120, 30}, screen, {680, 116}},
+        {"no room known", {795, 100}, {120, 30}, QRect(), {785, 116}},
+    };
+    for (const Case& c : cases) {
+        const QPoint place = balloonPosition(c.pointer, c.balloon, c.room);
+        EXPECT_EQ(place, c.expected) << c.name;
+        if (c.room.isValid() && c.balloon.width() <= c.room.width()) {
+            EXPECT_TRUE(c.room.contains(QRect(place, c.balloon))) << c.name;
+        }
+    }
 }
 
 class BalloonHintsTest : public testing::Test {
@@ -178,6 +215,44 @@ TEST_F(BalloonHintsTest, APressOrLeavingTheControlTakesTheBalloonAway) {
     ASSERT_TRUE(waitForBalloon());
     moveTo(&window, bare);
     EXPECT_EQ(hints.balloon(), nullptr);
+}
+
+// A long hint without a space, as a clipboard text of wide characters may be,
+// wraps instead of running off the screen; so does a long one with spaces.
+TEST_F(BalloonHintsTest, ALongHintWrapsAndTheBalloonStaysInsideThePointersScreen) {
+    hints.hintPause = 20;
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString wide = QString(100, QChar(0x6F22));  // 漢 100 times
+    const QString words = QStringLiteral("a long hint with spaces ").repeated(20);
+    for (const QString& text : {wide, words}) {
+        moveTo(&window, bare);
+        setHint(*first, text);
+        moveTo(first);
+        ASSERT_TRUE(waitForBalloon());
+        const QRect balloon = hints.balloon()->geometry();
+        EXPECT_LE(balloon.width(), room.width());
+        EXPECT_TRUE(room.contains(balloon)) << balloon.x() << "," << balloon.y();
+        EXPECT_GT(balloon.height(), 60) << "more than one line";
+        EXPECT_EQ(hints.balloonText(), text);
+    }
+}
+
+// The pointer may come from another window straight onto a control and rest
+// there; entering it is all the program learns.
+TEST_F(BalloonHintsTest, EnteringAControlWithoutAMoveShowsItsBalloon) {
+    hints.hintPause = 20;
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&window, &leave);
+    const QPoint local(12, 12);
+    const QPoint global = second->mapToGlobal(local);
+    QEnterEvent enterWindow(second->mapTo(&window, QPointF(local)),
+                            second->mapTo(&window, QPointF(local)), global);
+    QApplication::sendEvent(&window, &enterWindow);
+    QEnterEvent enterControl(local, local, global);
+    QApplication::sendEvent(second, &enterControl);
+    ASSERT_TRUE(waitForBalloon());
+    EXPECT_EQ(hints.balloonText(), "<b>second</b> & more");
+    EXPECT_GT(hints.balloon()->y(), global.y());
 }
 
 TEST_F(BalloonHintsTest, TheDesktopsTooltipsNeverShow) {
