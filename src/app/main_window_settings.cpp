@@ -1,14 +1,17 @@
 #include "app/main_window_settings.h"
 
 #include <QAction>
+#include <QRect>
 #include <QWidget>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "settings/atomic_file.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "settings/settings_filer.h"
 #include "settings/stored_names.h"
+#include "ui/window_placement.h"
 
 namespace kavro {
 
@@ -39,6 +42,19 @@ void MainWindowSettings::restorePosition() {
     QWidget& window = m_parts.window;
     window.move(window.x(), m_manager.filerByName(stored::kWindowTopItem).readInteger());
     window.move(m_manager.filerByName(stored::kWindowLeftItem).readInteger(), window.y());
+    // A position that no screen shows any part of (a monitor that is gone, a
+    // laptop undocked) would leave the strip where nobody can reach it; it
+    // goes into the nearest screen instead. Every other position is used as
+    // stored, also one that shows only part of the strip.
+    const std::optional<QRect> screen =
+        screenToBringInto(QRect(window.pos(), window.size()), screenGeometries());
+    if (!screen) return;
+    window.move(movedInside(QRect(window.pos(), window.size()), *screen));
+    // The frame is known only once the window manager has framed the strip;
+    // then the whole window, frame included, is kept inside.
+    whenFramed(window, [&window, area = *screen] {
+        window.move(movedInside(window.frameGeometry(), area));
+    });
 }
 
 void MainWindowSettings::restoreHotKeyHolders() {

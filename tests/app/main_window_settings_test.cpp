@@ -98,6 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "Kavro"},
         StartCase{
             "NamesIgnoreCase", "[FORM\\FORM1]\nTOP=10\n", {250, 10}, false, false, false, "Kavro"},
+        // The offscreen platform's one screen is 800 x 600; the strip 282 x 26.
+        StartCase{"OffEveryScreenGoesIntoTheNearest",
+                  "[Form\\Form1]\r\nTop=-4000\r\nLeft=5000\r\n",
+                  {518, 0},
+                  false,
+                  false,
+                  false,
+                  "Kavro"},
+        StartCase{"PartlyShownIsUsedAsStored",
+                  "[Form\\Form1]\r\nTop=590\r\nLeft=-270\r\n",
+                  {-270, 590},
+                  false,
+                  false,
+                  false,
+                  "Kavro"},
         StartCase{
             "SecModeOn", "[Form\\sec1]\r\nChecked=1\r\n", {250, 250}, true, false, false, "Kavro"},
         StartCase{"TrueIsNoInteger",
