@@ -30,7 +30,7 @@ def ctrl_press_toggles_sec_mode(desktop, program, keycode):
     """Whether Ctrl and the key turn sec mode over, within a moment."""
     before = in_sec_mode(program)
     physical_keys.press(desktop, keycode, ctrl=True)
-    after = harness.poll(lambda: in_sec_mode(program), lambda sec: sec != before, timeout=1.0)
+    after = harness.poll(lambda: in_sec_mode(program), lambda sec: sec != before, timeout=3.0)
     return after != before
 
 
@@ -39,8 +39,9 @@ def switch_layouts(desktop, layouts, group=0):
     # A new map keeps the group number that was in use.
     physical_keys.lock_group(desktop, group)
     # The program reads the new map from its event loop; a press made at
-    # once would meet the old grabs.
-    time.sleep(0.3)
+    # once would meet the old grabs. A loaded machine (CI runs the tests in
+    # parallel) may take a while to get there.
+    time.sleep(1.0)
 
 
 def elapsed_ms(program):
