@@ -14,12 +14,15 @@
 #include "app/shown_texts.h"
 #include "app/termination_signals.h"
 #include "clipboard/word_modes.h"
+#include "hotkeys/hot_key_table.h"
 #include "kavro_version.h"
 #include "platform/clipboard_watcher.h"
 #include "platform/in_process_viewer_chain.h"
+#include "platform/pending_hotkey_registrar.h"
 #include "platform/platform_texts.h"
 #include "platform/posix/boottime_tick.h"
 #include "platform/posix/local_wall_clock.h"
+#include "platform/qt/portal_hotkey_registrar.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_taskbar_text.h"
 #include "platform/x11/x11_clipboard_owner.h"
@@ -36,6 +39,10 @@ namespace {
 
 // The longest a close waits for the closing space to reach another program.
 constexpr std::chrono::milliseconds kClipboardHandOverLimit{1000};
+
+// The longest a Wayland session's start waits to learn whether the desktop
+// portal binds the hotkeys; the window shows meanwhile.
+constexpr std::chrono::milliseconds kPortalQuestionLimit{1000};
 
 // Global key grabs and the always-on-top request exist only on X11, so the
 // program asks for X11 (XWayland on a Wayland desktop) and says plainly what
@@ -59,6 +66,34 @@ std::filesystem::path chooseSettingsFile() {
     std::error_code ignored;  // a folder that cannot be made shows as a write error at close
     std::filesystem::create_directories(file.parent_path(), ignored);
     return file;
+}
+
+std::unique_ptr<kavro::HotKeyRegistrar> makeX11HotKeyRegistrar(QWidget& window) {
+    std::unique_ptr<kavro::HotKeyRegistrar> registrar = kavro::createX11HotKeyRegistrar(window);
+    if (!registrar) throw std::runtime_error(kavro::kNoHotKeyConnectionText);
+    return registrar;
+}
+
+// Under a Wayland compositor X grabs see keys only while an X window has the
+// keyboard, so there the desktop portal binds the hotkeys where it offers
+// global shortcuts; without it, X grabs are what there is. Until the portal
+// has answered, the hotkeys wait in a stand-in registrar.
+std::unique_ptr<kavro::HotKeyRegistrar> makeHotKeyRegistrar(QWidget& window) {
+    if (qgetenv("XDG_SESSION_TYPE") != "wayland") return makeX11HotKeyRegistrar(window);
+    auto pending = std::make_unique<kavro::PendingHotKeyRegistrar>();
+    kavro::PendingHotKeyRegistrar* waiting = pending.get();
+    pending->keepWhileAlive(
+        kavro::askForGlobalShortcutsPortal(kPortalQuestionLimit, [waiting, &window](bool found) {
+            std::unique_ptr<kavro::HotKeyRegistrar> chosen;
+            if (found) {
+                chosen = kavro::createPortalHotKeyRegistrar(window, [](int index) {
+                    return kavro::PortalShortcutText{kavro::hotKeyId(index),
+                                                     kavro::hotKeyDescription(index)};
+                });
+            }
+            waiting->settle(chosen ? std::move(chosen) : makeX11HotKeyRegistrar(window));
+        }));
+    return pending;
 }
 
 int run(int argc, char* argv[]) {
@@ -86,13 +121,7 @@ int run(int argc, char* argv[]) {
     // fetching it.
     clipboard.ignoreRequestsOfClientOf(watcher->requestorWindow());
     kavro::MainWindow mainWindow(
-        {tick, clock, messages, chooseSettingsFile(), viewerChain, clipboard,
-         [](QWidget& window) {
-             std::unique_ptr<kavro::HotKeyRegistrar> registrar =
-                 kavro::createX11HotKeyRegistrar(window);
-             if (!registrar) throw std::runtime_error(kavro::kNoHotKeyConnectionText);
-             return registrar;
-         },
+        {tick, clock, messages, chooseSettingsFile(), viewerChain, clipboard, makeHotKeyRegistrar,
          [](QWidget& window) {
              std::unique_ptr<kavro::TaskbarText> text = kavro::createX11TaskbarText(window);
              return text ? std::move(text) : std::make_unique<kavro::QtTaskbarText>(window);

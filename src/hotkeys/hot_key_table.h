@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace kavro {
 
@@ -19,5 +20,10 @@ struct HotKeyCommands {
 // Runs the command of the index. Other indexes, and commands left unset, do
 // nothing.
 void dispatchHotKey(int index, const HotKeyCommands& commands);
+
+// The stable id and the description of the index's command, as a desktop
+// that binds the shortcuts itself shows them; empty for other indexes.
+std::string hotKeyId(int index);
+std::string hotKeyDescription(int index);
 
 }  // namespace kavro

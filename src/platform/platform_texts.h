@@ -26,6 +26,17 @@ inline constexpr char kHotKeysHeldByAnotherCopy[] =
     "another copy of Kavro holds the hotkeys on this display; this one runs without them";
 inline constexpr char kHotKeyLockRefused[] =
     "the X server refused the hotkey lock; this copy runs without hotkeys";
+// A hotkey that the desktop portal did not bind: the user declined it in the
+// desktop's dialog, or the desktop holds the combination for itself.
+inline constexpr char kHotKeyNotBoundByDesktop[] = "was not bound by the desktop";
+// The desktop portal, where it binds the hotkeys, refusing or going away.
+// Each is said once; the program goes on without hotkeys. %s is the portal's
+// own error text.
+inline constexpr char kPortalSessionRefusedText[] =
+    "the desktop portal opened no session for the hotkeys; Kavro runs without them";
+inline constexpr char kPortalCallFailedFormat[] = "the desktop portal refused the hotkeys: %s";
+inline constexpr char kPortalGoneText[] =
+    "the desktop portal has gone away; Kavro runs without hotkeys from now on";
 
 // The X server kept the clipboard with a program that took it later than
 // this one asked for it; the text placed is not on the clipboard.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kavro {
+
+// A combination in the form the desktop portal takes a shortcut's preferred
+// trigger in: the XKB modifier names and the XKB name of the key's keysym,
+// joined by '+', such as "CTRL+F5" or "SHIFT+ALT+a". `modifiers` holds
+// HotKeyModifier flags; none for a key without a keysym.
+std::optional<std::string> portalTrigger(unsigned modifiers, unsigned virtualKey);
+
+}  // namespace kavro

@@ -1,0 +1,393 @@
+#!/usr/bin/env python3
+"""The hotkeys of a Wayland session, bound through the desktop portal.
+
+Each case runs a private session bus (dbus-daemon with a minimal
+configuration) and, where it has one, the tests' own stand-in portal
+(tools/fake_portal.py), and starts the program with XDG_SESSION_TYPE=wayland
+on the usual Xvfb desktop: the portal's signals stand for the desktop's key
+presses, xdotool's keys for what X grabs would see.
+"""
+
+import json
+import os
+import queue
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+
+import harness
+
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools")
+ELAPSED = re.compile(r"^(\d{2,}):(\d{2}):(\d{2})(?::(\d{3}))?/")
+SEC_MODE_CAPTION = re.compile(r"^\d{2,}:\d{2}:\d{2}/")
+
+# Places in the Option dialog's client area.
+START_HOTKEY_FIELD = (100, 50)
+SET_BUTTON = (230, 184)
+
+# What the eight hotkeys are bound as by default, in index order.
+DEFAULT_SHORTCUTS = [
+    ("key-mode", "Turn Key mode on or off", "CTRL+k"),
+    ("help", "Show the help", "CTRL+h"),
+    ("subword-mode", "Turn Subword mode on or off", "CTRL+b"),
+    ("sec-mode", "Turn sec mode on or off", "CTRL+a"),
+    ("start", "Start the stopwatch", "CTRL+F5"),
+    ("stop", "Stop the stopwatch", "CTRL+F6"),
+    ("restart", "Restart the stopwatch", "CTRL+F7"),
+    ("clear", "Clear the stopwatch", "CTRL+F8"),
+]
+
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+PORTAL_GONE = "the desktop portal has gone away"
+
+
+def gi_python():
+    """An interpreter with GLib's bindings: this one, or Debian's own."""
+    for candidate in (sys.executable, "/usr/bin/python3"):
+        found = subprocess.run([candidate, "-c", "import gi"], capture_output=True)
+        if found.returncode == 0:
+            return candidate
+    raise RuntimeError("no python3 with the gi module (Debian: python3-gi, gir1.2-glib-2.0)")
+
+
+class SessionBus:
+    """A private session bus, with or without the stand-in portal on it."""
+
+    def __init__(self, desktop, portal_options=None):
+        """portal_options: None for a bus without a portal, else the portal's options."""
+        self.folder = tempfile.mkdtemp(prefix="bus-", dir=desktop.folder)
+        config = os.path.join(self.folder, "bus.conf")
+        with open(config, "w") as file:
+            file.write(BUS_CONFIG.format(folder=self.folder))
+        self._daemon = subprocess.Popen(
+            ["dbus-daemon", "--config-file", config, "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+            preexec_fn=harness._end_with_harness)
+        self.address = self._daemon.stdout.readline().strip()
+        if not self.address:
+            raise RuntimeError("dbus-daemon named no address")
+        self.env = {"XDG_SESSION_TYPE": "wayland", "DBUS_SESSION_BUS_ADDRESS": self.address}
+        self.portal = None
+        self._events = []
+        self._arrived = queue.Queue()
+        if portal_options is not None:
+            self._start_portal(desktop, portal_options)
+
+    def _start_portal(self, desktop, options):
+        self.portal = subprocess.Popen(
+            [gi_python(), "-B", os.path.join(TOOLS, "fake_portal.py"), *options],
+            env=dict(desktop.env, DBUS_SESSION_BUS_ADDRESS=self.address),
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+            preexec_fn=harness._end_with_harness)
+        threading.Thread(target=self._read, daemon=True).start()
+        self.wait_for("ready")
+
+    def _read(self):
+        for line in self.portal.stdout:
+            try:
+                self._arrived.put(json.loads(line))
+            except ValueError:
+                self._arrived.put({"event": "output", "line": line.rstrip()})
+
+    def events(self, name=None):
+        while True:
+            try:
+                self._events.append(self._arrived.get_nowait())
+            except queue.Empty:
+                break
+        return [event for event in self._events if name is None or event["event"] == name]
+
+    def wait_for(self, name, count=1, timeout=harness.TIMEOUT):
+        found = harness.poll(lambda: self.events(name), lambda seen: len(seen) >= count, timeout)
+        if len(found) < count:
+            raise TimeoutError(f"the portal saw {len(found)} of {count} {name}; "
+                               f"all it saw: {self.events()}")
+        return found
+
+    def tell(self, *commands):
+        """Has the portal carry out the commands; returns once it has sent their signals."""
+        before = len(self.events("sent"))
+        signals = sum(2 if command.startswith("press ") else 1 for command in commands)
+        self.portal.stdin.write("".join(command + "\n" for command in commands))
+        self.portal.stdin.flush()
+        self.wait_for("sent", before + signals)
+
+    def press(self, shortcut_id):
+        self.tell(f"press {shortcut_id}")
+
+    def close(self):
+        for process in (self.portal, self._daemon):
+            if process is None or process.poll() is not None:
+                continue
+            process.send_signal(signal.SIGCONT)  # a portal stopped as silent
+            process.terminate()
+            try:
+                process.wait(2)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+def elapsed_ms(program):
+    match = ELAPSED.match(program.title() or "")
+    if not match:
+        return None
+    hours, minutes, seconds, millis = match.groups()
+    return ((int(hours) * 60 + int(minutes)) * 60 + int(seconds)) * 1000 + int(millis or 0)
+
+
+def counting(program, timeout=harness.TIMEOUT):
+    first = harness.poll(lambda: elapsed_ms(program), lambda ms: ms is not None and ms > 0,
+                         timeout)
+    second = harness.poll(lambda: elapsed_ms(program),
+                          lambda ms: ms is not None and first is not None and ms > first, timeout=2)
+    return first is not None and second is not None and second > first
+
+
+def standing(program, at=None):
+    first = elapsed_ms(program)
+    harness.time.sleep(0.4)
+    return first is not None and elapsed_ms(program) == first and (at is None or first == at)
+
+
+def other_window(desktop):
+    desktop.spawn(["xmessage", "-geometry", "+400+400", "another program"], "xmessage")
+    window = harness.wait_for(
+        lambda: desktop.x("xdotool", "search", "--onlyvisible", "--class", "Xmessage",
+                          check=False).split(), "other window")[0]
+    return window
+
+
+def focus(desktop, window):
+    desktop.x("xdotool", "windowactivate", "--sync", str(window))
+
+
+def key(desktop, combination):
+    desktop.x("xdotool", "key", "--clearmodifiers", combination)
+
+
+def hotkey_starts(desktop, program, within):
+    """Ctrl+F5, pressed again and again for up to `within` seconds, starts the watch."""
+    deadline = harness.time.monotonic() + within
+    while True:
+        key(desktop, "ctrl+F5")
+        if counting(program, timeout=0.5):
+            return True
+        if harness.time.monotonic() >= deadline:
+            return False
+
+
+def close_program(desktop, program):
+    desktop.close_window(program.window)
+    return program.exit_status(5.0)
+
+
+def set_start_key(desktop, program, key_name):
+    """The Option dialog gives start Ctrl+key_name, and Set."""
+    desktop.x("xdotool", "mousemove", "--window", str(program.window), "120", "3", "click", "3")
+    desktop.x("xdotool", "key", "Up", "Return")
+    dialog = int(harness.wait_for(
+        lambda: desktop.x("xdotool", "search", "--onlyvisible", "--name", "^Option$",
+                          check=False).split(), "Option dialog")[0])
+    desktop.click(dialog, *START_HOTKEY_FIELD)
+    desktop.x("xdotool", "key", "--clearmodifiers", key_name)
+    desktop.click(dialog, *SET_BUTTON)
+    return dialog
+
+
+def bound_triples(bind):
+    return [(shortcut_id, properties.get("description"), properties.get("preferred_trigger"))
+            for shortcut_id, properties in bind["shortcuts"]]
+
+
+def test_bound_through_portal(desktop, binary, checks, other):
+    bus = SessionBus(desktop, ["--refuse", "help"])
+    try:
+        program = desktop.start(binary, env=bus.env)
+        bind = bus.wait_for("BindShortcuts")[0]
+        created = bus.events("CreateSession")
+        checks.check("one session is asked for, with a handle token and a session token",
+                     len(created) == 1 and {"handle_token", "session_handle_token"}
+                     <= set(created[0]["options"]), str(created))
+        checks.check("all eight are bound in one call, each with its id, command and trigger",
+                     bound_triples(bind) == DEFAULT_SHORTCUTS, str(bound_triples(bind)))
+        checks.check("the desktop's dialog would belong to the strip",
+                     bind["parent_window"] == f"x11:{program.window:x}", bind["parent_window"])
+        refused = "hotkey Ctrl+H was not bound by the desktop"
+        log = harness.poll(program.log, lambda text: refused in text)
+        checks.check("the one the desktop did not bind is named on standard error, once",
+                     log.count(refused) == 1 and log.count("\n") == 1, log)
+
+        focus(desktop, other)
+        key(desktop, "ctrl+F5")
+        checks.check("nothing is grabbed on X: Ctrl+F5 from another window does nothing",
+                     standing(program, at=0), program.title())
+
+        bus.press("start")
+        checks.check("the portal's start activation starts the watch", counting(program),
+                     program.title())
+        bus.press("stop")
+        checks.check("stop stops it", standing(program), program.title())
+        bus.press("clear")
+        cleared = harness.poll(program.title, lambda t: (t or "").startswith("00:00:00:000/"))
+        checks.check("clear clears it", (cleared or "").startswith("00:00:00:000/"), cleared)
+
+        # A key held down: the desktop may report it active again before its
+        # release; that is still one press.
+        bus.tell("activate sec-mode", "activate sec-mode", "deactivate sec-mode")
+        harness.poll(program.title, lambda t: bool(SEC_MODE_CAPTION.match(t or "")))
+        harness.time.sleep(0.3)
+        sec = program.title()
+        checks.check("a held sec-mode shortcut turns sec mode on once",
+                     bool(SEC_MODE_CAPTION.match(sec or "")), sec)
+        bus.press("sec-mode")
+        off = harness.poll(program.title, lambda t: bool(ELAPSED.match(t or ""))
+                           and not SEC_MODE_CAPTION.match(t or ""))
+        checks.check("the next press turns it off", not SEC_MODE_CAPTION.match(off or ""), off)
+
+        bus.tell("activate-foreign start")
+        checks.check("an activation of another session is ignored", standing(program, at=0),
+                     program.title())
+
+        # Another copy on X11 finds every X hotkey free, the display's hotkey
+        # lock too.
+        x11_copy = desktop.start(binary)
+        focus(desktop, other)
+        key(desktop, "ctrl+F5")
+        checks.check("a copy grabbing on X at the same time holds the hotkeys",
+                     counting(x11_copy) and "another copy" not in x11_copy.log(),
+                     x11_copy.log())
+        checks.check("that copy ends", close_program(desktop, x11_copy) == 0)
+
+        first_session = bind["session"]
+        dialog = set_start_key(desktop, program, "F9")
+        rebind = bus.wait_for("BindShortcuts", 2)[1]
+        expected = [("start", "Start the stopwatch", "CTRL+F9") if entry[0] == "start" else entry
+                    for entry in DEFAULT_SHORTCUTS]
+        checks.check("Set binds all eight again, start as Ctrl+F9",
+                     bound_triples(rebind) == expected, str(bound_triples(rebind)))
+        closes = [event["session"] for event in bus.events("SessionClose")]
+        checks.check("in a new session, the old one closed: the portal binds a session once",
+                     closes == [first_session] and rebind["session"] != first_session
+                     and len(bus.events("CreateSession")) == 2 and not bus.events("bound-twice"),
+                     str(bus.events()))
+        harness.time.sleep(0.5)
+        checks.check("the four changes of one Set make one new binding",
+                     len(bus.events("BindShortcuts")) == 2, str(bus.events("BindShortcuts")))
+        desktop.close_window(dialog)
+        bus.press("start")
+        checks.check("the new session's start activation starts the watch", counting(program),
+                     program.title())
+        checks.check("the refused one is not named again for the same combination",
+                     program.log().count(refused) == 1, program.log())
+
+        checks.check("the program ends at its close", close_program(desktop, program) == 0)
+        closes = [event["session"] for event in bus.events("SessionClose")]
+        checks.check("its close closes the portal session",
+                     closes == [first_session, rebind["session"]], str(closes))
+    finally:
+        bus.close()
+
+
+def test_portal_vanishes(desktop, binary, checks):
+    bus = SessionBus(desktop, [])
+    try:
+        program = desktop.start(binary, env=bus.env)
+        bus.wait_for("BindShortcuts")
+        bus.portal.stdin.write("vanish\n")
+        bus.portal.stdin.flush()
+        log = harness.poll(program.log, lambda text: PORTAL_GONE in text)
+        checks.check("a portal that goes away is named once on standard error",
+                     log.count(PORTAL_GONE) == 1 and log.count("\n") == 1, log)
+        checks.check("the program runs on", program.process.poll() is None
+                     and (program.title() or "").startswith("00:00:00:000/"), program.title())
+        checks.check("and closes as usual, saying nothing more",
+                     close_program(desktop, program) == 0 and program.log() == log, program.log())
+    finally:
+        bus.close()
+
+
+def no_session_bus(desktop):
+    return None, {"XDG_SESSION_TYPE": "wayland",
+                  "DBUS_SESSION_BUS_ADDRESS": f"unix:path={desktop.folder}/no-bus"}
+
+
+def bare_bus(desktop):
+    bus = SessionBus(desktop)
+    return bus, bus.env
+
+
+def portal_without_shortcuts(desktop):
+    bus = SessionBus(desktop, ["--without-shortcuts"])
+    return bus, bus.env
+
+
+def silent_portal(desktop):
+    # It holds the name and takes the question, but never answers.
+    bus = SessionBus(desktop, [])
+    bus.portal.send_signal(signal.SIGSTOP)
+    return bus, bus.env
+
+
+def x11_session_with_portal(desktop):
+    bus = SessionBus(desktop, [])
+    return bus, dict(bus.env, XDG_SESSION_TYPE="x11")
+
+
+def test_without_portal(desktop, binary, checks, other):
+    # Where no portal binds them, the hotkeys are X grabs as on X11: at once
+    # where the bus says there is none, after the one-second limit where the
+    # portal does not answer.
+    cases = [
+        ("no session bus", no_session_bus),
+        ("no portal on the session bus", bare_bus),
+        ("a portal without global shortcuts", portal_without_shortcuts),
+        ("a portal that does not answer", silent_portal),
+        ("an X11 session, a portal on the bus", x11_session_with_portal),
+    ]
+    for name, setting in cases:
+        bus, env = setting(desktop)
+        try:
+            program = desktop.start(binary, env=env)
+            focus(desktop, other)
+            # The silent portal's answer is waited for up to a second, with
+            # the window already up; until then there is nothing to press.
+            checks.check(f"{name}: Ctrl+F5 from another window starts the watch",
+                         hotkey_starts(desktop, program, within=3), program.title())
+            checks.check(f"{name}: nothing is said about hotkeys", program.log() == "",
+                         program.log())
+            checks.check(f"{name}: the program ends", close_program(desktop, program) == 0)
+            if setting is x11_session_with_portal:
+                checks.check(f"{name}: the portal is not even asked",
+                             not bus.events("property") and not bus.events("CreateSession"),
+                             str(bus.events()))
+        finally:
+            if bus is not None:
+                bus.close()
+
+
+def test(desktop, binary, checks):
+    other = other_window(desktop)
+    test_bound_through_portal(desktop, binary, checks, other)
+    test_portal_vanishes(desktop, binary, checks)
+    test_without_portal(desktop, binary, checks, other)
+
+
+if __name__ == "__main__":
+    harness.main(test)
