@@ -12,7 +12,6 @@ import json
 import os
 import queue
 import re
-import signal
 import subprocess
 import sys
 import tempfile
@@ -135,7 +134,6 @@ class SessionBus:
         for process in (self.portal, self._daemon):
             if process is None or process.poll() is not None:
                 continue
-            process.send_signal(signal.SIGCONT)  # a portal stopped as silent
             process.terminate()
             try:
                 process.wait(2)
@@ -155,9 +153,11 @@ def elapsed_ms(program):
 def counting(program, timeout=harness.TIMEOUT):
     first = harness.poll(lambda: elapsed_ms(program), lambda ms: ms is not None and ms > 0,
                          timeout)
-    second = harness.poll(lambda: elapsed_ms(program),
-                          lambda ms: ms is not None and first is not None and ms > first, timeout=2)
-    return first is not None and second is not None and second > first
+    if not first:
+        return False
+    second = harness.poll(lambda: elapsed_ms(program), lambda ms: ms is not None and ms > first,
+                          timeout=2)
+    return second is not None and second > first
 
 
 def standing(program, at=None):
@@ -187,7 +187,7 @@ def hotkey_starts(desktop, program, within):
     deadline = harness.time.monotonic() + within
     while True:
         key(desktop, "ctrl+F5")
-        if counting(program, timeout=0.5):
+        if counting(program, timeout=0.3):
             return True
         if harness.time.monotonic() >= deadline:
             return False
@@ -252,7 +252,7 @@ def test_bound_through_portal(desktop, binary, checks, other):
         # release; that is still one press.
         bus.tell("activate sec-mode", "activate sec-mode", "deactivate sec-mode")
         harness.poll(program.title, lambda t: bool(SEC_MODE_CAPTION.match(t or "")))
-        harness.time.sleep(0.3)
+        harness.time.sleep(0.3)  # time for a second toggle, if one were coming
         sec = program.title()
         checks.check("a held sec-mode shortcut turns sec mode on once",
                      bool(SEC_MODE_CAPTION.match(sec or "")), sec)
@@ -339,9 +339,7 @@ def portal_without_shortcuts(desktop):
 
 
 def silent_portal(desktop):
-    # It holds the name and takes the question, but never answers.
-    bus = SessionBus(desktop, [])
-    bus.portal.send_signal(signal.SIGSTOP)
+    bus = SessionBus(desktop, ["--silent"])
     return bus, bus.env
 
 
@@ -373,6 +371,9 @@ def test_without_portal(desktop, binary, checks, other):
             checks.check(f"{name}: nothing is said about hotkeys", program.log() == "",
                          program.log())
             checks.check(f"{name}: the program ends", close_program(desktop, program) == 0)
+            if setting is silent_portal:
+                checks.check(f"{name}: it was asked", bool(bus.events("unanswered")),
+                             str(bus.events()))
             if setting is x11_session_with_portal:
                 checks.check(f"{name}: the portal is not even asked",
                              not bus.events("property") and not bus.events("CreateSession"),

@@ -21,7 +21,8 @@ it takes commands on standard input, one a line:
 
 Options: --refuse ID (repeatable) leaves that shortcut unbound in every
 answer; --without-shortcuts serves the object without the GlobalShortcuts
-interface, as a portal whose desktop has no global shortcuts.
+interface, as a portal whose desktop has no global shortcuts; --silent holds
+the name but leaves every call to the portal unanswered, as a hung portal.
 """
 
 import argparse
@@ -253,9 +254,19 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--refuse", action="append", default=[])
     parser.add_argument("--without-shortcuts", action="store_true")
+    parser.add_argument("--silent", action="store_true")
     options = parser.parse_args()
 
     connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    if options.silent:
+        # Dropped as they arrive: no reply, no error, as from a portal that hangs.
+        def unanswered(_connection, message, incoming):
+            if incoming and message.get_path() == PORTAL_PATH:
+                print(json.dumps({"event": "unanswered", "member": message.get_member()}),
+                      flush=True)
+                return None
+            return message
+        connection.add_filter(unanswered)
     portal = Portal(connection, options.refuse)
     if not options.without_shortcuts:
         connection.register_object(PORTAL_PATH, INTERFACES.lookup_interface(SHORTCUTS),
