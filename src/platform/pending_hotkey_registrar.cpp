@@ -29,6 +29,11 @@ void PendingHotKeyRegistrar::activateOwnerWindow() {
     if (m_chosen) m_chosen->activateOwnerWindow();
 }
 
+std::optional<unsigned> PendingHotKeyRegistrar::virtualKeyOfScanCode(std::uint32_t scanCode) const {
+    if (!m_chosen) return std::nullopt;
+    return m_chosen->virtualKeyOfScanCode(scanCode);
+}
+
 void PendingHotKeyRegistrar::settle(std::unique_ptr<HotKeyRegistrar> chosen) {
     if (m_settled) return;
     m_settled = true;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/hotkey_registrar.h"
 
@@ -26,6 +28,8 @@ class PendingHotKeyRegistrar final : public HotKeyRegistrar {
     bool unregisterHotKey(int index) override;
     void setOnHotKey(std::function<void(int index)> onHotKey) override;
     void activateOwnerWindow() override;
+    // The chosen registrar's answer; none while there is none.
+    std::optional<unsigned> virtualKeyOfScanCode(std::uint32_t scanCode) const override;
 
     // Hands over what is registered, index by index in ascending order. Only
     // the first call counts; a null registrar leaves the program without

@@ -161,9 +161,14 @@ def counting(program, timeout=harness.TIMEOUT):
 
 
 def standing(program, at=None):
-    first = elapsed_ms(program)
-    harness.time.sleep(0.4)
-    return first is not None and elapsed_ms(program) == first and (at is None or first == at)
+    """The watch stands (at `at`, if given): two readings 0.4 s apart agree. A command sent
+    a moment ago may still be on its way, so a few tries are allowed."""
+    for _ in range(5):
+        first = elapsed_ms(program)
+        harness.time.sleep(0.4)
+        if first is not None and elapsed_ms(program) == first:
+            return at is None or first == at
+    return False
 
 
 def other_window(desktop):

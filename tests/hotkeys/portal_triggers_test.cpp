@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TriggerCase{0, 0x1B, "Escape"}, TriggerCase{0, 0x20, "space"},
                     TriggerCase{0, 0x21, "Page_Up"}, TriggerCase{0, 0x22, "Page_Down"},
                     TriggerCase{0, 0x2D, "Insert"}, TriggerCase{0, 0x2E, "Delete"},
+                    TriggerCase{HotKeyControl, 0x13, "CTRL+Pause"}, TriggerCase{0, 0x2C, "Print"},
+                    TriggerCase{0, 0x5D, "Menu"}, TriggerCase{0, 0x91, "Scroll_Lock"},
                     TriggerCase{0, 0x60, "KP_0"}, TriggerCase{0, 0x69, "KP_9"},
                     TriggerCase{0, 0x6A, "KP_Multiply"}, TriggerCase{0, 0x6F, "KP_Divide"},
                     TriggerCase{0, 0xBA, "semicolon"}, TriggerCase{0, 0xC0, "grave"},

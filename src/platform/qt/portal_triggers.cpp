@@ -17,17 +17,18 @@ struct KeysymName {
 };
 
 constexpr KeysymName kKeysymNames[] = {
-    {0x0020, "space"},        {0x0027, "apostrophe"},   {0x002C, "comma"},
-    {0x002D, "minus"},        {0x002E, "period"},       {0x002F, "slash"},
-    {0x003B, "semicolon"},    {0x003D, "equal"},        {0x005B, "bracketleft"},
-    {0x005C, "backslash"},    {0x005D, "bracketright"}, {0x0060, "grave"},
-    {0xFF08, "BackSpace"},    {0xFF09, "Tab"},          {0xFF0D, "Return"},
-    {0xFF1B, "Escape"},       {0xFF50, "Home"},         {0xFF51, "Left"},
-    {0xFF52, "Up"},           {0xFF53, "Right"},        {0xFF54, "Down"},
-    {0xFF55, "Page_Up"},      {0xFF56, "Page_Down"},    {0xFF57, "End"},
-    {0xFF63, "Insert"},       {0xFFAA, "KP_Multiply"},  {0xFFAB, "KP_Add"},
-    {0xFFAC, "KP_Separator"}, {0xFFAD, "KP_Subtract"},  {0xFFAE, "KP_Decimal"},
-    {0xFFAF, "KP_Divide"},    {0xFFFF, "Delete"},
+    {0x0020, "space"},      {0x0027, "apostrophe"},   {0x002C, "comma"},
+    {0x002D, "minus"},      {0x002E, "period"},       {0x002F, "slash"},
+    {0x003B, "semicolon"},  {0x003D, "equal"},        {0x005B, "bracketleft"},
+    {0x005C, "backslash"},  {0x005D, "bracketright"}, {0x0060, "grave"},
+    {0xFF08, "BackSpace"},  {0xFF09, "Tab"},          {0xFF0D, "Return"},
+    {0xFF13, "Pause"},      {0xFF14, "Scroll_Lock"},  {0xFF61, "Print"},
+    {0xFF67, "Menu"},       {0xFF1B, "Escape"},       {0xFF50, "Home"},
+    {0xFF51, "Left"},       {0xFF52, "Up"},           {0xFF53, "Right"},
+    {0xFF54, "Down"},       {0xFF55, "Page_Up"},      {0xFF56, "Page_Down"},
+    {0xFF57, "End"},        {0xFF63, "Insert"},       {0xFFAA, "KP_Multiply"},
+    {0xFFAB, "KP_Add"},     {0xFFAC, "KP_Separator"}, {0xFFAD, "KP_Subtract"},
+    {0xFFAE, "KP_Decimal"}, {0xFFAF, "KP_Divide"},    {0xFFFF, "Delete"},
 };
 
 constexpr std::uint32_t kFirstKeypadDigit = 0xFFB0;
