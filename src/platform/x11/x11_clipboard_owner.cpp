@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/platform_texts.h"
+#include "platform/x11/xcb_owned.h"
 
 // How the clipboard is owned
 //
@@ -85,12 +86,6 @@ constexpr auto kIncrStepTimeout = std::chrono::seconds(2);
 // In server milliseconds: how soon after a take a window manager that has
 // just started may undo it.
 constexpr xcb_timestamp_t kSettleTime = 1000;
-
-struct FreeDeleter {
-    void operator()(void* pointer) const noexcept { std::free(pointer); }
-};
-template <class T>
-using Owned = std::unique_ptr<T, FreeDeleter>;
 
 std::string displayName(const std::string& display) {
     if (!display.empty()) return display;
@@ -282,13 +277,13 @@ X11ClipboardOwner::Session::~Session() {
 xcb_atom_t X11ClipboardOwner::Session::intern(const char* name) {
     const auto cookie =
         xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
+    XcbOwned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
     if (!reply) throw std::runtime_error(std::string("clipboard owner: cannot intern ") + name);
     return reply->atom;
 }
 
 bool X11ClipboardOwner::Session::checked(xcb_void_cookie_t cookie) {
-    Owned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
+    XcbOwned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
     return !error && !xcb_connection_has_error(m_connection);
 }
 
@@ -335,7 +330,7 @@ void X11ClipboardOwner::Session::run() {
     while (m_phase != Phase::Done) {
         takeCommands();
         if (m_phase == Phase::Done) break;
-        while (Owned<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
+        while (XcbOwned<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
             dispatch(*event);
             if (m_phase == Phase::Done) break;
         }
@@ -454,7 +449,7 @@ void X11ClipboardOwner::Session::onTime(xcb_timestamp_t time) {
 }
 
 xcb_window_t X11ClipboardOwner::Session::ownerOf(xcb_atom_t selection) {
-    Owned<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+    XcbOwned<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
         m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
     return owner ? owner->owner : xcb_window_t{XCB_NONE};
 }
@@ -639,7 +634,7 @@ void X11ClipboardOwner::Session::beginHandOver() {
         return;
     }
     if (m_phase != Phase::HandingOver) return;
-    Owned<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
+    XcbOwned<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
         m_connection, xcb_get_selection_owner(m_connection, m_manager), nullptr));
     if (manager && manager->owner != XCB_NONE && m_stamps.empty()) {
         m_phase = Phase::AskingManager;

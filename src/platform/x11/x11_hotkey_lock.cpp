@@ -7,16 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/x11/xcb_owned.h"
+
 namespace kavro {
 
 namespace {
-
-struct FreeWithC {
-    void operator()(void* memory) const { std::free(memory); }
-};
-// Replies, errors and events of xcb, which the caller frees.
-template <typename T>
-using XcbOwned = std::unique_ptr<T, FreeWithC>;
 
 constexpr char kLockSelectionPrefix[] = "_KAVRO_HOTKEYS_S";
 

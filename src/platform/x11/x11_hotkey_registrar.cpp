@@ -20,17 +20,11 @@
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/x11_hotkey_lock.h"
 #include "platform/x11/x11_keyboard_map.h"
+#include "platform/x11/xcb_owned.h"
 
 namespace kavro {
 
 namespace {
-
-struct FreeWithC {
-    void operator()(void* memory) const { std::free(memory); }
-};
-// Replies and errors of xcb, which the caller frees.
-template <typename T>
-using XcbOwned = std::unique_ptr<T, FreeWithC>;
 
 // Event kinds of the XKB extension, in the second byte of each of its events.
 // A few numbers of its protocol do not call for the extension's library.

@@ -6,16 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/x11/xcb_owned.h"
+
 namespace kavro {
 
 namespace {
-
-struct FreeWithC {
-    void operator()(void* memory) const { std::free(memory); }
-};
-// Replies and errors of xcb, which the caller frees.
-template <typename T>
-using XcbOwned = std::unique_ptr<T, FreeWithC>;
 
 struct UnrefKeymap {
     void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
