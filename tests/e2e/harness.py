@@ -189,6 +189,8 @@ class Desktop:
         self.folder = tempfile.mkdtemp(prefix="kavro-e2e-")
         self.env = _clean_environment(self.folder)
         self._processes = []  # (process, log path), ended in reverse order
+        self.server_process = None
+        self.manager_process = None
 
     def __enter__(self):
         try:
@@ -224,6 +226,7 @@ class Desktop:
             server = self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                                  "800x600x24", "-nolisten", "tcp", "-noreset"],
                                 "xvfb", pass_fds=(write_end,))
+            self.server_process = server
         finally:
             os.close(write_end)  # only the server writes to it now
         try:
@@ -249,6 +252,7 @@ class Desktop:
         ready = os.path.join(self.folder, "window-manager-ready")
         command = self.manager.command(self.folder, f"touch {shlex.quote(ready)}")
         manager = self.spawn(command, self.window_manager)
+        self.manager_process = manager
 
         def started():
             self.ensure_running(manager, self.window_manager)
