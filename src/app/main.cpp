@@ -25,11 +25,13 @@
 #include "platform/qt/portal_hotkey_registrar.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_taskbar_text.h"
+#include "platform/qt/qt_window_caption.h"
 #include "platform/x11/x11_clipboard_owner.h"
 #include "platform/x11/x11_clipboard_watcher.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_hotkey_registrar.h"
 #include "platform/x11/x11_taskbar_text.h"
+#include "platform/x11/x11_window_caption.h"
 #include "settings/config_home.h"
 #include "settings/program_settings.h"
 #include "ui/balloon_hints.h"
@@ -125,6 +127,10 @@ int run(int argc, char* argv[]) {
          [](QWidget& window) {
              std::unique_ptr<kavro::TaskbarText> text = kavro::createX11TaskbarText(window);
              return text ? std::move(text) : std::make_unique<kavro::QtTaskbarText>(window);
+         },
+         [](QWidget& window) {
+             std::unique_ptr<kavro::WindowCaption> caption = kavro::createX11WindowCaption(window);
+             return caption ? std::move(caption) : std::make_unique<kavro::QtWindowCaption>(window);
          }});
 
     // Every change of the desktop clipboard, this program's own included,

@@ -57,8 +57,9 @@ MainWindow::MainWindow(const MainWindowServices& services)
       m_commands(m_watch, m_secondsWatch, m_strip),
       m_keyMode(*m_menu.keyModeEntry, m_strip),
       m_taskbarText(services.makeTaskbarText(*this)),
-      m_display(*this, *m_taskbarText, m_strip, *m_menu.secModeEntry, {m_watch, m_secondsWatch},
-                services.clock, m_errors) {
+      m_caption(services.makeWindowCaption(*this)),
+      m_display({*m_caption, *m_taskbarText}, m_strip, *m_menu.secModeEntry,
+                {m_watch, m_secondsWatch}, services.clock, m_errors) {
     setWindowTitle(kApplicationTitle);
     // The application title is the taskbar text, which X11 taskbars take from
     // the main window's icon text.
@@ -82,7 +83,7 @@ MainWindow::MainWindow(const MainWindowServices& services)
 }
 
 // The taskbar text, which captions the program's message boxes.
-std::string MainWindow::applicationTitle() const { return windowIconText().toStdString(); }
+std::string MainWindow::applicationTitle() const { return m_display.taskbarText(); }
 
 void MainWindow::bindHandlers() {
     const auto bind = [this](QAction* entry, void (MainWindow::*handler)()) {

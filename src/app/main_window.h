@@ -16,6 +16,7 @@
 #include "app/time_display.h"
 #include "clipboard/clipboard_words.h"
 #include "platform/taskbar_text.h"
+#include "platform/window_caption.h"
 #include "settings/component_owner.h"
 #include "settings/settings_manager.h"
 #include "stopwatch/stop_watch.h"
@@ -43,6 +44,8 @@ struct MainWindowServices {
     std::function<std::unique_ptr<HotKeyRegistrar>(QWidget& window)> makeHotKeyRegistrar;
     // Makes the window's taskbar text.
     std::function<std::unique_ptr<TaskbarText>(QWidget& window)> makeTaskbarText;
+    // Makes the window's caption.
+    std::function<std::unique_ptr<WindowCaption>(QWidget& window)> makeWindowCaption;
 };
 
 // The main window: the always-on-top strip where every command meets. It
@@ -120,6 +123,7 @@ class MainWindow final : public QWidget {
     StopwatchCommands m_commands;
     KeyMode m_keyMode;
     std::unique_ptr<TaskbarText> m_taskbarText;
+    std::unique_ptr<WindowCaption> m_caption;
     TimeDisplay m_display;
     // Set once the strip has asked the window manager for its own size back.
     bool m_askedForOwnSize{false};

@@ -17,9 +17,9 @@ inline const QString kApplicationName = QStringLiteral("kavro");
 inline const QString kDesktopFileName = QStringLiteral("io.github.kavro.Kavro");
 
 // The caption: time, this separator, the clock (in sec mode, and the weekday).
-inline constexpr QChar kCaptionSeparator = u'/';
+inline constexpr char kCaptionSeparator = '/';
 // The taskbar text: time, this separator, the clock.
-inline const QString kTaskbarSeparator = QStringLiteral(" :: ");
+inline constexpr char kTaskbarSeparator[] = " :: ";
 
 // The strip.
 inline const QString kZeroTime = QStringLiteral("00:00:00:000");

@@ -1,49 +1,55 @@
 #include "app/time_display.h"
 
 #include <QAction>
-#include <QWidget>
+#include <QString>
 
 #include "app/shown_texts.h"
 #include "platform/taskbar_text.h"
+#include "platform/window_caption.h"
 #include "ui/strip_label.h"
 
 namespace kavro {
 
 namespace {
 
-void setUpTimer(QTimer& timer, int intervalMs) {
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(intervalMs);
+std::string localToUtf8(const std::string& local) {
+    return QString::fromLocal8Bit(local.data(), static_cast<qsizetype>(local.size()))
+        .toUtf8()
+        .toStdString();
 }
 
 }  // namespace
 
-TimeDisplay::TimeDisplay(QWidget& window, TaskbarText& taskbarText, const StripWidgets& strip,
-                         QAction& secMark, Watches watches, const WallClock& clock,
-                         ErrorReport& errors)
-    : m_window(window),
-      m_taskbarText(taskbarText),
+TimeDisplay::TimeDisplay(Outputs outputs, const StripWidgets& strip, QAction& secMark,
+                         Watches watches, const WallClock& clock, ErrorReport& errors)
+    : m_outputs(outputs),
       m_strip(strip),
       m_secMark(secMark),
       m_watches(watches),
-      m_clock(clock) {
-    setUpTimer(millisecondTimer, 10);
-    setUpTimer(secondTimer, 150);
-    setUpTimer(taskbarTimer, 150);
-    QObject::connect(&millisecondTimer, &QTimer::timeout,
-                     errors.guarded([this] { onMillisecondTimeout(); }));
-    QObject::connect(&secondTimer, &QTimer::timeout, errors.guarded([this] { onSecondTimeout(); }));
-    QObject::connect(&taskbarTimer, &QTimer::timeout,
-                     errors.guarded([this] { onTaskbarTimeout(); }));
-    millisecondTimer.start();
-    taskbarTimer.start();
+      m_clock(clock),
+      m_taskbarText(kApplicationTitle.toStdString()) {
+    // Room for the longest texts once, so that the ticks never allocate.
+    m_caption.reserve(128);
+    m_shownCaption.reserve(128);
+    m_nextTaskbarText.reserve(128);
+    m_taskbarText.reserve(128);
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(kMillisecondInterval);
+    QObject::connect(&timer, &QTimer::timeout, errors.guarded([this] { onTimeout(); }));
+    timer.start();
 }
 
 void TimeDisplay::applySecMode() {
-    if (m_secMark.isChecked())
-        showSeconds();
-    else
-        showMilliseconds();
+    m_secMode = m_secMark.isChecked();
+    if (m_secMode) {
+        timer.start(kSecondInterval);
+        m_strip.secModeMark->show();
+        m_strip.secModeMark->setText(kSecMark);
+    } else {
+        timer.start(kMillisecondInterval);
+        m_ticksToTaskbar = kTaskbarInterval / kMillisecondInterval;
+        m_strip.secModeMark->hide();
+    }
 }
 
 void TimeDisplay::toggleSecMode() {
@@ -51,36 +57,43 @@ void TimeDisplay::toggleSecMode() {
     applySecMode();
 }
 
-void TimeDisplay::showMilliseconds() {
-    secondTimer.stop();
-    millisecondTimer.start();
-    m_strip.secModeMark->hide();
+void TimeDisplay::onTimeout() {
+    StopWatchCore& watch = m_secMode ? m_watches.seconds : m_watches.milliseconds;
+    watch.refresh();
+    const std::string& time = m_strip.timeLabel->utf8Text();
+    writeCaption(time, m_secMode);
+    if (m_secMode || --m_ticksToTaskbar <= 0) {
+        m_ticksToTaskbar = kTaskbarInterval / kMillisecondInterval;
+        writeTaskbarText(time);
+    }
 }
 
-void TimeDisplay::showSeconds() {
-    millisecondTimer.stop();
-    secondTimer.start();
-    m_strip.secModeMark->show();
-    m_strip.secModeMark->setText(kSecMark);
+const std::string& TimeDisplay::clockText() {
+    std::string bytes = m_clock.timeText();
+    if (bytes != m_clockBytes) {
+        m_clockUtf8 = localToUtf8(bytes);
+        m_clockBytes = std::move(bytes);
+    }
+    return m_clockUtf8;
 }
 
-void TimeDisplay::onMillisecondTimeout() {
-    m_watches.milliseconds.refresh();
-    m_window.setWindowTitle(m_strip.timeLabel->text() + kCaptionSeparator +
-                            QString::fromLocal8Bit(m_clock.timeText()));
+void TimeDisplay::writeCaption(const std::string& time, bool withWeekday) {
+    m_caption.assign(time);
+    m_caption.push_back(kCaptionSeparator);
+    m_caption.append(clockText());
+    if (withWeekday) m_caption.append(localToUtf8(m_clock.weekdayText()));
+    if (m_caption == m_shownCaption) return;
+    m_outputs.caption.set(m_caption);
+    m_shownCaption.swap(m_caption);
 }
 
-void TimeDisplay::onSecondTimeout() {
-    m_watches.seconds.refresh();
-    m_window.setWindowTitle(m_strip.timeLabel->text() + kCaptionSeparator +
-                            QString::fromLocal8Bit(m_clock.timeText()) +
-                            QString::fromLocal8Bit(m_clock.weekdayText()));
-}
-
-void TimeDisplay::onTaskbarTimeout() {
-    const QString text =
-        m_strip.timeLabel->text() + kTaskbarSeparator + QString::fromLocal8Bit(m_clock.timeText());
-    m_taskbarText.set(text.toUtf8().toStdString());
+void TimeDisplay::writeTaskbarText(const std::string& time) {
+    m_nextTaskbarText.assign(time);
+    m_nextTaskbarText.append(kTaskbarSeparator);
+    m_nextTaskbarText.append(clockText());
+    if (m_nextTaskbarText == m_taskbarText) return;
+    m_outputs.taskbarText.set(m_nextTaskbarText);
+    m_taskbarText.swap(m_nextTaskbarText);
 }
 
 }  // namespace kavro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTimer>
+#include <string>
 
 #include "app/error_report.h"
 #include "platform/wall_clock.h"
@@ -8,47 +9,70 @@
 #include "ui/strip_widgets.h"
 
 class QAction;
-class QWidget;
 
 namespace kavro {
 
 class TaskbarText;
+class WindowCaption;
 
-// The three display timers and sec mode, whose state is the check mark of its
-// menu entry. Outside sec mode the millisecond timer writes the millisecond
-// time every 10 ms; in sec mode the second timer writes the seconds time every
-// 150 ms. The taskbar timer always writes the taskbar text.
+// The display and sec mode, whose state is the check mark of its menu entry.
+// One timer drives it all: outside sec mode it ticks every 10 ms and writes
+// the millisecond time and the caption, and every 15th tick (150 ms) the
+// taskbar text; in sec mode it ticks every 150 ms and writes the seconds
+// time, the caption and the taskbar text. A text is written only when it
+// differs from what it shows already, so a stopped watch costs next to
+// nothing.
 class TimeDisplay final {
   public:
     struct Watches {
         StopWatchCore& milliseconds;
         StopWatchCore& seconds;
     };
+    struct Outputs {
+        WindowCaption& caption;
+        TaskbarText& taskbarText;
+    };
 
-    TimeDisplay(QWidget& window, TaskbarText& taskbarText, const StripWidgets& strip,
-                QAction& secMark, Watches watches, const WallClock& clock, ErrorReport& errors);
+    static constexpr int kMillisecondInterval = 10;
+    static constexpr int kSecondInterval = 150;
+    static constexpr int kTaskbarInterval = 150;
+
+    TimeDisplay(Outputs outputs, const StripWidgets& strip, QAction& secMark, Watches watches,
+                const WallClock& clock, ErrorReport& errors);
 
     // Puts the display in the mode the check mark says.
     void applySecMode();
     void toggleSecMode();
 
-    QTimer millisecondTimer;
-    QTimer secondTimer;
-    QTimer taskbarTimer;
+    // The taskbar text last written, which captions the program's message
+    // boxes; the application title until the first write.
+    const std::string& taskbarText() const { return m_taskbarText; }
+
+    QTimer timer;
 
   private:
-    void onMillisecondTimeout();
-    void onSecondTimeout();
-    void onTaskbarTimeout();
-    void showMilliseconds();
-    void showSeconds();
+    void onTimeout();
+    void writeCaption(const std::string& time, bool withWeekday);
+    void writeTaskbarText(const std::string& time);
+    // The clock in UTF-8; converted from the locale's bytes only when they
+    // change, once a second.
+    const std::string& clockText();
 
-    QWidget& m_window;
-    TaskbarText& m_taskbarText;
+    Outputs m_outputs;
     const StripWidgets& m_strip;
     QAction& m_secMark;
     Watches m_watches;
     const WallClock& m_clock;
+    bool m_secMode{false};
+    // Ticks of the millisecond display left until the next taskbar text.
+    int m_ticksToTaskbar{kTaskbarInterval / kMillisecondInterval};
+
+    std::string m_clockBytes;
+    std::string m_clockUtf8;
+    std::string m_caption;
+    std::string m_shownCaption;
+    std::string m_taskbarText;
+    std::string m_nextTaskbarText;
 };
 
 }  // namespace kavro

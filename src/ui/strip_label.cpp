@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace kavro {
 
@@ -15,11 +16,31 @@ StripLabel::StripLabel(QWidget& parent, const Look& look) : QWidget(&parent), m_
 void StripLabel::setText(const QString& text) {
     if (text == m_text) return;
     m_text = text;
+    m_utf8 = text.toStdString();
+    textChanged();
+}
+
+void StripLabel::setText(const std::string& text) {
+    // The watches write here every 10 ms, mostly the same text or one of the
+    // same length in plain ASCII, which is copied over the old in place.
+    if (text == m_utf8) return;
+    const bool sameAscii = text.size() == static_cast<std::size_t>(m_text.size()) &&
+                           std::all_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    m_utf8 = text;
+    if (sameAscii) {
+        QChar* characters = m_text.data();
+        for (std::size_t i = 0; i < text.size(); ++i) characters[i] = QLatin1Char(text[i]);
+    } else {
+        m_text = QString::fromStdString(text);
+    }
+    textChanged();
+}
+
+void StripLabel::textChanged() {
     if (m_look.sizing == Sizing::AutoWidth) fitWidthToText();
     update();
 }
-
-void StripLabel::setText(const std::string& text) { setText(QString::fromStdString(text)); }
 
 void StripLabel::setFaceColor(const QColor& color) {
     m_look.face = color;

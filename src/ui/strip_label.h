@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "stopwatch/text_label.h"
 
@@ -25,6 +26,8 @@ class StripLabel final : public QWidget, public TextLabel {
     StripLabel(QWidget& parent, const Look& look);
 
     QString text() const { return m_text; }
+    // The same text in UTF-8.
+    const std::string& utf8Text() const { return m_utf8; }
     void setText(const QString& text);
     void setText(const std::string& text) override;
 
@@ -45,10 +48,12 @@ class StripLabel final : public QWidget, public TextLabel {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    void textChanged();
     void fitWidthToText();
 
     Look m_look;
     QString m_text;
+    std::string m_utf8;
     // The release that ends a double click is not a click of its own.
     bool m_releaseEndsDoubleClick{false};
 };

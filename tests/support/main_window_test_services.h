@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "platform/in_process_viewer_chain.h"
 #include "platform/qt/qt_taskbar_text.h"
+#include "platform/qt/qt_window_caption.h"
 #include "support/fake_registrar.h"
 #include "support/fake_services.h"
 #include "support/fake_tick.h"
@@ -29,7 +30,8 @@ struct MainWindowTestServices {
                     registrar = made.get();
                     return made;
                 },
-                [](QWidget& window) { return std::make_unique<QtTaskbarText>(window); }};
+                [](QWidget& window) { return std::make_unique<QtTaskbarText>(window); },
+                [](QWidget& window) { return std::make_unique<QtWindowCaption>(window); }};
     }
     std::filesystem::path settingsFile() const { return folder / "kavro.ini"; }
 

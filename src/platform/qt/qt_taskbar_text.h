@@ -6,8 +6,7 @@ class QWidget;
 
 namespace kavro {
 
-// The window's icon text, as the toolkit keeps it: what taskbars show, and
-// what captions the program's message boxes.
+// The window's icon text, as the toolkit keeps it, which taskbars show.
 class QtTaskbarText : public TaskbarText {
   public:
     explicit QtTaskbarText(QWidget& window) : m_window(window) {}

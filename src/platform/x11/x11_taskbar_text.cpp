@@ -32,9 +32,12 @@ class X11TaskbarText final : public QtTaskbarText {
           m_utf8String(internAtom(connection, "UTF8_STRING")) {}
 
     void set(std::string_view text) override {
-        // The toolkit keeps the text, and writes it again with every caption.
-        QtTaskbarText::set(text);
-        if (m_iconName == XCB_ATOM_NONE || m_utf8String == XCB_ATOM_NONE) return;
+        // The toolkit's own copy is left alone: the caption no longer goes
+        // through the toolkit, so nothing makes it write that copy again.
+        if (m_iconName == XCB_ATOM_NONE || m_utf8String == XCB_ATOM_NONE) {
+            QtTaskbarText::set(text);
+            return;
+        }
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE,
                             static_cast<xcb_window_t>(window().winId()), m_iconName, m_utf8String,
                             8, static_cast<std::uint32_t>(text.size()), text.data());

@@ -8,10 +8,9 @@ class QWidget;
 
 namespace kavro {
 
-// The taskbar text of a window on X11: the toolkit's icon text, and at once
-// the window's _NET_WM_ICON_NAME, which the toolkit itself only writes along
-// with the next change of the caption. Null when the application does not run
-// on X11.
+// The taskbar text of a window on X11: the window's _NET_WM_ICON_NAME,
+// written at once, with no copy kept in the toolkit. Null when the
+// application does not run on X11.
 std::unique_ptr<TaskbarText> createX11TaskbarText(QWidget& window);
 
 }  // namespace kavro
