@@ -76,8 +76,8 @@ TEST_P(StartSettingsTest, TheWindowStartsAsTheFileSays) {
     MainWindow& window = makeWindow(std::string(c.settings));
     EXPECT_EQ(window.pos(), c.position);
     EXPECT_EQ(window.stripMenu().secModeEntry->isChecked(), c.sec);
-    EXPECT_EQ(window.timeDisplay().secondTimer.isActive(), c.sec);
-    EXPECT_EQ(window.timeDisplay().millisecondTimer.isActive(), !c.sec);
+    EXPECT_TRUE(window.timeDisplay().timer.isActive());
+    EXPECT_EQ(window.timeDisplay().timer.interval(), c.sec ? 150 : 10);
     EXPECT_EQ(window.stripMenu().clipboardEntry->isChecked(), c.clipboard);
     EXPECT_EQ(window.stripMenu().clipHintEntry->isChecked(), c.clipHint);
     EXPECT_EQ(window.words().mainWord, c.mainWord);

@@ -67,9 +67,9 @@ TEST_F(MainWindowTest, StartsAsAStoppedStripWithTheClockInTheCaption) {
     EXPECT_FALSE(window.stripMenu().keyModeEntry->isChecked());
     EXPECT_FALSE(window.stripMenu().secModeEntry->isChecked());
     EXPECT_FALSE(strip().secModeMark->isVisible());
-    EXPECT_TRUE(window.timeDisplay().millisecondTimer.isActive());
-    EXPECT_FALSE(window.timeDisplay().secondTimer.isActive());
-    EXPECT_TRUE(window.timeDisplay().taskbarTimer.isActive());
+    // One timer drives the display: every 10 ms outside sec mode.
+    EXPECT_TRUE(window.timeDisplay().timer.isActive());
+    EXPECT_EQ(window.timeDisplay().timer.interval(), 10);
     EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return window.windowIconText() == "00:00:00:000 :: 13:04:05"; }, 1000));
@@ -285,8 +285,7 @@ TEST_F(MainWindowTest, SecModeSwitchesTimerAndFormat) {
     EXPECT_TRUE(window.stripMenu().secModeEntry->isChecked());
     EXPECT_TRUE(strip().secModeMark->isVisible());
     EXPECT_EQ(strip().secModeMark->text(), "  sec");
-    EXPECT_FALSE(window.timeDisplay().millisecondTimer.isActive());
-    EXPECT_TRUE(window.timeDisplay().secondTimer.isActive());
+    EXPECT_EQ(window.timeDisplay().timer.interval(), 150);
     EXPECT_TRUE(waitForCaption("00:01:02/13:04:05 Mon "));
 
     QTest::mouseClick(strip().clearButton, Qt::LeftButton);  // clear shows ms text at once
@@ -296,8 +295,7 @@ TEST_F(MainWindowTest, SecModeSwitchesTimerAndFormat) {
     QTest::mouseClick(strip().timeLabel, Qt::LeftButton);  // a click on the time turns it off
     EXPECT_FALSE(window.stripMenu().secModeEntry->isChecked());
     EXPECT_FALSE(strip().secModeMark->isVisible());
-    EXPECT_TRUE(window.timeDisplay().millisecondTimer.isActive());
-    EXPECT_FALSE(window.timeDisplay().secondTimer.isActive());
+    EXPECT_EQ(window.timeDisplay().timer.interval(), 10);
     EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
 
     window.toggleSecMode();
@@ -421,7 +419,12 @@ TEST_F(MainWindowTest, RightButtonReleaseOpensTheMenuAtThePointer) {
 }
 
 TEST_F(MainWindowTest, AnErrorInAHandlerReachesTheErrorReport) {
-    window.setWindowIconText("00:00:01:000 :: 13:04:05");
+    // The box is captioned with the taskbar text that the display wrote last.
+    QTest::mouseClick(strip().startButton, Qt::LeftButton);
+    tick.advance(1000);
+    QTest::mouseClick(strip().stopButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.windowIconText() == "00:00:01:000 :: 13:04:05"; }, 1000));
     window.errorReport().run([] { throw std::runtime_error("the disk is full"); });
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "00:00:01:000 :: 13:04:05");
