@@ -53,6 +53,46 @@ def wait_for(probe, what, timeout=TIMEOUT):
     return value
 
 
+# The stopwatch at the head of the caption: hours (two digits or more),
+# minutes, seconds and, but in sec mode, milliseconds, then the slash before
+# the time of day.
+ELAPSED = re.compile(r"^(\d{2,}):(\d{2}):(\d{2})(?::(\d{3}))?/")
+
+
+def elapsed_ms(title, with_millis=False):
+    """The stopwatch part of a caption in milliseconds, or None where the caption shows none.
+
+    A sec-mode caption reads as its whole seconds. With with_millis it reads as None instead,
+    for a test whose readings must also show that sec mode is off."""
+    match = ELAPSED.match(title or "")
+    if not match or (with_millis and match[4] is None):
+        return None
+    hours, minutes, seconds, millis = match.groups()
+    return ((int(hours) * 60 + int(minutes)) * 60 + int(seconds)) * 1000 + int(millis or 0)
+
+
+def counting(watch, timeout=TIMEOUT, with_millis=False):
+    """Whether the watch runs: its caption shows a time above zero within timeout seconds,
+    and a later time within two seconds more.
+
+    watch is anything with a title(): a Program, or a test's own handle on a copy it started."""
+    def reading():
+        return elapsed_ms(watch.title(), with_millis)
+    first = poll(reading, bool, timeout)
+    if not first:
+        return False
+    second = poll(reading, lambda ms: ms is not None and ms > first, timeout=2)
+    return second is not None and second > first
+
+
+def standing(watch):
+    """Whether the watch stands right now: two readings 0.3 s apart agree. A command sent a
+    moment ago must have taken effect already; there is no second try."""
+    first = elapsed_ms(watch.title())
+    time.sleep(0.3)
+    return first is not None and elapsed_ms(watch.title()) == first
+
+
 def _clean_environment(folder):
     # Nothing of the caller's desktop may leak in: not its display, session
     # manager, Qt settings or locale. The clock in the caption is read in the
@@ -129,6 +169,20 @@ class Program:
 
     def title(self):
         return self._desktop.text_prop(self.window, "WM_NAME")
+
+    def elapsed_ms(self, with_millis=False):
+        """The stopwatch in the caption, as elapsed_ms() reads it."""
+        return elapsed_ms(self.title(), with_millis)
+
+    def popup(self):
+        """The program's popup that is showing (its menu or a balloon), or None: the one
+        window of it besides the strip that the window manager leaves alone."""
+        for window in map(int, self._desktop.x("xdotool", "search", "--onlyvisible", "--pid",
+                                               str(self.process.pid), check=False).split()):
+            info = self._desktop.x("xwininfo", "-id", str(window), check=False)
+            if window != self.window and "Override Redirect State: yes" in info:
+                return window
+        return None
 
     def settings(self):
         with open(self.settings_file, "rb") as file:
@@ -334,6 +388,28 @@ class Desktop:
         # xwininfo lists the topmost child first.
         top_first = [int(found, 16) for found in re.findall(r"^\s+(0x[0-9a-f]+)", out, re.M)]
         return top_first[::-1]
+
+    def key(self, *combinations):
+        """Types the combinations one after another, such as "ctrl+F5", as another program
+        would. Modifiers still held from an earlier action are lifted for them, so each
+        arrives as written."""
+        self.x("xdotool", "key", "--clearmodifiers", *combinations)
+
+    def activate(self, window):
+        self.x("xdotool", "windowactivate", "--sync", str(window))
+
+    def other_window(self, geometry):
+        """Another program's window (xmessage) at geometry, an X geometry such as "+400+400"
+        or "700x500+50+50"; returns it once it shows."""
+        self.spawn(["xmessage", "-geometry", geometry, "another program"], "xmessage")
+        return int(wait_for(lambda: self.x("xdotool", "search", "--onlyvisible", "--class",
+                                           "Xmessage", check=False).split(), "other window")[0])
+
+    def focus_other_window(self, geometry):
+        """other_window(geometry), given the keyboard focus."""
+        window = self.other_window(geometry)
+        self.activate(window)
+        return window
 
     def click(self, window, x, y):
         self.x("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1")

@@ -46,14 +46,6 @@ def above(desktop, window, other):
     return mine in order and theirs in order and order.index(mine) > order.index(theirs)
 
 
-def other_window(desktop):
-    # Wide and tall, so that it lies under both of the program's windows.
-    desktop.spawn(["xmessage", "-geometry", "700x500+50+50", "another program"], "xmessage")
-    return int(harness.wait_for(
-        lambda: desktop.x("xdotool", "search", "--onlyvisible", "--class", "Xmessage",
-                          check=False).split(), "other window")[0])
-
-
 def choose_option(desktop, program):
     # The menu's last entry, reached with Up from the top.
     desktop.x("xdotool", "mousemove", "--window", str(program.window), "120", "3", "click", "3")
@@ -65,7 +57,7 @@ def comes_back(desktop, checks, window, other, ask, what):
     if not checks.check(f"{what}: minimised by the window manager",
                         harness.poll(lambda: minimised(desktop, window), bool)):
         return
-    desktop.x("xdotool", "windowactivate", "--sync", str(other))
+    desktop.activate(other)
     ask()
     back = harness.poll(lambda: viewable(desktop, window) and above(desktop, window, other), bool)
     checks.check(f"{what}: asked for again, it is restored and raised above the active window",
@@ -83,16 +75,17 @@ def lowest_ink_row(shot, left, top, width, height, ink):
 
 def test(desktop, binary, checks):
     program = desktop.start(binary)
-    other = other_window(desktop)
+    # Wide and tall, so that it lies under both of the program's windows.
+    other = desktop.other_window("700x500+50+50")
 
-    desktop.x("xdotool", "windowactivate", "--sync", str(other))
-    desktop.x("xdotool", "key", "--clearmodifiers", "ctrl+h")
+    desktop.activate(other)
+    desktop.key("ctrl+h")
     help_window = window_named(desktop, "Mini Help & About")
     comes_back(desktop, checks, help_window, other,
-               lambda: desktop.x("xdotool", "key", "--clearmodifiers", "ctrl+h"),
+               lambda: desktop.key("ctrl+h"),
                "Help by Ctrl+H")
 
-    desktop.x("xdotool", "windowactivate", "--sync", str(help_window))
+    desktop.activate(help_window)
     desktop.x("xdotool", "key", "Escape")
     gone = harness.poll(lambda: windows_named(desktop, "Mini Help & About"), lambda w: not w)
     checks.check("Escape closes the Help window", not gone, str(gone))
@@ -117,7 +110,7 @@ def test(desktop, binary, checks):
     comes_back(desktop, checks, dialog, other, lambda: choose_option(desktop, program),
                "Option from the menu")
 
-    desktop.x("xdotool", "windowactivate", "--sync", str(dialog))
+    desktop.activate(dialog)
     desktop.x("xdotool", "key", "Escape")
     gone = harness.poll(lambda: windows_named(desktop, "Option"), lambda w: not w)
     checks.check("Escape cancels the Option dialog", not gone, str(gone))

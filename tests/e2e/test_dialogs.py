@@ -7,7 +7,6 @@ import stat
 
 import harness
 
-ELAPSED = re.compile(r"^(\d{2,}):(\d{2}):(\d{2}):(\d{3})/")
 SCREEN = (800, 600)
 
 # Places in the windows' client areas.
@@ -43,29 +42,12 @@ def window_named(desktop, name):
                           check=False).split(), f'window "{name}"')[0])
 
 
-def other_window(desktop):
-    desktop.spawn(["xmessage", "-geometry", "+20+500", "another program"], "xmessage")
-    return harness.wait_for(
-        lambda: desktop.x("xdotool", "search", "--onlyvisible", "--class", "Xmessage",
-                          check=False).split(), "other window")[0]
-
-
-def counting(program):
-    def elapsed():
-        match = ELAPSED.match(program.title() or "")
-        return None if not match else int("".join(match.groups()))
-    first = harness.poll(elapsed, lambda ms: bool(ms))
-    second = harness.poll(elapsed, lambda ms: bool(ms and first and ms > first), timeout=2)
-    return bool(first and second and second > first)
-
-
 def test(desktop, binary, checks):
     record = install_opener(desktop)
     program = desktop.start(binary)
-    other = other_window(desktop)
-    desktop.x("xdotool", "windowactivate", "--sync", other)
+    other = desktop.focus_other_window("+20+500")
 
-    desktop.x("xdotool", "key", "--clearmodifiers", "ctrl+h")
+    desktop.key("ctrl+h")
     help_window = window_named(desktop, "Mini Help & About")
     x, y, width, height = desktop.geometry(help_window)
     checks.check("Ctrl+H shows the help window with a 379 x 516 client area",
@@ -88,13 +70,13 @@ def test(desktop, binary, checks):
     desktop.x("xdotool", "key", "Up", "Return")
     dialog = window_named(desktop, "Option")
     desktop.click(dialog, *START_HOTKEY_FIELD)
-    desktop.x("xdotool", "key", "--clearmodifiers", "F9")  # recorded as Ctrl+F9
+    desktop.key("F9")  # recorded as Ctrl+F9
     desktop.click(dialog, *SET_BUTTON)
 
-    desktop.x("xdotool", "windowactivate", "--sync", other)
-    desktop.x("xdotool", "key", "--clearmodifiers", "ctrl+F9")
+    desktop.activate(other)
+    desktop.key("ctrl+F9")
     checks.check("after Set, the new combination starts the watch from another window",
-                 counting(program), program.title())
+                 harness.counting(program, with_millis=True), program.title())
 
 
 if __name__ == "__main__":

@@ -3,8 +3,8 @@
 starts the watch once, whatever the key's repeats; Shift+F10 and the Menu key
 open the menu at the strip, and Escape closes it."""
 
+import functools
 import os
-import re
 import time
 
 import harness
@@ -14,27 +14,7 @@ with open(os.path.join(DATA, "first-close.ini"), "rb") as example:
     # High on the screen, so that the whole menu fits below the strip.
     SETTINGS = example.read().replace(b"Top=250", b"Top=40").replace(b"Left=250", b"Left=40")
 
-ELAPSED = re.compile(r"(\d\d):(\d\d):(\d\d):(\d\d\d)/")
 HOLD = 1.5  # seconds; the server repeats a held key every 40 ms after 660 ms
-
-
-def elapsed_ms(program):
-    match = ELAPSED.match(program.title() or "")
-    if not match:
-        return None
-    hours, minutes, seconds, milliseconds = map(int, match.groups())
-    return ((hours * 60 + minutes) * 60 + seconds) * 1000 + milliseconds
-
-
-def open_menu(desktop, program):
-    """The program's popup window that is showing, or None: the one window of
-    it besides the strip that the window manager leaves alone."""
-    for window in map(int, desktop.x("xdotool", "search", "--onlyvisible", "--pid",
-                                     str(program.process.pid), check=False).split()):
-        info = desktop.x("xwininfo", "-id", str(window), check=False)
-        if window != program.window and "Override Redirect State: yes" in info:
-            return window
-    return None
 
 
 def activate(desktop, program):
@@ -45,7 +25,10 @@ def activate(desktop, program):
 
 def test(desktop, binary, checks):
     program = desktop.start(binary, SETTINGS)
-    harness.wait_for(lambda: elapsed_ms(program) == 0, "the time in the caption")
+    # Only a caption with milliseconds gives a reading, so a key that turned
+    # sec mode on by mistake shows.
+    elapsed_ms = functools.partial(program.elapsed_ms, with_millis=True)
+    harness.wait_for(lambda: elapsed_ms() == 0, "the time in the caption")
     activate(desktop, program)
     # The server repeats keys that XTest holds down as it does a keyboard's.
     checks.check("the server repeats held keys",
@@ -57,9 +40,9 @@ def test(desktop, binary, checks):
     desktop.x("xdotool", "keydown", "Return")
     time.sleep(HOLD)
     desktop.x("xdotool", "keyup", "Return")
-    first = harness.poll(lambda: elapsed_ms(program), lambda ms: ms and ms > 0, timeout=5)
+    first = harness.poll(elapsed_ms, lambda ms: ms and ms > 0, timeout=5)
     time.sleep(0.3)
-    second = elapsed_ms(program)
+    second = elapsed_ms()
     checks.check("a held Enter: the watch runs on after the key comes up",
                  None not in (first, second) and second > first, f"read {first}, then {second}")
     # One start at the press: the time counts from then, not from a repeat.
@@ -69,9 +52,9 @@ def test(desktop, binary, checks):
     desktop.x("xdotool", "key", "Return")
 
     def two_readings():
-        earlier = elapsed_ms(program)
+        earlier = elapsed_ms()
         time.sleep(0.3)
-        return earlier, elapsed_ms(program)
+        return earlier, elapsed_ms()
     earlier, later = harness.poll(two_readings, lambda pair: pair[0] == pair[1], timeout=5)
     checks.check("the next Enter stops it", earlier == later, f"read {earlier}, then {later}")
 
@@ -79,7 +62,7 @@ def test(desktop, binary, checks):
     for keys in (["shift+F10"], ["Menu"]):
         name = " ".join(keys)
         desktop.x("xdotool", "key", *keys)
-        menu = harness.poll(lambda: open_menu(desktop, program), bool, timeout=5)
+        menu = harness.poll(program.popup, bool, timeout=5)
         if not checks.check(f"{name} opens the menu", menu is not None):
             continue
         at = harness.poll(lambda: desktop.geometry(menu)[:2],
@@ -87,11 +70,11 @@ def test(desktop, binary, checks):
         checks.check(f"{name}: the menu hangs from the strip's lower left corner",
                      at == (left, top + height), f"menu at {at}, strip at {(left, top)}")
         desktop.x("xdotool", "key", "Escape")
-        closed = harness.poll(lambda: open_menu(desktop, program), lambda m: m is None, timeout=5)
+        closed = harness.poll(program.popup, lambda m: m is None, timeout=5)
         checks.check(f"{name}: Escape closes the menu", closed is None)
         harness.wait_for(lambda: desktop.x("xdotool", "getactivewindow", check=False).strip()
                          == str(program.window), "the strip active again")
-    checks.check("the menu keys ran no command", elapsed_ms(program) == later, program.title())
+    checks.check("the menu keys ran no command", elapsed_ms() == later, program.title())
 
 
 if __name__ == "__main__":

@@ -12,7 +12,6 @@ import harness
 import physical_keys
 
 A, Q, S, PAUSE = 38, 24, 39, 127
-ELAPSED = re.compile(r"^(\d{2,}):(\d{2}):(\d{2})(?::(\d{3}))?/")
 # Sec mode adds the weekday to the caption; the C locale names it.
 WEEKDAY = re.compile(r" (Mon|Tue|Wed|Thu|Fri|Sat|Sun) ?$")
 
@@ -44,27 +43,13 @@ def switch_layouts(desktop, layouts, group=0):
     time.sleep(1.0)
 
 
-def elapsed_ms(program):
-    match = ELAPSED.match(program.title() or "")
-    if not match:
-        return None
-    hours, minutes, seconds, millis = match.groups()
-    return ((int(hours) * 60 + int(minutes)) * 60 + int(seconds)) * 1000 + int(millis or 0)
-
-
-def counting(program):
-    first = harness.poll(lambda: elapsed_ms(program), lambda ms: bool(ms))
-    second = harness.poll(lambda: elapsed_ms(program),
-                          lambda ms: bool(ms and first and ms > first), timeout=2)
-    return bool(first and second and second > first)
-
-
 def stopped(program):
-    """Whether the watch comes to stand within a moment."""
+    """Whether the watch comes to stand within a moment, where harness.standing() asks that it
+    stands already."""
     def unchanged_for_a_while():
-        first = elapsed_ms(program)
+        first = program.elapsed_ms()
         time.sleep(0.3)
-        return first is not None and elapsed_ms(program) == first
+        return first is not None and program.elapsed_ms() == first
     return harness.poll(unchanged_for_a_while, bool, timeout=2)
 
 
@@ -75,19 +60,10 @@ def window_named(desktop, name, timeout=harness.TIMEOUT):
     return int(found[0]) if found else None
 
 
-def focus_other_window(desktop):
-    desktop.spawn(["xmessage", "-geometry", "+20+500", "another program"], "xmessage")
-    window = harness.wait_for(
-        lambda: desktop.x("xdotool", "search", "--onlyvisible", "--class", "Xmessage",
-                          check=False).split(), "other window")[0]
-    desktop.x("xdotool", "windowactivate", "--sync", window)
-    return window
-
-
 def test(desktop, binary, checks):
     desktop.x("setxkbmap", "ru")
     program = desktop.start(binary)
-    other = focus_other_window(desktop)
+    other = desktop.focus_other_window("+20+500")
 
     checks.check("started under ru, Ctrl at A's place turns sec mode on",
                  ctrl_press_toggles_sec_mode(desktop, program, A), program.title())
@@ -98,7 +74,7 @@ def test(desktop, binary, checks):
                  window_named(desktop, "Mini Help & About", timeout=2) is not None)
     checks.check("no letter hotkey is said to have no key", "has no key" not in program.log(),
                  program.log())
-    desktop.x("xdotool", "windowactivate", "--sync", other)
+    desktop.activate(other)
 
     switch_layouts(desktop, "fr")
     checks.check("switched to fr while running, Ctrl+A is the key that types A there",
@@ -135,11 +111,11 @@ def test(desktop, binary, checks):
     desktop.click(dialog, *STOP_HOTKEY_FIELD)
     physical_keys.press(desktop, PAUSE, ctrl=True)
     desktop.click(dialog, *SET_BUTTON)
-    desktop.x("xdotool", "windowactivate", "--sync", other)
+    desktop.activate(other)
 
     physical_keys.press(desktop, S, ctrl=True)
     checks.check("the key at S's place, recorded under ru and Set, starts the watch",
-                 counting(program), program.title())
+                 harness.counting(program), program.title())
     physical_keys.press(desktop, PAUSE, ctrl=True)
     checks.check("Ctrl+Pause, recorded the same way, stops it", stopped(program),
                  program.title())

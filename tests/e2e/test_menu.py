@@ -34,17 +34,6 @@ def pointer(desktop):
     return int(values["X"]), int(values["Y"])
 
 
-def open_menu(desktop, program):
-    """The program's popup window that is showing, or None: the one window of
-    it besides the strip that the window manager leaves alone."""
-    for window in map(int, desktop.x("xdotool", "search", "--onlyvisible", "--pid",
-                                     str(program.process.pid), check=False).split()):
-        info = desktop.x("xwininfo", "-id", str(window), check=False)
-        if window != program.window and "Override Redirect State: yes" in info:
-            return window
-    return None
-
-
 def grooves(top):
     """The screen rows of each separator's two lines, for a menu at top."""
     rows = []
@@ -63,7 +52,7 @@ def test(desktop, binary, checks):
         desktop.x("xdotool", "mousemove", "--window", str(program.window), str(x), str(y),
                   "click", "3")
         at = pointer(desktop)
-        menu = harness.poll(lambda: open_menu(desktop, program), bool, timeout=5)
+        menu = harness.poll(program.popup, bool, timeout=5)
         if not checks.check(f"{place}: the menu opens", menu is not None):
             continue
         left, top, width, height = harness.poll(
@@ -95,7 +84,7 @@ def test(desktop, binary, checks):
             print(f"screenshot saved to {path}")
 
         desktop.x("xdotool", "key", "Escape")
-        closed = harness.poll(lambda: open_menu(desktop, program), lambda m: m is None, timeout=5)
+        closed = harness.poll(program.popup, lambda m: m is None, timeout=5)
         checks.check(f"{place}: Escape closes it", closed is None)
 
 

@@ -42,16 +42,6 @@ def frame_rect(desktop, window):
     return x - left, y - top, width + left + right, height + top + bottom
 
 
-def balloon_of(desktop, program):
-    """The program's balloon while it shows: its one override-redirect window."""
-    for window in map(int, desktop.x("xdotool", "search", "--onlyvisible", "--pid",
-                                     str(program.process.pid), check=False).split()):
-        info = desktop.x("xwininfo", "-id", str(window), check=False)
-        if window != program.window and "Override Redirect State: yes" in info:
-            return window
-    return None
-
-
 def ended(program):
     program.process.terminate()
     program.exit_status(5.0)
@@ -91,7 +81,7 @@ def test(desktop, binary, checks):
     desktop.x("xdotool", "mousemove", "600", "550")
     strip_x, strip_y, _, _ = desktop.geometry(program.window)
     desktop.x("xdotool", "mousemove", str(strip_x + WORD_SQUARE[0]), str(strip_y + WORD_SQUARE[1]))
-    balloon = harness.poll(lambda: balloon_of(desktop, program), bool, timeout=3)
+    balloon = harness.poll(program.popup, bool, timeout=3)
     checks.check("a balloon shows for the pointer that came straight onto the word square",
                  balloon is not None)
     if balloon is not None:
@@ -106,11 +96,11 @@ def test(desktop, binary, checks):
     # The strip moved under a pointer at rest: the pointer enters the strip
     # onto the restart button, and nothing moves after that.
     desktop.x("xdotool", "mousemove", "600", "100")
-    harness.poll(lambda: balloon_of(desktop, program), lambda window: window is None)
+    harness.poll(program.popup, lambda window: window is None)
     left, _, top, _ = (int(v) for v in desktop.list_prop(program.window, "_NET_FRAME_EXTENTS"))
     desktop.x("xdotool", "windowmove", "--sync", str(program.window),
               str(600 - RESTART_BUTTON[0] - left), str(100 - RESTART_BUTTON[1] - top))
-    balloon = harness.poll(lambda: balloon_of(desktop, program), bool, timeout=3)
+    balloon = harness.poll(program.popup, bool, timeout=3)
     checks.check("a balloon shows for the pointer that the strip came under, without a move",
                  balloon is not None)
     ended(program)

@@ -20,7 +20,6 @@ import threading
 import harness
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools")
-ELAPSED = re.compile(r"^(\d{2,}):(\d{2}):(\d{2})(?::(\d{3}))?/")
 SEC_MODE_CAPTION = re.compile(r"^\d{2,}:\d{2}:\d{2}/")
 
 # Places in the Option dialog's client area.
@@ -142,57 +141,24 @@ class SessionBus:
                 process.wait()
 
 
-def elapsed_ms(program):
-    match = ELAPSED.match(program.title() or "")
-    if not match:
-        return None
-    hours, minutes, seconds, millis = match.groups()
-    return ((int(hours) * 60 + int(minutes)) * 60 + int(seconds)) * 1000 + int(millis or 0)
-
-
-def counting(program, timeout=harness.TIMEOUT):
-    first = harness.poll(lambda: elapsed_ms(program), lambda ms: ms is not None and ms > 0,
-                         timeout)
-    if not first:
-        return False
-    second = harness.poll(lambda: elapsed_ms(program), lambda ms: ms is not None and ms > first,
-                          timeout=2)
-    return second is not None and second > first
-
-
 def standing(program, at=None):
     """The watch stands (at `at`, if given): two readings 0.4 s apart agree. A command sent
-    a moment ago may still be on its way, so a few tries are allowed."""
+    a moment ago may still be on its way, so a few tries are allowed, where harness.standing()
+    allows none."""
     for _ in range(5):
-        first = elapsed_ms(program)
+        first = program.elapsed_ms()
         harness.time.sleep(0.4)
-        if first is not None and elapsed_ms(program) == first:
+        if first is not None and program.elapsed_ms() == first:
             return at is None or first == at
     return False
-
-
-def other_window(desktop):
-    desktop.spawn(["xmessage", "-geometry", "+400+400", "another program"], "xmessage")
-    window = harness.wait_for(
-        lambda: desktop.x("xdotool", "search", "--onlyvisible", "--class", "Xmessage",
-                          check=False).split(), "other window")[0]
-    return window
-
-
-def focus(desktop, window):
-    desktop.x("xdotool", "windowactivate", "--sync", str(window))
-
-
-def key(desktop, combination):
-    desktop.x("xdotool", "key", "--clearmodifiers", combination)
 
 
 def hotkey_starts(desktop, program, within):
     """Ctrl+F5, pressed again and again for up to `within` seconds, starts the watch."""
     deadline = harness.time.monotonic() + within
     while True:
-        key(desktop, "ctrl+F5")
-        if counting(program, timeout=0.3):
+        desktop.key("ctrl+F5")
+        if harness.counting(program, timeout=0.3):
             return True
         if harness.time.monotonic() >= deadline:
             return False
@@ -211,7 +177,7 @@ def set_start_key(desktop, program, key_name):
         lambda: desktop.x("xdotool", "search", "--onlyvisible", "--name", "^Option$",
                           check=False).split(), "Option dialog")[0])
     desktop.click(dialog, *START_HOTKEY_FIELD)
-    desktop.x("xdotool", "key", "--clearmodifiers", key_name)
+    desktop.key(key_name)
     desktop.click(dialog, *SET_BUTTON)
     return dialog
 
@@ -239,14 +205,14 @@ def test_bound_through_portal(desktop, binary, checks, other):
         checks.check("the one the desktop did not bind is named on standard error, once",
                      log.count(refused) == 1 and log.count("\n") == 1, log)
 
-        focus(desktop, other)
-        key(desktop, "ctrl+F5")
+        desktop.activate(other)
+        desktop.key("ctrl+F5")
         checks.check("nothing is grabbed on X: Ctrl+F5 from another window does nothing",
                      standing(program, at=0), program.title())
 
         bus.press("start")
-        checks.check("the portal's start activation starts the watch", counting(program),
-                     program.title())
+        checks.check("the portal's start activation starts the watch",
+                     harness.counting(program), program.title())
         bus.press("stop")
         checks.check("stop stops it", standing(program), program.title())
         bus.press("clear")
@@ -262,7 +228,7 @@ def test_bound_through_portal(desktop, binary, checks, other):
         checks.check("a held sec-mode shortcut turns sec mode on once",
                      bool(SEC_MODE_CAPTION.match(sec or "")), sec)
         bus.press("sec-mode")
-        off = harness.poll(program.title, lambda t: bool(ELAPSED.match(t or ""))
+        off = harness.poll(program.title, lambda t: harness.elapsed_ms(t) is not None
                            and not SEC_MODE_CAPTION.match(t or ""))
         checks.check("the next press turns it off", not SEC_MODE_CAPTION.match(off or ""), off)
 
@@ -273,10 +239,10 @@ def test_bound_through_portal(desktop, binary, checks, other):
         # Another copy on X11 finds every X hotkey free, the display's hotkey
         # lock too.
         x11_copy = desktop.start(binary)
-        focus(desktop, other)
-        key(desktop, "ctrl+F5")
+        desktop.activate(other)
+        desktop.key("ctrl+F5")
         checks.check("a copy grabbing on X at the same time holds the hotkeys",
-                     counting(x11_copy) and "another copy" not in x11_copy.log(),
+                     harness.counting(x11_copy) and "another copy" not in x11_copy.log(),
                      x11_copy.log())
         checks.check("that copy ends", close_program(desktop, x11_copy) == 0)
 
@@ -297,8 +263,8 @@ def test_bound_through_portal(desktop, binary, checks, other):
                      len(bus.events("BindShortcuts")) == 2, str(bus.events("BindShortcuts")))
         desktop.close_window(dialog)
         bus.press("start")
-        checks.check("the new session's start activation starts the watch", counting(program),
-                     program.title())
+        checks.check("the new session's start activation starts the watch",
+                     harness.counting(program), program.title())
         checks.check("the refused one is not named again for the same combination",
                      program.log().count(refused) == 1, program.log())
 
@@ -368,7 +334,7 @@ def test_without_portal(desktop, binary, checks, other):
         bus, env = setting(desktop)
         try:
             program = desktop.start(binary, env=env)
-            focus(desktop, other)
+            desktop.activate(other)
             # The silent portal's answer is waited for up to a second, with
             # the window already up; until then there is nothing to press.
             checks.check(f"{name}: Ctrl+F5 from another window starts the watch",
@@ -389,7 +355,7 @@ def test_without_portal(desktop, binary, checks, other):
 
 
 def test(desktop, binary, checks):
-    other = other_window(desktop)
+    other = desktop.other_window("+400+400")
     test_bound_through_portal(desktop, binary, checks, other)
     test_portal_vanishes(desktop, binary, checks)
     test_without_portal(desktop, binary, checks, other)

@@ -14,6 +14,7 @@ program leaves on the clipboard as it ends, which is robust where reading
 the clipboard while the process goes away is not.
 """
 
+import functools
 import os
 import re
 import subprocess
@@ -30,7 +31,6 @@ CLOSING_SPACE = "20"  # as the clipboard manager stand-in prints it, in hex
 
 CHECKPOINT = "save both no any"  # what xsm's Checkpoint sends
 LOGOUT = "save global yes any"  # the question at a logout
-ELAPSED = re.compile(r"^(\d{2,}):(\d{2}):(\d{2}):(\d{3})/")
 
 
 class SessionManager:
@@ -79,20 +79,14 @@ def clipboard_text(desktop):
     return result.stdout.decode(errors="replace") if result.returncode == 0 else None
 
 
-def elapsed_ms(program):
-    match = ELAPSED.match(program.title() or "")
-    if not match:
-        return None
-    hours, minutes, seconds, millis = map(int, match.groups())
-    return ((hours * 60 + minutes) * 60 + seconds) * 1000 + millis
-
-
 def hotkeys_work(desktop, program):
     """Ctrl+F5 starts the watch and Ctrl+F8 clears it again, while another key has no say."""
-    desktop.x("xdotool", "key", "--clearmodifiers", "ctrl+F5")
-    running = harness.poll(lambda: elapsed_ms(program), lambda ms: bool(ms), timeout=3)
-    desktop.x("xdotool", "key", "--clearmodifiers", "ctrl+F6", "ctrl+F8")
-    cleared = harness.poll(lambda: elapsed_ms(program), lambda ms: ms == 0, timeout=3)
+    # Only a caption with milliseconds gives a reading: these settings keep sec mode off.
+    elapsed_ms = functools.partial(program.elapsed_ms, with_millis=True)
+    desktop.key("ctrl+F5")
+    running = harness.poll(elapsed_ms, lambda ms: bool(ms), timeout=3)
+    desktop.key("ctrl+F6", "ctrl+F8")
+    cleared = harness.poll(elapsed_ms, lambda ms: ms == 0, timeout=3)
     return bool(running) and cleared == 0
 
 

@@ -1,42 +1,35 @@
 #!/usr/bin/env python3
 """The start button sets the stopwatch running and the stop button freezes it."""
 
-import re
+import functools
 import time
 
 import harness
 
 START = (43, 12)  # inside the start button, client x 16..70
 STOP = (239, 12)  # inside the stop button, client x 212..266
-ELAPSED = re.compile(r"(\d\d):(\d\d):(\d\d):(\d\d\d)/")
-
-
-def elapsed_ms(program):
-    """The stopwatch part of the caption in milliseconds, or None if it is not shown."""
-    match = ELAPSED.match(program.title() or "")
-    if not match:
-        return None
-    hours, minutes, seconds, milliseconds = map(int, match.groups())
-    return ((hours * 60 + minutes) * 60 + seconds) * 1000 + milliseconds
 
 
 def test(desktop, binary, checks):
     program = desktop.start(binary)
-    harness.wait_for(lambda: elapsed_ms(program) is not None, "time in the caption")
-    checks.check("stands at zero before start", elapsed_ms(program) == 0, program.title())
+    # Only a caption with milliseconds gives a reading: the watch must count
+    # and stand in them, not in sec mode's whole seconds.
+    elapsed_ms = functools.partial(program.elapsed_ms, with_millis=True)
+    harness.wait_for(lambda: elapsed_ms() is not None, "time in the caption")
+    checks.check("stands at zero before start", elapsed_ms() == 0, program.title())
 
     desktop.click(program.window, *START)
-    first = harness.poll(lambda: elapsed_ms(program), lambda ms: ms and ms > 0, timeout=5)
-    second = harness.poll(lambda: elapsed_ms(program), lambda ms: ms != first, timeout=2)
+    first = harness.poll(elapsed_ms, lambda ms: ms and ms > 0, timeout=5)
+    second = harness.poll(elapsed_ms, lambda ms: ms != first, timeout=2)
     checks.check("start: the stopwatch counts up",
                  None not in (first, second) and 0 < first < second, f"read {first}, then {second}")
 
     desktop.click(program.window, *STOP)
 
     def two_readings():
-        earlier = elapsed_ms(program)
+        earlier = elapsed_ms()
         time.sleep(0.3)
-        return earlier, elapsed_ms(program)
+        return earlier, elapsed_ms()
     # The click takes effect some time after xdotool returns.
     earlier, later = harness.poll(two_readings, lambda pair: pair[0] == pair[1], timeout=5)
     checks.check("stop: the stopwatch stands still", later is not None and earlier == later,

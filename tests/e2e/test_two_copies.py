@@ -18,7 +18,6 @@ import harness
 ROUNDS = 3
 ANOTHER_COPY = ("kavro: another copy of Kavro holds the hotkeys on this display;"
                 " this one runs without them")
-ELAPSED = re.compile(r"^(\d{2,}):(\d{2}):(\d{2})(?::(\d{3}))?/")
 ZERO = "00:00:00:000/"
 # The shell starts both copies back to back, each with its standard error in
 # a file beside it, and waits for them.
@@ -98,51 +97,25 @@ def start_together(desktop, binary):
     return copies
 
 
-def elapsed_ms(title):
-    match = ELAPSED.match(title)
-    if not match:
-        return None
-    hours, minutes, seconds, millis = match.groups()
-    return ((int(hours) * 60 + int(minutes)) * 60 + int(seconds)) * 1000 + int(millis or 0)
-
-
-def key(desktop, combination):
-    desktop.x("xdotool", "key", "--clearmodifiers", combination)
-
-
-def counting(copy):
-    first = harness.poll(lambda: elapsed_ms(copy.title()), lambda ms: bool(ms))
-    if not first:
-        return False
-    later = harness.poll(lambda: elapsed_ms(copy.title()), lambda ms: ms is not None and ms > first,
-                         timeout=2)
-    return later is not None and later > first
-
-
-def standing(copy):
-    first = elapsed_ms(copy.title())
-    time.sleep(0.3)
-    return first is not None and elapsed_ms(copy.title()) == first
-
-
 def hotkeys_reach_one(desktop, holder, other, checks, label):
     """Six of the eight hotkeys, each of which must reach the holder and only it."""
-    key(desktop, "ctrl+F5")
-    checks.check(f"{label}: Ctrl+F5 starts the holder's watch", counting(holder), holder.title())
-    key(desktop, "ctrl+F6")
-    checks.check(f"{label}: Ctrl+F6 stops it", standing(holder), holder.title())
-    key(desktop, "ctrl+F7")
-    checks.check(f"{label}: Ctrl+F7 restarts it", counting(holder), holder.title())
-    key(desktop, "ctrl+F8")
+    desktop.key("ctrl+F5")
+    checks.check(f"{label}: Ctrl+F5 starts the holder's watch", harness.counting(holder),
+                 holder.title())
+    desktop.key("ctrl+F6")
+    checks.check(f"{label}: Ctrl+F6 stops it", harness.standing(holder), holder.title())
+    desktop.key("ctrl+F7")
+    checks.check(f"{label}: Ctrl+F7 restarts it", harness.counting(holder), holder.title())
+    desktop.key("ctrl+F8")
     cleared = harness.poll(holder.title, lambda title: title.startswith(ZERO))
     checks.check(f"{label}: Ctrl+F8 clears it", cleared.startswith(ZERO), cleared)
-    key(desktop, "ctrl+a")
+    desktop.key("ctrl+a")
     sec = harness.poll(holder.title, lambda title: bool(re.match(r"^\d{2,}:\d{2}:\d{2}/", title)))
     checks.check(f"{label}: Ctrl+A turns sec mode on",
                  bool(re.match(r"^\d{2,}:\d{2}:\d{2}/", sec)), sec)
     windows = other.windows()
     before = holder.windows()
-    key(desktop, "ctrl+h")
+    desktop.key("ctrl+h")
     shown = harness.poll(holder.windows, lambda count: count > before)
     checks.check(f"{label}: Ctrl+H shows the holder's help", shown > before, shown)
     time.sleep(0.3)
@@ -176,11 +149,11 @@ def test(desktop, binary, checks):
         # The last round's other copy still runs, without hotkeys; a copy
         # started now has them all.
         third = desktop.start(binary)
-        key(desktop, "ctrl+F5")
-        checks.check("a copy started after the holder closed gets the hotkeys", counting(third),
-                     third.title())
-        key(desktop, "ctrl+F6")
-        checks.check("its Ctrl+F6 stops its watch", standing(third), third.title())
+        desktop.key("ctrl+F5")
+        checks.check("a copy started after the holder closed gets the hotkeys",
+                     harness.counting(third), third.title())
+        desktop.key("ctrl+F6")
+        checks.check("its Ctrl+F6 stops its watch", harness.standing(third), third.title())
         checks.check("it wrote nothing on standard error",
                      not [line for line in third.log().splitlines() if line.startswith("kavro: ")],
                      third.log())
