@@ -97,4 +97,21 @@ std::string utf8OrLatin1Prefix(std::string_view text, std::size_t limit, bool wh
     return utf8Prefix(text, limit);
 }
 
+bool utf8ToLatin1(std::string_view utf8, std::string& latin1) {
+    latin1.clear();
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            latin1.push_back(static_cast<char>(byte));
+        } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size() &&
+                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+            const auto next = static_cast<unsigned char>(utf8[++i]);
+            latin1.push_back(static_cast<char>(((byte & 0x03) << 6) | (next & 0x3F)));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace kavro

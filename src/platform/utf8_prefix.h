@@ -17,6 +17,11 @@ std::string utf8Prefix(std::string_view text, std::size_t limit);
 // most limit bytes of it; each byte is one character, so none is ever split.
 std::string latin1ToUtf8Prefix(std::string_view latin1, std::size_t limit);
 
+// The Latin-1 form of a UTF-8 text, written into latin1 (which is cleared
+// first, so a caller may keep one buffer); false when the text is no valid
+// UTF-8 or holds a character beyond U+00FF.
+bool utf8ToLatin1(std::string_view utf8, std::string& latin1);
+
 // The first characters of a text whose owner did not say how it is encoded
 // (text/plain, or TEXT answered as TEXT), written as UTF-8 at most limit
 // bytes of it. It is read as UTF-8 when its bytes are well-formed UTF-8, and

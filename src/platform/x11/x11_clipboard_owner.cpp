@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/platform_texts.h"
+#include "platform/utf8_prefix.h"
 #include "platform/x11/xcb_owned.h"
 
 // How the clipboard is owned
@@ -97,19 +98,7 @@ std::string displayName(const std::string& display) {
 // character beyond U+00FF.
 std::optional<std::string> latin1Of(const std::string& utf8) {
     std::string latin1;
-    latin1.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte < 0x80) {
-            latin1.push_back(static_cast<char>(byte));
-        } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size() &&
-                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-            const auto next = static_cast<unsigned char>(utf8[++i]);
-            latin1.push_back(static_cast<char>(((byte & 0x03) << 6) | (next & 0x3F)));
-        } else {
-            return std::nullopt;
-        }
-    }
+    if (!utf8ToLatin1(utf8, latin1)) return std::nullopt;
     return latin1;
 }
 

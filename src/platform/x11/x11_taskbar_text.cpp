@@ -8,20 +8,11 @@
 #include <cstring>
 
 #include "platform/qt/qt_taskbar_text.h"
+#include "platform/x11/xcb_owned.h"
 
 namespace kavro {
 
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
 
 class X11TaskbarText final : public QtTaskbarText {
   public:

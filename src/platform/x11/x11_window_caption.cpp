@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/qt/qt_window_caption.h"
+#include "platform/utf8_prefix.h"
+#include "platform/x11/xcb_owned.h"
 
 // Last: Xlib's macros (Bool, Status) break the toolkit's headers.
 #include <X11/Xlib.h>
@@ -19,35 +21,6 @@
 namespace kavro {
 
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-// The Latin-1 form of UTF-8 text into latin1, false where the text holds a
-// character beyond Latin-1 or is no UTF-8.
-bool toLatin1(std::string_view utf8, std::string& latin1) {
-    latin1.clear();
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte < 0x80) {
-            latin1.push_back(static_cast<char>(byte));
-        } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size() &&
-                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-            const auto next = static_cast<unsigned char>(utf8[++i]);
-            latin1.push_back(static_cast<char>(((byte & 0x03) << 6) | (next & 0x3F)));
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
 
 class X11WindowCaption final : public WindowCaption {
   public:
@@ -73,7 +46,7 @@ class X11WindowCaption final : public WindowCaption {
         // the compound text of the X11 standard otherwise.
         xcb_atom_t legacyType = XCB_ATOM_STRING;
         std::uint8_t legacyFormat = 8;
-        if (!toLatin1(text, m_legacy) && !compoundText(text, legacyType, legacyFormat)) {
+        if (!utf8ToLatin1(text, m_legacy) && !compoundText(text, legacyType, legacyFormat)) {
             m_legacy.clear();
         }
         const auto legacyLength = static_cast<std::uint32_t>(m_legacy.size());

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace kavro {
@@ -11,5 +14,14 @@ struct XcbFree {
 };
 template <typename T>
 using XcbOwned = std::unique_ptr<T, XcbFree>;
+
+// The atom of the name, or XCB_ATOM_NONE when the server gives none.
+inline xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const XcbOwned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
 
 }  // namespace kavro
