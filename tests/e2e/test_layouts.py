@@ -33,14 +33,24 @@ def ctrl_press_toggles_sec_mode(desktop, program, keycode):
     return after != before
 
 
+def toggles_once_the_grabs_moved(desktop, program, keycode, attempts=5):
+    """Whether Ctrl and the key turn sec mode over once the program has moved its
+    grabs after a layout switch. Until then the key is grabbed by nobody (each
+    switch here moves the hotkey to another key), so a press is tried again."""
+    return any(ctrl_press_toggles_sec_mode(desktop, program, keycode) for _ in range(attempts))
+
+
+def switch_group(desktop, group):
+    physical_keys.lock_group(desktop, group)
+    # The program moves its grabs from its event loop: give it a moment
+    # before a press that must not meet the old ones.
+    time.sleep(0.3)
+
+
 def switch_layouts(desktop, layouts, group=0):
     desktop.x("setxkbmap", layouts)
     # A new map keeps the group number that was in use.
-    physical_keys.lock_group(desktop, group)
-    # The program reads the new map from its event loop; a press made at
-    # once would meet the old grabs. A loaded machine (CI runs the tests in
-    # parallel) may take a while to get there.
-    time.sleep(1.0)
+    switch_group(desktop, group)
 
 
 def stopped(program):
@@ -78,25 +88,25 @@ def test(desktop, binary, checks):
 
     switch_layouts(desktop, "fr")
     checks.check("switched to fr while running, Ctrl+A is the key that types A there",
-                 ctrl_press_toggles_sec_mode(desktop, program, Q), program.title())
+                 toggles_once_the_grabs_moved(desktop, program, Q), program.title())
     checks.check("and the key at A's US place, Q in fr, is no hotkey",
                  not ctrl_press_toggles_sec_mode(desktop, program, A), program.title())
 
     switch_layouts(desktop, "us,ru", group=1)
     checks.check("under us,ru with ru in use, Ctrl+A is the key at A's place",
-                 ctrl_press_toggles_sec_mode(desktop, program, A), program.title())
+                 toggles_once_the_grabs_moved(desktop, program, A), program.title())
 
     switch_layouts(desktop, "fr,us")
     checks.check("under fr,us with fr in use, Ctrl+A is fr's A key",
-                 ctrl_press_toggles_sec_mode(desktop, program, Q), program.title())
-    physical_keys.lock_group(desktop, 1)
+                 toggles_once_the_grabs_moved(desktop, program, Q), program.title())
+    switch_group(desktop, 1)
     checks.check("once the group switches to us, Ctrl+A follows to the US A key",
-                 ctrl_press_toggles_sec_mode(desktop, program, A), program.title())
+                 toggles_once_the_grabs_moved(desktop, program, A), program.title())
     checks.check("and leaves the key that types Q there",
                  not ctrl_press_toggles_sec_mode(desktop, program, Q), program.title())
-    physical_keys.lock_group(desktop, 0)
+    switch_group(desktop, 0)
     checks.check("switching back moves it back",
-                 ctrl_press_toggles_sec_mode(desktop, program, Q), program.title())
+                 toggles_once_the_grabs_moved(desktop, program, Q), program.title())
 
     # The Option dialog under ru: the key at S's place records Ctrl+S, and
     # Ctrl with Pause (which types Break) records Ctrl+Pause.
