@@ -58,13 +58,18 @@ def traced(desktop, program, options):
     return tracer, log
 
 
+def skip_untraced(program, what):
+    """Says that a check cannot run where strace cannot attach, and ends the program."""
+    print(f"SKIP {what}: strace cannot attach here")
+    program.process.send_signal(signal.SIGTERM)
+    program.exit_status(5.0)
+
+
 def check_one_replacement(desktop, binary, checks):
     program = desktop.start(binary, OLD)
     tracer, log = traced(desktop, program, ["-e", "trace=rename,renameat,renameat2"])
     if tracer is None:
-        print("SKIP the rename count: strace cannot attach here")
-        program.process.send_signal(signal.SIGTERM)
-        program.exit_status(5.0)
+        skip_untraced(program, "the rename count")
         return
     desktop.close_window(program.window)
     status = program.exit_status(5.0)
@@ -95,9 +100,7 @@ def check_kills(desktop, binary, checks):
                            ["-e", f"trace={calls}",
                             "-e", f"inject={calls}:error=EIO:signal=SIGKILL:when={when}"])
         if tracer is None:
-            print("SKIP the kill checks: strace cannot attach here")
-            program.process.send_signal(signal.SIGTERM)
-            program.exit_status(5.0)
+            skip_untraced(program, "the kill checks")
             return
         desktop.close_window(program.window)
         status = program.exit_status(5.0)
@@ -129,9 +132,7 @@ def check_a_running_copy_keeps_its_temporary_file(desktop, binary, checks):
     tracer, _ = traced(desktop, writer, ["-e", "trace=fsync",
                                          "-e", "inject=fsync:signal=SIGSTOP:when=1"])
     if tracer is None:
-        print("SKIP the running-copy check: strace cannot attach here")
-        writer.process.send_signal(signal.SIGTERM)
-        writer.exit_status(5.0)
+        skip_untraced(writer, "the running-copy check")
         return
     desktop.close_window(writer.window)
     harness.wait_for(lambda: temp_files(writer.folder), "temporary file of the closing copy")
