@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
@@ -583,6 +585,45 @@ TEST_F(MainWindowTest, AMinimisedHelpWindowOrOptionDialogComesBackWhenAskedFor) 
         EXPECT_FALSE(shown->isMinimized()) << shown->windowTitle().toStdString();
         EXPECT_TRUE(shown->isVisible());
         EXPECT_EQ(shown->pos(), QPoint(40, 30));
+    }
+}
+
+// The running strip, drawn at fixed moments, is pixel for pixel what it was
+// before the display learnt to draw cheaply. The references were taken from
+// the strip as it drew with plain text drawing; on a mismatch the strip's
+// picture is saved beside the temporary files for a look.
+TEST_F(MainWindowTest, TheRunningStripLooksAsItAlwaysHas) {
+    struct Frame {
+        const char* reference;
+        std::uint32_t elapsed;
+        bool secMode;
+        const char* display;
+    };
+    const Frame frames[] = {
+        {"strip-01-02-03-456.png", 3723456, false, "01:02:03:456"},
+        {"strip-11-11-11-111.png", 40271111, false, "11:11:11:111"},  // the font kerns "11"
+        {"strip-sec-00-11-41.png", 701000, true, "00:11:41"},
+    };
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.reference);
+        QTest::mouseClick(strip().stopButton, Qt::LeftButton);
+        QTest::mouseClick(strip().clearButton, Qt::LeftButton);
+        if (window.stripMenu().secModeEntry->isChecked() != frame.secMode) window.toggleSecMode();
+        QTest::mouseClick(strip().startButton, Qt::LeftButton);
+        tick.advance(frame.elapsed);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return display() == frame.display; }, 1000));
+        QTest::qWait(50);  // a few more ticks of the display on the same moment
+
+        const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage reference =
+            QImage(QStringLiteral(KAVRO_TEST_DATA "/") + frame.reference, "PNG")
+                .convertToFormat(QImage::Format_RGB32);
+        if (drawn != reference) {
+            const QString saved = QDir::temp().filePath(QString::fromLatin1(frame.reference));
+            drawn.save(saved, "PNG");
+            ADD_FAILURE() << "the strip differs from its reference; it is saved as "
+                          << saved.toStdString();
+        }
     }
 }
 
