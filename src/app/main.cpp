@@ -31,6 +31,7 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_hotkey_registrar.h"
 #include "platform/x11/x11_taskbar_text.h"
+#include "platform/x11/x11_toolkit_start.h"
 #include "platform/x11/x11_window_caption.h"
 #include "settings/config_home.h"
 #include "settings/program_settings.h"
@@ -99,8 +100,9 @@ std::unique_ptr<kavro::HotKeyRegistrar> makeHotKeyRegistrar(QWidget& window) {
 }
 
 int run(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    kavro::X11ToolkitStart toolkitStart;
     QApplication application(argc, argv);
+    toolkitStart.restoreEnvironment();
     QApplication::setApplicationName(kavro::kApplicationName);
     QGuiApplication::setDesktopFileName(kavro::kDesktopFileName);
     QApplication::setWindowIcon(kavro::kavroIcon());
