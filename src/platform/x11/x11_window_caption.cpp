@@ -12,6 +12,7 @@
 
 #include "platform/qt/qt_window_caption.h"
 #include "platform/utf8_prefix.h"
+#include "platform/x11/x11_property_relay.h"
 #include "platform/x11/xcb_owned.h"
 
 // Last: Xlib's macros (Bool, Status) break the toolkit's headers.
@@ -42,6 +43,12 @@ class X11WindowCaption final : public WindowCaption {
             return;
         }
         const auto window = static_cast<xcb_window_t>(m_window.winId());
+        if (window != m_relayedWindow) {
+            m_relayedWindow = window;
+            m_relay.reset();
+            m_relay = X11PropertyRelay::create(
+                m_connection, m_display != nullptr ? DisplayString(m_display) : nullptr, window);
+        }
         // WM_NAME as the toolkit writes it: Latin-1 where the text allows it,
         // the compound text of the X11 standard otherwise.
         xcb_atom_t legacyType = XCB_ATOM_STRING;
@@ -110,6 +117,9 @@ class X11WindowCaption final : public WindowCaption {
     std::string m_legacy;
     bool m_checked{false};
     bool m_refused{false};
+    // Keeps the echoes of these writes from the toolkit.
+    xcb_window_t m_relayedWindow{XCB_WINDOW_NONE};
+    std::unique_ptr<X11PropertyRelay> m_relay;
 };
 
 }  // namespace

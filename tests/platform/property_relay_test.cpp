@@ -1,0 +1,152 @@
+#include "platform/x11/x11_property_relay.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_folder.h"
+#include "support/x11_test_processes.h"
+
+// The property relay around a real toolkit window, on a private Xvfb with
+// openbox managing the window.
+
+namespace kavro {
+namespace {
+
+xcb_connection_t* toolkitConnection() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+// Counts the property events of one window and atom that reach the toolkit.
+class PropertyEventCounter final : public QAbstractNativeEventFilter {
+  public:
+    PropertyEventCounter(xcb_window_t window, xcb_atom_t atom) : m_window(window), m_atom(atom) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~PropertyEventCounter() override {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    int seen() const { return m_seen; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type != "xcb_generic_event_t" || (event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->window == m_window && change->atom == m_atom) ++m_seen;
+        return false;
+    }
+
+  private:
+    const xcb_window_t m_window;
+    const xcb_atom_t m_atom;
+    int m_seen{0};
+};
+
+class PropertyRelayTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        window.resize(120, 20);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        relay = X11PropertyRelay::create(toolkitConnection(), nullptr, windowId());
+        ASSERT_TRUE(relay);
+    }
+
+    xcb_window_t windowId() const { return static_cast<xcb_window_t>(window.winId()); }
+
+    // A caption change, as the strip writes them, from another connection.
+    void writeCaption(int number) {
+        const std::string text = "caption " + std::to_string(number);
+        xcb_change_property(m_writer, XCB_PROP_MODE_REPLACE, windowId(), XCB_ATOM_WM_NAME,
+                            XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(text.size()),
+                            text.data());
+        xcb_flush(m_writer);
+    }
+
+    void runWindowManagerCommand(const std::string& command) {
+        Child tool({"xdotool", command, std::to_string(windowId())});
+        ASSERT_EQ(tool.waitForExit(std::chrono::seconds(5)), 0) << command;
+    }
+
+    QWidget window;
+    std::unique_ptr<X11PropertyRelay> relay;
+
+  private:
+    struct Disconnect {
+        void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+    };
+    std::unique_ptr<xcb_connection_t, Disconnect> m_writerConnection{xcb_connect(nullptr, nullptr)};
+    xcb_connection_t* const m_writer{m_writerConnection.get()};
+};
+
+TEST_F(PropertyRelayTest, CaptionChangesReachTheToolkitAFewTimesASecondAtMost) {
+    PropertyEventCounter counter(windowId(), XCB_ATOM_WM_NAME);
+    constexpr int kChanges = 200;
+    for (int number = 0; number < kChanges; ++number) {
+        writeCaption(number);
+        QTest::qWait(2);
+    }
+    QTest::qWait(300);
+    // Without the relay the toolkit hears of every change.
+    EXPECT_LT(counter.seen(), kChanges / 4);
+    EXPECT_GT(counter.seen(), 0);  // the latest change, for its time
+
+    relay.reset();
+    const int before = counter.seen();
+    writeCaption(kChanges);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.seen() > before; }, 2000))
+        << "the toolkit has its property events back";
+}
+
+TEST_F(PropertyRelayTest, TheToolkitLearnsOfMinimisingAndRestoringAmongCaptionChanges) {
+    int number = 0;
+    QTimer captions;
+    QObject::connect(&captions, &QTimer::timeout, [&] { writeCaption(++number); });
+    captions.start(5);
+
+    runWindowManagerCommand("windowminimize");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isMinimized(); }, 3000));
+    runWindowManagerCommand("windowactivate");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMinimized(); }, 3000));
+    EXPECT_GT(number, 0);
+}
+
+// openbox, once it has started and runs the command it is given for that.
+std::unique_ptr<Child> startWindowManager(const TempFolder& folder) {
+    const std::filesystem::path ready = folder / "ready";
+    auto windowManager = std::make_unique<Child>(
+        std::vector<std::string>{"openbox", "--sm-disable", "--startup", "touch " + ready.string()},
+        "/dev/null", true);
+    for (int attempt = 0; attempt < 1000 && !std::filesystem::exists(ready); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!std::filesystem::exists(ready)) throw std::runtime_error("openbox did not start");
+    return windowManager;
+}
+
+}  // namespace
+}  // namespace kavro
+
+int main(int argc, char* argv[]) {
+    testing::InitGoogleTest(&argc, argv);
+    // Before any thread starts.
+    const kavro::PrivateDisplay display;
+    const kavro::TempFolder folder;
+    const auto windowManager = kavro::startWindowManager(folder);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
