@@ -9,9 +9,14 @@ namespace kavro {
 namespace {
 // An empty self-sizing label still covers a sliver of the strip.
 constexpr int kEmptyWidth = 3;
+// The characters of the times the watches write, a new text every 10 ms:
+// lines of them are laid out from figures learnt once per font instead of
+// being shaped anew.
+const QString kTimeAlphabet = QStringLiteral("0123456789:");
 }  // namespace
 
-StripLabel::StripLabel(QWidget& parent, const Look& look) : QWidget(&parent), m_look(look) {}
+StripLabel::StripLabel(QWidget& parent, const Look& look)
+    : QWidget(&parent), m_look(look), m_timeLayout(kTimeAlphabet) {}
 
 void StripLabel::setText(const QString& text) {
     if (text == m_text) return;
@@ -48,8 +53,9 @@ void StripLabel::setFaceColor(const QColor& color) {
 }
 
 void StripLabel::fitWidthToText() {
-    const int width = m_text.isEmpty() ? kEmptyWidth : fontMetrics().horizontalAdvance(m_text);
-    if (width != this->width()) resize(width, height());
+    std::optional<int> width = m_timeLayout.horizontalAdvance(m_text, font(), this);
+    if (!width) width = m_text.isEmpty() ? kEmptyWidth : fontMetrics().horizontalAdvance(m_text);
+    if (*width != this->width()) resize(*width, height());
 }
 
 void StripLabel::fitHeightToFont() {
@@ -61,7 +67,9 @@ void StripLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_look.face);
     painter.setPen(m_look.text);
-    painter.drawText(rect(), static_cast<int>(m_look.alignment) | Qt::TextSingleLine, m_text);
+    const int flags = static_cast<int>(m_look.alignment) | Qt::TextSingleLine;
+    if (!m_timeLayout.drawText(painter, rect(), flags, m_text))
+        painter.drawText(rect(), flags, m_text);
 }
 
 void StripLabel::mouseReleaseEvent(QMouseEvent* event) {

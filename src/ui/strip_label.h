@@ -7,6 +7,7 @@
 #include <string>
 
 #include "stopwatch/text_label.h"
+#include "ui/alphabet_layout.h"
 
 namespace kavro {
 
@@ -52,6 +53,8 @@ class StripLabel final : public QWidget, public TextLabel {
     void fitWidthToText();
 
     Look m_look;
+    // Follows the label's font by itself.
+    AlphabetLayout m_timeLayout;
     QString m_text;
     std::string m_utf8;
     // The release that ends a double click is not a click of its own.
