@@ -16,7 +16,10 @@ const QString kTimeAlphabet = QStringLiteral("0123456789:");
 }  // namespace
 
 StripLabel::StripLabel(QWidget& parent, const Look& look)
-    : QWidget(&parent), m_look(look), m_timeLayout(kTimeAlphabet) {}
+    : QWidget(&parent), m_look(look), m_timeLayout(kTimeAlphabet) {
+    // The face covers every pixel, so nothing beneath needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void StripLabel::setText(const QString& text) {
     if (text == m_text) return;
@@ -44,7 +47,11 @@ void StripLabel::setText(const std::string& text) {
 
 void StripLabel::textChanged() {
     if (m_look.sizing == Sizing::AutoWidth) fitWidthToText();
-    update();
+    if (m_look.paintsAtOnce && isVisible()) {
+        repaint();
+    } else {
+        update();
+    }
 }
 
 void StripLabel::setFaceColor(const QColor& color) {

@@ -22,6 +22,10 @@ class StripLabel final : public QWidget, public TextLabel {
         QColor text;
         Sizing sizing{Sizing::Fixed};
         Qt::Alignment alignment{Qt::AlignLeft | Qt::AlignTop};
+        // A label written a hundred times a second paints as its text is
+        // set, instead of through an update request that wakes the event
+        // loop for one more pass each time.
+        bool paintsAtOnce{false};
     };
 
     StripLabel(QWidget& parent, const Look& look);

@@ -77,7 +77,7 @@ StripWidgets buildStrip(QWidget& window) {
     // Created in paint order: where labels overlap, the later one is on top.
     strip.timeLabel =
         addLabel(window, {88, 6, 0, 19},
-                 {kBlack, bgrColor(0xEFF9EA), StripLabel::Sizing::AutoWidth, Qt::AlignCenter},
+                 {kBlack, bgrColor(0xEFF9EA), StripLabel::Sizing::AutoWidth, Qt::AlignCenter, true},
                  pixelFont(QStringLiteral("Times New Roman"), 17, true));
     setHint(*strip.timeLabel, kTimeLabelHint);
     setHintShown(*strip.timeLabel, true);
