@@ -40,5 +40,19 @@ def test(desktop, binary, checks):
         size = found and (int(found[1]), int(found[2]))
         checks.check(f"size hints: {bound} 282x26", size == CLIENT_SIZE, hints)
 
+    # The icon the window manager and the taskbar show: width, height, then
+    # ARGB pixels row by row, as the unit test of the picture reads them.
+    icon = desktop.x("xprop", "-id", str(window), "-notype", "32c", "_NET_WM_ICON", check=False)
+    words = [int(word) for word in icon.partition("=")[2].split(",") if word.strip()]
+    checks.check("icon 32 x 32", words[:2] == [32, 32] and len(words) == 2 + 32 * 32, icon[:80])
+    if len(words) == 2 + 32 * 32:
+        def pixel(x, y):
+            return words[2 + 32 * y + x]
+        checks.check("icon: see-through corner, black strip, opaque watch face",
+                     pixel(0, 0) >> 24 == 0 and pixel(2, 21) == 0xFF000000
+                     and pixel(16, 13) >> 24 == 0xFF,
+                     f"{pixel(0, 0):#x} {pixel(2, 21):#x} {pixel(16, 13):#x}")
+
+
 if __name__ == "__main__":
     harness.main(test)
