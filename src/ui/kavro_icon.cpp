@@ -1,19 +1,18 @@
 #include "ui/kavro_icon.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
+
+#include "kavro_icon_pixels.h"
 
 namespace kavro {
 
-// Read as the PNG it is, by the toolkit's own reader: an icon made from the
-// file's path, or a reader left to detect the format, asks every image plugin
-// whether it can read the file, which loads them all, and the JPEG library
-// with them.
+// Pixels compiled in, so that no picture file is read, and no image reader
+// runs, at start.
 QIcon kavroIcon() {
-    QImageReader reader(QStringLiteral(":/kavro/kavro.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    const QImage picture(reinterpret_cast<const uchar*>(kIconPixels), kIconWidth, kIconHeight,
+                         QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(picture));
 }
 
 }  // namespace kavro
