@@ -12,14 +12,16 @@ namespace kavro {
 // for the screen $DISPLAY names, the screen whose root window the hotkeys
 // grab. The copy that owns it holds every hotkey; the others hold none.
 //
-// The selection is owned by an unmapped window of a connection of the lock's
-// own, since taking it calls for a server timestamp, which comes as an event,
-// and the toolkit's connection hands its events to the toolkit alone. The
-// connection stays open while the lock is held: the X server frees the
-// selection when it closes, however the program ends, also in a crash.
+// The selection is owned by an unmapped window on the connection the hotkeys
+// are grabbed on, the toolkit's: the X server frees the selection when the
+// window goes with the lock, and when the connection closes, however the
+// program ends, also in a crash. Every request is checked, so that none of
+// the lock's errors reaches the toolkit as one nobody expected.
 class X11HotKeyLock final {
   public:
-    X11HotKeyLock() = default;
+    // For the screen of that number, whose root window is given.
+    X11HotKeyLock(xcb_connection_t* connection, int screen, std::uint32_t root)
+        : m_connection(connection), m_screen(screen), m_root(root) {}
     X11HotKeyLock(const X11HotKeyLock&) = delete;
     X11HotKeyLock& operator=(const X11HotKeyLock&) = delete;
     // Lets go of the lock.
@@ -31,9 +33,13 @@ class X11HotKeyLock final {
     x11::KeyGrabber::Outcome take();
 
   private:
-    x11::KeyGrabber::Outcome takeOn(xcb_connection_t* connection, int screen);
+    x11::KeyGrabber::Outcome takeFor(std::uint32_t window, std::uint32_t selection);
 
-    xcb_connection_t* m_connection{nullptr};
+    xcb_connection_t* m_connection;
+    int m_screen;
+    std::uint32_t m_root;
+    // The selection's owner while this copy holds the lock, else none (0).
+    std::uint32_t m_window{0};
 };
 
 }  // namespace kavro

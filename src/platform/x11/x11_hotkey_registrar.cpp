@@ -34,16 +34,17 @@ constexpr std::uint8_t kXkbStateNotify = 2;
 // Where a state notice holds the group in use, the layout's index.
 constexpr std::size_t kXkbStateNotifyGroupByte = 13;
 
-xcb_window_t rootOfDefaultScreen(xcb_connection_t* connection) {
-    // The toolkit connects to the screen $DISPLAY names, and so do the grabs.
+// The toolkit connects to the screen $DISPLAY names, and so do the grabs.
+int defaultScreen() {
     char* host = nullptr;
     int display = 0;
     int screen = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screen) != 0) {
-        std::free(host);
-    } else {
-        screen = 0;
-    }
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) return 0;
+    std::free(host);
+    return screen;
+}
+
+xcb_window_t rootOfScreen(xcb_connection_t* connection, int screen) {
     xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (; screen > 0 && roots.rem > 1; --screen) xcb_screen_next(&roots);
     return roots.data->root;
@@ -51,8 +52,8 @@ xcb_window_t rootOfDefaultScreen(xcb_connection_t* connection) {
 
 class XcbKeyGrabber final : public x11::KeyGrabber {
   public:
-    XcbKeyGrabber(xcb_connection_t* connection, xcb_window_t root)
-        : m_connection(connection), m_root(root) {}
+    XcbKeyGrabber(xcb_connection_t* connection, int screen, xcb_window_t root)
+        : m_connection(connection), m_root(root), m_lock(connection, screen, root) {}
 
     Outcome grabKey(x11::KeyGrab grab) override {
         // Without owner events every event of an active grab goes to the
@@ -89,9 +90,10 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
     X11HotKeyRegistrar(QWidget& owner, xcb_connection_t* connection)
         : m_owner(&owner),
           m_connection(connection),
-          m_root(rootOfDefaultScreen(connection)),
+          m_screen(defaultScreen()),
+          m_root(rootOfScreen(connection, m_screen)),
           m_keyboard(connection),
-          m_grabber(connection, m_root),
+          m_grabber(connection, m_screen, m_root),
           m_grabs(m_grabber, [](const std::string& line) {
               std::fprintf(stderr, kErrorLineFormat, line.c_str());
               std::fflush(stderr);
@@ -216,6 +218,7 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
 
     QPointer<QWidget> m_owner;
     xcb_connection_t* m_connection;
+    int m_screen;
     xcb_window_t m_root;
     X11KeyboardMapReader m_keyboard;
     XcbKeyGrabber m_grabber;
