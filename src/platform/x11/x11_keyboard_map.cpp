@@ -12,6 +12,9 @@ namespace kavro {
 
 namespace {
 
+struct UnrefContext {
+    void operator()(xkb_context* context) const { xkb_context_unref(context); }
+};
 struct UnrefKeymap {
     void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
 };
@@ -28,8 +31,7 @@ X11KeyboardMapReader::X11KeyboardMapReader(xcb_connection_t* connection)
     : m_connection(connection) {
     // The toolkit has set XKB up on this connection already; doing it again
     // only asks the server for the version once more, and gives the event
-    // code. Keymaps read from the server need no files, nor the
-    // environment's defaults.
+    // code.
     std::uint8_t firstEvent = 0;
     if (xkb_x11_setup_xkb_extension(
             connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
@@ -37,13 +39,7 @@ X11KeyboardMapReader::X11KeyboardMapReader(xcb_connection_t* connection)
         return;
     }
     m_keyboard = xkb_x11_get_core_keyboard_device_id(connection);
-    m_context = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
-                                                               XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
-    if (m_keyboard >= 0 && m_context != nullptr) m_xkbFirstEvent = firstEvent;
-}
-
-X11KeyboardMapReader::~X11KeyboardMapReader() {
-    if (m_context != nullptr) xkb_context_unref(m_context);
+    if (m_keyboard >= 0) m_xkbFirstEvent = firstEvent;
 }
 
 x11::KeyboardMap X11KeyboardMapReader::read() const {
@@ -81,8 +77,17 @@ x11::KeyboardMap X11KeyboardMapReader::read() const {
 
 void X11KeyboardMapReader::readLayouts(x11::KeyboardMap& map) const {
     if (m_xkbFirstEvent == 0) return;
+    // A context of its own for each reading, gone with the keymap: the toolkit
+    // keeps its own keymap for typing, and this one is needed only until the
+    // layouts are copied out, which happens again only when the keyboard
+    // changes. Keymaps read from the server need no files, nor the
+    // environment's defaults.
+    const std::unique_ptr<xkb_context, UnrefContext> context(
+        xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
+                                                       XKB_CONTEXT_NO_ENVIRONMENT_NAMES)));
+    if (!context) return;
     const std::unique_ptr<xkb_keymap, UnrefKeymap> keymap(xkb_x11_keymap_new_from_device(
-        m_context, m_connection, m_keyboard, XKB_KEYMAP_COMPILE_NO_FLAGS));
+        context.get(), m_connection, m_keyboard, XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (!keymap) return;
     const std::unique_ptr<xkb_state, UnrefState> state(
         xkb_x11_state_new_from_device(keymap.get(), m_connection, m_keyboard));

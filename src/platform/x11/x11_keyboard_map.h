@@ -6,8 +6,6 @@
 
 #include "platform/x11/key_grabs.h"
 
-struct xkb_context;
-
 namespace kavro {
 
 // Reads the keyboard as the hotkeys need it from the server: the core map and
@@ -17,9 +15,6 @@ namespace kavro {
 class X11KeyboardMapReader final {
   public:
     explicit X11KeyboardMapReader(xcb_connection_t* connection);
-    ~X11KeyboardMapReader();
-    X11KeyboardMapReader(const X11KeyboardMapReader&) = delete;
-    X11KeyboardMapReader& operator=(const X11KeyboardMapReader&) = delete;
 
     // Errors are taken here, not left for the toolkit to print. A map that
     // cannot be read is an empty one, on which no hotkey has a key; without
@@ -34,7 +29,6 @@ class X11KeyboardMapReader final {
     void readLayouts(x11::KeyboardMap& map) const;
 
     xcb_connection_t* m_connection;
-    xkb_context* m_context{nullptr};
     std::int32_t m_keyboard{-1};
     std::uint8_t m_xkbFirstEvent{0};
 };
