@@ -1,5 +1,3 @@
-#include "platform/x11/x11_property_relay.h"
-
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -17,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/x11/x11_property_relay.h"
+#include "platform/x11/xcb_owned.h"
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
 
@@ -86,10 +86,7 @@ class PropertyRelayTest : public testing::Test {
     std::unique_ptr<X11PropertyRelay> relay;
 
   private:
-    struct Disconnect {
-        void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-    };
-    std::unique_ptr<xcb_connection_t, Disconnect> m_writerConnection{xcb_connect(nullptr, nullptr)};
+    XcbConnection m_writerConnection{xcb_connect(nullptr, nullptr)};
     xcb_connection_t* const m_writer{m_writerConnection.get()};
 };
 

@@ -24,7 +24,7 @@ std::unique_ptr<X11PropertyRelay> X11PropertyRelay::create(xcb_connection_t* too
     if (!attributes || (attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0) {
         return nullptr;
     }
-    std::unique_ptr<xcb_connection_t, Connection> own(xcb_connect(displayName, nullptr));
+    XcbConnection own(xcb_connect(displayName, nullptr));
     if (xcb_connection_has_error(own.get())) return nullptr;
     // The relay hears of changes before the toolkit stops doing so, so that
     // none falls between the two.
@@ -37,8 +37,7 @@ std::unique_ptr<X11PropertyRelay> X11PropertyRelay::create(xcb_connection_t* too
         new X11PropertyRelay(toolkit, std::move(own), window, attributes->your_event_mask));
 }
 
-X11PropertyRelay::X11PropertyRelay(xcb_connection_t* toolkit,
-                                   std::unique_ptr<xcb_connection_t, Connection> own,
+X11PropertyRelay::X11PropertyRelay(xcb_connection_t* toolkit, XcbConnection own,
                                    xcb_window_t window, std::uint32_t toolkitMask)
     : m_toolkit(toolkit),
       m_own(std::move(own)),
@@ -62,9 +61,8 @@ X11PropertyRelay::X11PropertyRelay(xcb_connection_t* toolkit,
 
 X11PropertyRelay::~X11PropertyRelay() {
     // The window may be gone already; the toolkit is spared the error then.
-    xcb_discard_reply(m_toolkit, xcb_change_window_attributes_checked(m_toolkit, m_window,
-                                                                      XCB_CW_EVENT_MASK,
-                                                                      &m_toolkitMask)
+    xcb_discard_reply(m_toolkit, xcb_change_window_attributes_checked(
+                                     m_toolkit, m_window, XCB_CW_EVENT_MASK, &m_toolkitMask)
                                      .sequence);
     xcb_flush(m_toolkit);
 }

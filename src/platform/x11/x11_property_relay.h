@@ -7,6 +7,8 @@
 #include <array>
 #include <memory>
 
+#include "platform/x11/xcb_owned.h"
+
 namespace kavro {
 
 // Keeps the toolkit from being woken by every property change of a window
@@ -39,12 +41,8 @@ class X11PropertyRelay final {
 
   private:
     enum Watched { WmState, NetWmState, NetFrameExtents, WatchedCount };
-    struct Connection {
-        void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
-    };
-
-    X11PropertyRelay(xcb_connection_t* toolkit, std::unique_ptr<xcb_connection_t, Connection> own,
-                     xcb_window_t window, std::uint32_t toolkitMask);
+    X11PropertyRelay(xcb_connection_t* toolkit, XcbConnection own, xcb_window_t window,
+                     std::uint32_t toolkitMask);
 
     void onReadable();
     // Reads what has come and tells the toolkit what it acts on.
@@ -52,7 +50,7 @@ class X11PropertyRelay final {
     void sendToToolkit(xcb_atom_t atom, xcb_timestamp_t time, std::uint8_t state);
 
     xcb_connection_t* const m_toolkit;
-    const std::unique_ptr<xcb_connection_t, Connection> m_own;
+    const XcbConnection m_own;
     const xcb_window_t m_window;
     const std::uint32_t m_toolkitMask;
     std::array<xcb_atom_t, WatchedCount> m_watched{};

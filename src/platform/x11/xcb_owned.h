@@ -15,6 +15,12 @@ struct XcbFree {
 template <typename T>
 using XcbOwned = std::unique_ptr<T, XcbFree>;
 
+// A connection of its own to the X server, closed with its owner.
+struct XcbDisconnect {
+    void operator()(xcb_connection_t* connection) const noexcept { xcb_disconnect(connection); }
+};
+using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
+
 // The atom of the name, or XCB_ATOM_NONE when the server gives none.
 inline xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     const XcbOwned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
