@@ -61,36 +61,39 @@ void TimeDisplay::onTimeout() {
     StopWatchCore& watch = m_secMode ? m_watches.seconds : m_watches.milliseconds;
     watch.refresh();
     const std::string& time = m_strip.timeLabel->utf8Text();
-    writeCaption(time, m_secMode);
+    // One reading of the clock for both texts, so that they never fall either
+    // side of a second.
+    const std::string& clock = m_clockText.utf8(m_clock.timeText());
+    writeCaption(time, clock, m_secMode);
     if (m_secMode || --m_ticksToTaskbar <= 0) {
         m_ticksToTaskbar = kTaskbarInterval / kMillisecondInterval;
-        writeTaskbarText(time);
+        writeTaskbarText(time, clock);
     }
 }
 
-const std::string& TimeDisplay::clockText() {
-    std::string bytes = m_clock.timeText();
-    if (bytes != m_clockBytes) {
-        m_clockUtf8 = localToUtf8(bytes);
-        m_clockBytes = std::move(bytes);
+const std::string& TimeDisplay::LocalText::utf8(std::string bytes) {
+    if (bytes != m_bytes) {
+        m_utf8 = localToUtf8(bytes);
+        m_bytes = std::move(bytes);
     }
-    return m_clockUtf8;
+    return m_utf8;
 }
 
-void TimeDisplay::writeCaption(const std::string& time, bool withWeekday) {
+void TimeDisplay::writeCaption(const std::string& time, const std::string& clock,
+                               bool withWeekday) {
     m_caption.assign(time);
     m_caption.push_back(kCaptionSeparator);
-    m_caption.append(clockText());
-    if (withWeekday) m_caption.append(localToUtf8(m_clock.weekdayText()));
+    m_caption.append(clock);
+    if (withWeekday) m_caption.append(m_weekdayText.utf8(m_clock.weekdayText()));
     if (m_caption == m_shownCaption) return;
     m_outputs.caption.set(m_caption);
     m_shownCaption.swap(m_caption);
 }
 
-void TimeDisplay::writeTaskbarText(const std::string& time) {
+void TimeDisplay::writeTaskbarText(const std::string& time, const std::string& clock) {
     m_nextTaskbarText.assign(time);
     m_nextTaskbarText.append(kTaskbarSeparator);
-    m_nextTaskbarText.append(clockText());
+    m_nextTaskbarText.append(clock);
     if (m_nextTaskbarText == m_taskbarText) return;
     m_outputs.taskbarText.set(m_nextTaskbarText);
     m_taskbarText.swap(m_nextTaskbarText);

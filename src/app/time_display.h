@@ -51,12 +51,20 @@ class TimeDisplay final {
     QTimer timer;
 
   private:
+    // A text of the wall clock in UTF-8, converted from the locale's bytes
+    // only when they change: the clock once a second, the weekday once a day.
+    class LocalText {
+      public:
+        const std::string& utf8(std::string bytes);
+
+      private:
+        std::string m_bytes;
+        std::string m_utf8;
+    };
+
     void onTimeout();
-    void writeCaption(const std::string& time, bool withWeekday);
-    void writeTaskbarText(const std::string& time);
-    // The clock in UTF-8; converted from the locale's bytes only when they
-    // change, once a second.
-    const std::string& clockText();
+    void writeCaption(const std::string& time, const std::string& clock, bool withWeekday);
+    void writeTaskbarText(const std::string& time, const std::string& clock);
 
     Outputs m_outputs;
     const StripWidgets& m_strip;
@@ -67,8 +75,8 @@ class TimeDisplay final {
     // Ticks of the millisecond display left until the next taskbar text.
     int m_ticksToTaskbar{kTaskbarInterval / kMillisecondInterval};
 
-    std::string m_clockBytes;
-    std::string m_clockUtf8;
+    LocalText m_clockText;
+    LocalText m_weekdayText;
     std::string m_caption;
     std::string m_shownCaption;
     std::string m_taskbarText;
