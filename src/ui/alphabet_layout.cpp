@@ -129,25 +129,38 @@ std::optional<AlphabetLayout::Figures> AlphabetLayout::learn(const QFont& font,
     const QString pairs = everyPair(m_alphabet);
     const std::optional<Indexes> all = indexesOf(pairs);
     if (!all || !figures.reproduces(*all, layOutAsToolkit(pairs, font, device)) ||
-        qRound(figures.layOut(*all).advance) != QFontMetrics(font, device).horizontalAdvance(pairs))
+        qRound(figures.advanceOf(*all)) != QFontMetrics(font, device).horizontalAdvance(pairs))
         return {};
     return figures;
 }
 
-AlphabetLayout::Line AlphabetLayout::Figures::layOut(const Indexes& text) const {
+template <typename AtPen>
+qreal AlphabetLayout::Figures::walk(const Indexes& text, AtPen atPen) const {
     const auto size = static_cast<qsizetype>(characters.size());
+    qreal advance = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0) advance += kerning[static_cast<std::size_t>(text[i - 1] * size + text[i])];
+        const Character& character = characters[static_cast<std::size_t>(text[i])];
+        atPen(character, advance);
+        advance += character.advance;
+    }
+    return advance;
+}
+
+AlphabetLayout::Line AlphabetLayout::Figures::layOut(const Indexes& text) const {
     Line line;
     line.glyphs.reserve(text.size());
     line.positions.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i > 0) line.advance += kerning[static_cast<std::size_t>(text[i - 1] * size + text[i])];
-        const Character& character = characters[static_cast<std::size_t>(text[i])];
+    line.advance = walk(text, [&line](const Character& character, qreal pen) {
         line.glyphs.push_back(character.glyph);
-        line.positions.push_back(QPointF(line.advance, 0) + character.offset);
-        line.advance += character.advance;
-    }
+        line.positions.push_back(QPointF(pen, 0) + character.offset);
+    });
     line.naturalWidth = line.advance + characters[static_cast<std::size_t>(text.back())].overhang;
     return line;
+}
+
+qreal AlphabetLayout::Figures::advanceOf(const Indexes& text) const {
+    return walk(text, [](const Character&, qreal) {});
 }
 
 bool AlphabetLayout::Figures::reproduces(const Indexes& text, const ToolkitLine& toolkit) const {
@@ -167,7 +180,7 @@ std::optional<int> AlphabetLayout::horizontalAdvance(const QString& text, const 
     if (!indexes) return {};
     const Figures* figures = figuresFor(font, device);
     if (!figures) return {};
-    return qRound(figures->layOut(*indexes).advance);
+    return qRound(figures->advanceOf(*indexes));
 }
 
 bool AlphabetLayout::drawText(QPainter& painter, const QRect& rect, int flags,

@@ -75,6 +75,12 @@ class AlphabetLayout final {
         qreal descent{0};
 
         Line layOut(const Indexes& text) const;
+        // The pen's way along the line alone, without the glyphs' places.
+        qreal advanceOf(const Indexes& text) const;
+        // Goes along the line, telling atPen each character and the pen's
+        // place before it; returns the pen's way.
+        template <typename AtPen>
+        qreal walk(const Indexes& text, AtPen atPen) const;
         // Whether the sums lay the text out as the toolkit did.
         bool reproduces(const Indexes& text, const ToolkitLine& toolkit) const;
     };
