@@ -5,13 +5,6 @@
 
 namespace kavro {
 
-namespace {
-
-// The bits of a shortcut word that hold its key code.
-constexpr unsigned kKeyCodeBits = 0x1FFF;
-
-}  // namespace
-
 MainWindowDialogs::~MainWindowDialogs() {
     // The windows have no parent; one still open ends with the program.
     delete m_optionDialog.data();
@@ -57,7 +50,7 @@ void MainWindowDialogs::setHotKeyOf(int index, ShortCut word) {
 std::optional<std::uint16_t> MainWindowDialogs::virtualKeyOfScanCode(std::uint32_t scanCode) const {
     // Nothing beyond the key code of a shortcut word is a key.
     const std::optional<unsigned> virtualKey = m_parts.hotKeys.virtualKeyOfScanCode(scanCode);
-    if (!virtualKey || *virtualKey > kKeyCodeBits) return std::nullopt;
+    if (!virtualKey || *virtualKey > kShortCutKeyBits) return std::nullopt;
     return static_cast<std::uint16_t>(*virtualKey);
 }
 

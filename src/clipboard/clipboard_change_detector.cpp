@@ -5,10 +5,7 @@
 namespace kavro {
 
 ClipboardChangeDetector::~ClipboardChangeDetector() {
-    if (m_viewer != 0) {
-        m_chain.leaveChain(m_viewer, m_nextViewer);
-        m_chain.destroyViewer(m_viewer);
-    }
+    if (m_viewer != 0) leaveChain();
 }
 
 void ClipboardChangeDetector::setOnChange(ChangeHandler value) {

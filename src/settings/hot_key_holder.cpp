@@ -2,10 +2,6 @@
 
 namespace kavro {
 
-namespace {
-constexpr ShortCut kKeyCodeBits = 0x1FFF;
-}  // namespace
-
 ShortCut HotKeyHolder::hotKey() const {
     unsigned word = m_keyCode & 0xFFu;
     if (modifiers.contains(ShortCutModifier::Shift)) word |= kShortCutShift;
@@ -15,7 +11,7 @@ ShortCut HotKeyHolder::hotKey() const {
 }
 
 void HotKeyHolder::setHotKey(ShortCut value) {
-    m_keyCode = static_cast<std::uint16_t>(value & kKeyCodeBits);
+    m_keyCode = static_cast<std::uint16_t>(value & kShortCutKeyBits);
     const auto take = [&](ShortCutModifier modifier, ShortCut bit) {
         if ((value & bit) != 0) {
             modifiers.include(modifier);

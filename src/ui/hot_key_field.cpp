@@ -132,8 +132,6 @@ QString keyName(unsigned virtualKey) {
     return name + QChar(static_cast<char16_t>(static_cast<unsigned>(run->firstLabel) + offset));
 }
 
-constexpr ShortCut kKeyCodeBits = 0x1FFF;
-
 // The rule of the dialog's fields: no modifier combination is accepted as
 // typed, and Ctrl takes the place of whatever was held.
 constexpr ShortCut recordedShortCut(std::uint16_t virtualKey) { return kShortCutCtrl | virtualKey; }
@@ -158,7 +156,7 @@ std::optional<TypedKey> keyOfVirtualKey(std::uint16_t virtualKey) {
 }
 
 QString shortCutText(ShortCut shortCut) {
-    const unsigned key = shortCut & kKeyCodeBits;
+    const unsigned key = shortCut & kShortCutKeyBits;
     QString text;
     if (shortCut & kShortCutShift) text += QStringLiteral("Shift+");
     if (shortCut & kShortCutCtrl) text += QStringLiteral("Ctrl+");
