@@ -264,16 +264,15 @@ X11ClipboardOwner::Session::~Session() {
 }
 
 xcb_atom_t X11ClipboardOwner::Session::intern(const char* name) {
-    const auto cookie =
-        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    XcbOwned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
-    if (!reply) throw std::runtime_error(std::string("clipboard owner: cannot intern ") + name);
-    return reply->atom;
+    const xcb_atom_t atom = internAtom(m_connection, name);
+    if (atom == XCB_ATOM_NONE) {
+        throw std::runtime_error(std::string("clipboard owner: cannot intern ") + name);
+    }
+    return atom;
 }
 
 bool X11ClipboardOwner::Session::checked(xcb_void_cookie_t cookie) {
-    XcbOwned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
-    return !error && !xcb_connection_has_error(m_connection);
+    return requestSucceeded(m_connection, cookie) && !xcb_connection_has_error(m_connection);
 }
 
 void X11ClipboardOwner::Session::wake() {

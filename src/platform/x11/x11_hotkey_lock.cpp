@@ -16,22 +16,18 @@ constexpr char kLockSelectionPrefix[] = "_KAVRO_HOTKEYS_S";
 
 using Outcome = x11::KeyGrabber::Outcome;
 
-bool succeeded(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
-    return XcbOwned<xcb_generic_error_t>(xcb_request_check(connection, cookie)) == nullptr;
-}
-
 // Nobody else's requests run between asking who owns the selection and
 // taking it, or two copies could both find it free and both take it: a
 // selection goes to whoever sets it last.
 class ServerGrab final {
   public:
     explicit ServerGrab(xcb_connection_t* connection) : m_connection(connection) {
-        m_grabbed = succeeded(m_connection, xcb_grab_server_checked(m_connection));
+        m_grabbed = requestSucceeded(m_connection, xcb_grab_server_checked(m_connection));
     }
     ServerGrab(const ServerGrab&) = delete;
     ServerGrab& operator=(const ServerGrab&) = delete;
     ~ServerGrab() {
-        if (m_grabbed) succeeded(m_connection, xcb_ungrab_server_checked(m_connection));
+        if (m_grabbed) requestSucceeded(m_connection, xcb_ungrab_server_checked(m_connection));
     }
     bool grabbed() const { return m_grabbed; }
 
@@ -50,18 +46,13 @@ std::optional<xcb_window_t> ownerOf(xcb_connection_t* connection, xcb_atom_t sel
 }
 
 std::optional<xcb_atom_t> atomNamed(xcb_connection_t* connection, const std::string& name) {
-    xcb_generic_error_t* error = nullptr;
-    const XcbOwned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        &error));
-    std::free(error);
-    if (!reply) return std::nullopt;
-    return reply->atom;
+    const xcb_atom_t atom = internAtom(connection, name);
+    if (atom == XCB_ATOM_NONE) return std::nullopt;
+    return atom;
 }
 
 void destroyWindow(xcb_connection_t* connection, xcb_window_t window) {
-    succeeded(connection, xcb_destroy_window_checked(connection, window));
+    requestSucceeded(connection, xcb_destroy_window_checked(connection, window));
 }
 
 }  // namespace
@@ -76,10 +67,10 @@ Outcome X11HotKeyLock::take() {
         atomNamed(m_connection, kLockSelectionPrefix + std::to_string(m_screen));
     if (!selection) return Outcome::Refused;
     const xcb_window_t window = xcb_generate_id(m_connection);
-    if (!succeeded(m_connection,
-                   xcb_create_window_checked(m_connection, XCB_COPY_FROM_PARENT, window, m_root, -1,
-                                             -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                                             XCB_COPY_FROM_PARENT, 0, nullptr))) {
+    if (!requestSucceeded(m_connection,
+                          xcb_create_window_checked(
+                              m_connection, XCB_COPY_FROM_PARENT, window, m_root, -1, -1, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr))) {
         return Outcome::Refused;
     }
     const Outcome outcome = takeFor(window, *selection);
@@ -101,8 +92,8 @@ Outcome X11HotKeyLock::takeFor(xcb_window_t window, xcb_atom_t selection) {
     // Taken at the server's present time: with the server grabbed, that is
     // later than any change of the selection so far, so the server cannot
     // turn the take down as stale.
-    if (!succeeded(m_connection, xcb_set_selection_owner_checked(m_connection, window, selection,
-                                                                 XCB_CURRENT_TIME))) {
+    if (!requestSucceeded(m_connection, xcb_set_selection_owner_checked(
+                                            m_connection, window, selection, XCB_CURRENT_TIME))) {
         return Outcome::Refused;
     }
     // The server ignores a set it finds too early or too late without an

@@ -69,11 +69,13 @@ class XcbKeyGrabber final : public x11::KeyGrabber {
     }
 
     void ungrabKey(x11::KeyGrab grab) override {
-        // Checked as well, so that an error is not reported by the toolkit as
-        // one nobody expected; there is nothing to do about it.
-        const xcb_void_cookie_t cookie =
-            xcb_ungrab_key_checked(m_connection, grab.key, m_root, grab.modifiers);
-        const XcbOwned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
+        // Checked, so that an error is not reported by the toolkit as one
+        // nobody expected; there is nothing to do about it, so it is dropped
+        // unread rather than waited for.
+        xcb_discard_reply(
+            m_connection,
+            xcb_ungrab_key_checked(m_connection, grab.key, m_root, grab.modifiers).sequence);
+        xcb_flush(m_connection);
     }
 
     Outcome takeHotKeyLock() override { return m_lock.take(); }

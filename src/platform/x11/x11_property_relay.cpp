@@ -29,10 +29,10 @@ std::unique_ptr<X11PropertyRelay> X11PropertyRelay::create(xcb_connection_t* too
     // The relay hears of changes before the toolkit stops doing so, so that
     // none falls between the two.
     const std::uint32_t relayMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    const XcbOwned<xcb_generic_error_t> refused(xcb_request_check(
-        own.get(),
-        xcb_change_window_attributes_checked(own.get(), window, XCB_CW_EVENT_MASK, &relayMask)));
-    if (refused) return nullptr;
+    if (!requestSucceeded(own.get(), xcb_change_window_attributes_checked(
+                                         own.get(), window, XCB_CW_EVENT_MASK, &relayMask))) {
+        return nullptr;
+    }
     return std::unique_ptr<X11PropertyRelay>(
         new X11PropertyRelay(toolkit, std::move(own), window, attributes->your_event_mask));
 }

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QString>
 #include <QWidget>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -84,11 +83,7 @@ class X11WindowCaption final : public WindowCaption {
     }
 
   private:
-    bool isTaken(xcb_void_cookie_t cookie) {
-        xcb_generic_error_t* error = xcb_request_check(m_connection, cookie);
-        std::free(error);
-        return error == nullptr;
-    }
+    bool isTaken(xcb_void_cookie_t cookie) { return requestSucceeded(m_connection, cookie); }
 
     // Text beyond Latin-1 (a clock or weekday in another script) becomes
     // compound text through the locale, as the toolkit makes it.
