@@ -95,7 +95,7 @@ std::string clippedDefault(std::string_view defaultValue) {
     return std::string(trimRight(defaultValue.substr(0, kIniValueLimit)));
 }
 
-// Calls visit with each line of the text in order, until it returns false. The line ends are found
+// Calls visit with each line of the text in order. The line ends are found
 // with memchr, and the next CR and the next LF are remembered, so that every
 // byte is searched once, also in a file whose lines end in CR alone.
 template <typename Visit>
@@ -119,7 +119,7 @@ void forEachLine(std::string_view text, Visit visit) {
             line.end += crLf ? 2 : 1;
         }
         classify(text.substr(line.begin, line.contentEnd - line.begin), line);
-        if (!visit(line)) return;
+        visit(line);
         pos = line.end;
     }
 }
@@ -145,10 +145,7 @@ std::string_view trimIniBlanks(std::string_view text) { return trimLeft(trimRigh
 
 std::vector<IniLine> parseIniLines(std::string_view text) {
     std::vector<IniLine> lines;
-    forEachLine(text, [&](const IniLine& line) {
-        lines.push_back(line);
-        return true;
-    });
+    forEachLine(text, [&](const IniLine& line) { lines.push_back(line); });
     return lines;
 }
 
@@ -251,7 +248,6 @@ void IniDocument::parse() {
         } else if (line.kind == IniLine::Kind::Key && current != kNone) {
             addKey(current, index);
         }
-        return true;
     });
 }
 
@@ -411,49 +407,6 @@ std::string IniDocument::text() const {
     for (std::size_t i = m_first; i != kNone; i = m_lines[i].next)
         result.append(m_lines[i].content).append(m_lines[i].lineEnd);
     return result;
-}
-
-IniText::IniText(std::string_view text) : m_text(text) {}
-
-std::string IniText::read(std::string_view section, std::string_view key,
-                          std::string_view defaultValue) const {
-    if (!iniNameProblem(section, key).empty()) return clippedDefault(defaultValue);
-    section = trimIniBlanks(section);
-    key = trimIniBlanks(key);
-    // One pass that stops at the key, or at the end of the first section of
-    // the name: building a document's index would cost more than one lookup.
-    bool inSection = false;
-    bool passedSection = false;
-    std::optional<std::string_view> value;
-    bool found = false;
-    forEachLine(m_text, [&](const IniLine& line) {
-        if (line.kind == IniLine::Kind::Section) {
-            if (inSection) return false;
-            inSection = !passedSection && sameName(line.name, section);
-            passedSection = passedSection || inSection;
-        } else if (inSection && line.kind == IniLine::Kind::Key && sameName(line.name, key)) {
-            found = true;
-            value = line.value;
-            return false;
-        }
-        return true;
-    });
-    // A key line without "=" has no value: it reads as absent.
-    if (!found || !value) return clippedDefault(defaultValue);
-    return unquote(*value);
-}
-
-std::string IniText::write(std::string_view section, std::string_view key,
-                           std::string_view value) const {
-    IniDocument edited{std::string(m_text)};
-    edited.write(section, key, value);
-    return edited.text();
-}
-
-std::optional<std::string> IniText::remove(std::string_view section, std::string_view key) const {
-    IniDocument edited{std::string(m_text)};
-    if (!edited.remove(section, key)) return std::nullopt;
-    return edited.text();
 }
 
 }  // namespace kavro

@@ -147,26 +147,4 @@ class IniDocument {
     std::unordered_map<KeyName, KeyLines, FoldedHash, FoldedEqual> m_keyIndex;
 };
 
-// Single lookups and edits of one INI text, each giving the whole new text.
-// A read scans the text once; an edit parses it once. Several accesses to one
-// text go through IniDocument instead.
-class IniText {
-  public:
-    explicit IniText(std::string_view text);
-
-    // As IniDocument::read.
-    std::string read(std::string_view section, std::string_view key,
-                     std::string_view defaultValue) const;
-
-    // The text with the key set. The names must pass iniNameProblem.
-    std::string write(std::string_view section, std::string_view key, std::string_view value) const;
-
-    // The text without the key, or nothing when there is no such key or its
-    // names are refused.
-    std::optional<std::string> remove(std::string_view section, std::string_view key) const;
-
-  private:
-    std::string_view m_text;
-};
-
 }  // namespace kavro

@@ -24,7 +24,6 @@ namespace {
 
 using kavro::IniDocument;
 using kavro::IniLine;
-using kavro::IniText;
 
 constexpr const char* kDefault = "\001default";
 
