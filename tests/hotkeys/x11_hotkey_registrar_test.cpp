@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "hotkeys/xvfb_display.h"
+#include "support/xvfb_display.h"
 
 namespace kavro {
 namespace {

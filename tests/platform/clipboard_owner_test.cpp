@@ -18,6 +18,7 @@
 #include "platform/x11/x11_clipboard_owner.h"
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
+#include "support/xvfb_display.h"
 
 // The clipboard owner against real requestors and rivals: xclip pasting and
 // copying, the stand-in clipboard manager of the end-to-end tests, and
@@ -326,6 +327,7 @@ TEST(ClipboardOwnerDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
     // Before any thread starts.
-    const kavro::PrivateDisplay display;
+    const kavro::XvfbDisplay display;
+    setenv("DISPLAY", display.name().c_str(), 1);
     return RUN_ALL_TESTS();
 }

@@ -34,6 +34,7 @@
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
 #include "support/xlib_compound_text.h"
+#include "support/xvfb_display.h"
 
 // The watcher against real clipboard owners: xclip in processes of their own,
 // this program's own Qt clipboard, and owners on raw X connections that
@@ -540,7 +541,8 @@ TEST(ClipboardWatcherDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
     // Before any thread starts.
-    const kavro::PrivateDisplay display;
+    const kavro::XvfbDisplay display;
+    setenv("DISPLAY", display.name().c_str(), 1);
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "platform/x11/xcb_owned.h"
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
+#include "support/xvfb_display.h"
 
 // The property relay around a real toolkit window, on a private Xvfb with
 // openbox managing the window.
@@ -140,7 +142,8 @@ std::unique_ptr<Child> startWindowManager(const TempFolder& folder) {
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
     // Before any thread starts.
-    const kavro::PrivateDisplay display;
+    const kavro::XvfbDisplay display;
+    setenv("DISPLAY", display.name().c_str(), 1);
     const kavro::TempFolder folder;
     const auto windowManager = kavro::startWindowManager(folder);
     qputenv("QT_QPA_PLATFORM", "xcb");

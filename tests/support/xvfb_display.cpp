@@ -1,4 +1,4 @@
-#include "hotkeys/xvfb_display.h"
+#include "support/xvfb_display.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -23,11 +23,18 @@ XvfbDisplay::XvfbDisplay() {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) throw std::runtime_error("no pipe for Xvfb");
     const std::string displayFd = std::to_string(pipeEnds[1]);
+    const pid_t parent = getpid();
     m_server = fork();
-    if (m_server < 0) throw std::runtime_error("cannot start Xvfb");
+    if (m_server < 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        throw std::runtime_error("cannot start Xvfb");
+    }
     if (m_server == 0) {
-        // The server goes when the test program goes, however it ends.
+        // The server goes when the test program goes, however it ends, also
+        // when that happened before the death signal was asked for.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
         close(pipeEnds[0]);
         // Its complaints about keysyms in every keymap it compiles are noise.
         const int quiet = open("/dev/null", O_WRONLY);
