@@ -4,10 +4,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "platform/x11/x11_clipboard_owner.h"
+#include "platform/x11/xcb_owned.h"
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
 #include "support/xvfb_display.h"
@@ -38,17 +37,10 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using HandOver = X11ClipboardOwner::HandOver;
 
-struct FreeDeleter {
-    void operator()(void* pointer) const noexcept { std::free(pointer); }
-};
-template <class T>
-using Owned = std::unique_ptr<T, FreeDeleter>;
-
 // Another X client on a connection of its own, with a window.
 class RawClient {
   public:
     RawClient() {
-        m_connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(m_connection)) throw std::runtime_error("no X display");
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         window = xcb_generate_id(m_connection);
@@ -58,19 +50,12 @@ class RawClient {
                           &mask);
         xcb_flush(m_connection);
     }
-    ~RawClient() { xcb_disconnect(m_connection); }
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
-    xcb_atom_t atom(const char* name) {
-        Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-            m_connection,
-            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr));
-        return reply ? reply->atom : XCB_NONE;
-    }
+    xcb_atom_t atom(const char* name) { return internAtom(m_connection, name); }
     xcb_window_t ownerOf(const char* selection) {
-        Owned<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        XcbOwned<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
             m_connection, xcb_get_selection_owner(m_connection, atom(selection)), nullptr));
         return reply ? reply->owner : XCB_NONE;
     }
@@ -86,7 +71,7 @@ class RawClient {
         xcb_flush(m_connection);
         const auto deadline = Clock::now() + 2s;
         while (Clock::now() < deadline) {
-            Owned<xcb_generic_event_t> event(xcb_poll_for_event(m_connection));
+            XcbOwned<xcb_generic_event_t> event(xcb_poll_for_event(m_connection));
             if (!event) {
                 std::this_thread::sleep_for(2ms);
                 continue;
@@ -94,7 +79,7 @@ class RawClient {
             if ((event->response_type & 0x7F) != XCB_SELECTION_NOTIFY) continue;
             const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event.get());
             if (notify->property == XCB_NONE) return std::nullopt;
-            Owned<xcb_get_property_reply_t> reply(
+            XcbOwned<xcb_get_property_reply_t> reply(
                 xcb_get_property_reply(m_connection,
                                        xcb_get_property(m_connection, 1, window, property,
                                                         XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
@@ -110,7 +95,8 @@ class RawClient {
     xcb_window_t window{};
 
   private:
-    xcb_connection_t* m_connection{};
+    XcbConnection m_ownConnection{xcb_connect(nullptr, nullptr)};
+    xcb_connection_t* const m_connection{m_ownConnection.get()};
 };
 
 template <class Case>

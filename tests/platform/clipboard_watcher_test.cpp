@@ -1,11 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
@@ -18,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,6 +24,7 @@
 
 #include "platform/utf8_prefix.h"
 #include "platform/x11/x11_clipboard_watcher.h"
+#include "platform/x11/xcb_owned.h"
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
 #include "support/xlib_compound_text.h"
@@ -99,27 +93,25 @@ class ScriptedOwner {
   public:
     ScriptedOwner(Behaviour behaviour, std::string text)
         : m_behaviour(behaviour), m_text(std::move(text)) {
-        m_connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(m_connection)) throw std::runtime_error("owner: no X display");
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         m_window = xcb_generate_id(m_connection);
         xcb_create_window(m_connection, 0, m_window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        m_clipboard = intern("CLIPBOARD");
-        m_targets = intern("TARGETS");
-        m_utf8 = intern("UTF8_STRING");
-        m_incr = intern("INCR");
-        m_textTarget = intern("TEXT");
-        m_compoundText = intern("COMPOUND_TEXT");
+        m_clipboard = internAtom(m_connection, "CLIPBOARD");
+        m_targets = internAtom(m_connection, "TARGETS");
+        m_utf8 = internAtom(m_connection, "UTF8_STRING");
+        m_incr = internAtom(m_connection, "INCR");
+        m_textTarget = internAtom(m_connection, "TEXT");
+        m_compoundText = internAtom(m_connection, "COMPOUND_TEXT");
         xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
-        std::free(xcb_get_selection_owner_reply(
+        const XcbOwned<xcb_get_selection_owner_reply_t> roundTrip(xcb_get_selection_owner_reply(
             m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
         m_thread = std::thread([this] { serve(); });
     }
     ~ScriptedOwner() {
         m_stop = true;
         m_thread.join();
-        xcb_disconnect(m_connection);
     }
     ScriptedOwner(const ScriptedOwner&) = delete;
     ScriptedOwner& operator=(const ScriptedOwner&) = delete;
@@ -127,16 +119,6 @@ class ScriptedOwner {
     int requests() const { return m_requests; }
 
   private:
-    xcb_atom_t intern(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            m_connection,
-            xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-        std::free(reply);
-        return atom;
-    }
-
     void serve() {
         pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
         while (!m_stop && !xcb_connection_has_error(m_connection)) {
@@ -144,15 +126,14 @@ class ScriptedOwner {
                 m_chunkDue.reset();
                 sendChunk(1);
             }
-            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            while (const XcbOwned<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
                 const auto type = event->response_type & 0x7F;
                 if (type == XCB_SELECTION_REQUEST) {
                     ++m_requests;
-                    answer(*reinterpret_cast<xcb_selection_request_event_t*>(event));
+                    answer(*reinterpret_cast<xcb_selection_request_event_t*>(event.get()));
                 } else if (type == XCB_PROPERTY_NOTIFY) {
-                    onProperty(*reinterpret_cast<xcb_property_notify_event_t*>(event));
+                    onProperty(*reinterpret_cast<xcb_property_notify_event_t*>(event.get()));
                 }
-                std::free(event);
             }
             xcb_flush(m_connection);
             poll(&fd, 1, 10);
@@ -229,7 +210,8 @@ class ScriptedOwner {
 
     const Behaviour m_behaviour;
     const std::string m_text;
-    xcb_connection_t* m_connection{};
+    XcbConnection m_ownConnection{xcb_connect(nullptr, nullptr)};
+    xcb_connection_t* const m_connection{m_ownConnection.get()};
     xcb_window_t m_window{};
     xcb_atom_t m_clipboard{}, m_targets{}, m_utf8{}, m_incr{}, m_textTarget{}, m_compoundText{};
     xcb_window_t m_incrWindow{};
