@@ -53,7 +53,7 @@ void MainWindowSettings::restorePosition() {
     // The frame is known only once the window manager has framed the strip;
     // then the whole window, frame included, is kept inside.
     whenFramed(window, [&window, area = *screen] {
-        window.move(movedInside(window.frameGeometry(), area));
+        moveFrameTo(window, movedInside(frameRect(window), area));
     });
 }
 

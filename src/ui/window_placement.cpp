@@ -131,20 +131,30 @@ void whenFramed(QWidget& window, std::function<void()> action) {
     new FrameWatch(window, std::move(action));
 }
 
+QRect frameRect(const QWidget& window) { return window.geometry().marginsAdded(frameOf(window)); }
+
+void moveFrameTo(QWidget& window, const QPoint& corner, const QMargins& frame) {
+    // The client area's place, which the window manager keeps as given
+    // however large the frame it adds turns out to be.
+    const QPoint clientCorner = corner + QPoint(frame.left(), frame.top());
+    if (window.geometry().topLeft() != clientCorner)
+        window.setGeometry(QRect(clientCorner, window.size()));
+}
+
+void moveFrameTo(QWidget& window, const QPoint& corner) {
+    moveFrameTo(window, corner, frameOf(window));
+}
+
 void centreOnPrimaryScreen(QWidget& window) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     const QRect area = screen->geometry();
     const QMargins frame = frameOfAnotherWindow(window);
-    const QPoint frameCorner = centredOnScreen(area, window.size().grownBy(frame));
-    // The client area's place, which the window manager keeps as given
-    // however large the frame it adds turns out to be.
-    window.setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), window.size()));
+    moveFrameTo(window, centredOnScreen(area, window.size().grownBy(frame)), frame);
     // Should this window's own frame differ from the stand-in's, it is
     // centred once more as soon as the frame is known.
     whenFramed(window, [&window, area] {
-        const QPoint corner = centredOnScreen(area, window.frameGeometry().size());
-        if (window.frameGeometry().topLeft() != corner) window.move(corner);
+        moveFrameTo(window, centredOnScreen(area, frameRect(window).size()));
     });
 }
 

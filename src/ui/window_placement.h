@@ -45,6 +45,17 @@ QMargins frameOfAnotherWindow(const QWidget& except);
 // window manager, or one that draws none) never runs it.
 void whenFramed(QWidget& window, std::function<void()> action);
 
+// A top-level window's frame on the screen, from the frame its native window
+// reports. QWidget::frameGeometry() and QWidget::move() go by the widget's
+// own copy of the frame, which the toolkit brings up to date on some events
+// only: right after framing it can be wrong, and so is the place they give.
+QRect frameRect(const QWidget& window);
+
+// Moves a top-level window so that its frame's top-left corner stands on a
+// point: the frame given, or the one the window has now.
+void moveFrameTo(QWidget& window, const QPoint& corner, const QMargins& frame);
+void moveFrameTo(QWidget& window, const QPoint& corner);
+
 // Centres a top-level window, frame included, on the primary screen. Called
 // before the window is first mapped, so it never shows elsewhere first.
 void centreOnPrimaryScreen(QWidget& window);
