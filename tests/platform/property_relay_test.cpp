@@ -3,6 +3,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
@@ -32,10 +33,12 @@ xcb_connection_t* toolkitConnection() {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
 
-// Counts the property events of one window and atom that reach the toolkit.
+// Counts the property events of one window that reach the toolkit, whatever
+// the property: the window manager answers each caption change with changes
+// of its own, and any of them may be the latest one that the relay passes on.
 class PropertyEventCounter final : public QAbstractNativeEventFilter {
   public:
-    PropertyEventCounter(xcb_window_t window, xcb_atom_t atom) : m_window(window), m_atom(atom) {
+    explicit PropertyEventCounter(xcb_window_t window) : m_window(window) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~PropertyEventCounter() override {
@@ -48,13 +51,12 @@ class PropertyEventCounter final : public QAbstractNativeEventFilter {
         if (type != "xcb_generic_event_t" || (event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-        if (change->window == m_window && change->atom == m_atom) ++m_seen;
+        if (change->window == m_window) ++m_seen;
         return false;
     }
 
   private:
     const xcb_window_t m_window;
-    const xcb_atom_t m_atom;
     int m_seen{0};
 };
 
@@ -93,15 +95,19 @@ class PropertyRelayTest : public testing::Test {
 };
 
 TEST_F(PropertyRelayTest, CaptionChangesReachTheToolkitAFewTimesASecondAtMost) {
-    PropertyEventCounter counter(windowId(), XCB_ATOM_WM_NAME);
+    PropertyEventCounter counter(windowId());
+    QElapsedTimer clock;
+    clock.start();
     constexpr int kChanges = 200;
     for (int number = 0; number < kChanges; ++number) {
         writeCaption(number);
         QTest::qWait(2);
     }
     QTest::qWait(300);
-    // Without the relay the toolkit hears of every change.
-    EXPECT_LT(counter.seen(), kChanges / 4);
+    // Without the relay the toolkit hears of every change, and of the window
+    // manager's answers besides: at least 200 events. The relay passes on one
+    // a read, and reads ten times a second at most.
+    EXPECT_LE(counter.seen(), clock.elapsed() / 100 + 1);
     EXPECT_GT(counter.seen(), 0);  // the latest change, for its time
 
     relay.reset();
