@@ -120,39 +120,43 @@ void HelpLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 HelpWindow::HelpWindow()
-    : QWidget(nullptr, kHelpFlags),
-      versionLabel(addLabel(*this, {41, 14}, kVersionColor)),
-      hotKeysLabel(addLabel(*this, {41, 98}, kHelpColor)),
-      keysLabel(addLabel(*this, {41, 204}, kKeyColor)),
-      mouseLabel(addLabel(*this, {41, 364}, kHelpColor)),
-      homePageLink(addLabel(*this, {41, 430}, kLinkColor, true)),
-      exitButton(addExitButton(*this)),
-      supportMailLink(addLabel(*this, {41, 469}, kLinkColor, true)) {
-    setWindowTitle(kHelpWindowTitle);
-    setFixedSize(kClientSize);
-    // The window's own font, which none of its controls uses.
-    setFont(pixelFont(QStringLiteral(u"ＭＳ Ｐゴシック"), 15, false));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, kBackground);
-    setPalette(background);
-    setAutoFillBackground(true);
+    : FixedWindow(kHelpFlags,
+                  // The window's own font, which none of its controls uses.
+                  {kHelpWindowTitle, kClientSize,
+                   pixelFont(QStringLiteral(u"ＭＳ Ｐゴシック"), 15, false), kBackground}) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_QuitOnClose, false);
-
-    homePageLink->setHelpText(homePage().toString());
-    supportMailLink->setHelpText(QString::fromUtf8(KAVRO_SUPPORT_MAIL));
-    homePageLink->onClick = [this] { onHomePageLinkClicked(); };
-    supportMailLink->onClick = [this] { onSupportMailLinkClicked(); };
-    exitButton->onClick = [this] { onExitClicked(); };
-    fillInTexts();
 }
 
+const HelpWindowControls& HelpWindow::controls() {
+    if (!m_controls) {
+        m_controls = HelpWindowControls{
+            .versionLabel = addLabel(*this, {41, 14}, kVersionColor),
+            .hotKeysLabel = addLabel(*this, {41, 98}, kHelpColor),
+            .keysLabel = addLabel(*this, {41, 204}, kKeyColor),
+            .mouseLabel = addLabel(*this, {41, 364}, kHelpColor),
+            .homePageLink = addLabel(*this, {41, 430}, kLinkColor, true),
+            .exitButton = addExitButton(*this),
+            .supportMailLink = addLabel(*this, {41, 469}, kLinkColor, true),
+        };
+        m_controls->homePageLink->onClick = [this] { onHomePageLinkClicked(); };
+        m_controls->supportMailLink->onClick = [this] { onSupportMailLinkClicked(); };
+        m_controls->exitButton->onClick = [this] { onExitClicked(); };
+        fillInTexts();
+    }
+    return *m_controls;
+}
+
+void HelpWindow::buildControls() { controls(); }
+
 void HelpWindow::fillInTexts() {
-    versionLabel->setHelpText(kVersionHelpText);
-    hotKeysLabel->setHelpText(kHotKeysHelpText);
-    keysLabel->setHelpText(kKeysHelpText);
-    mouseLabel->setHelpText(kMouseHelpText);
+    const HelpWindowControls& c = *m_controls;
+    c.versionLabel->setHelpText(kVersionHelpText);
+    c.hotKeysLabel->setHelpText(kHotKeysHelpText);
+    c.keysLabel->setHelpText(kKeysHelpText);
+    c.mouseLabel->setHelpText(kMouseHelpText);
+    c.homePageLink->setHelpText(homePage().toString());
+    c.supportMailLink->setHelpText(QString::fromUtf8(KAVRO_SUPPORT_MAIL));
 }
 
 QUrl HelpWindow::homePage() { return QUrl(QString::fromUtf8(KAVRO_HOME_PAGE)); }
@@ -174,24 +178,6 @@ void HelpWindow::onExitClicked() { close(); }
 void HelpWindow::onHomePageLinkClicked() { openWithDesktop(homePage()); }
 
 void HelpWindow::onSupportMailLinkClicked() { openWithDesktop(supportMail()); }
-
-void HelpWindow::showEvent(QShowEvent* event) {
-    if (!event->spontaneous() && !m_placed) {
-        m_placed = true;
-        centreOnPrimaryScreen(*this);
-    }
-    QWidget::showEvent(event);
-}
-
-void HelpWindow::keyPressEvent(QKeyEvent* event) {
-    // Escape closes the window as its close button does, so that a keyboard
-    // alone can dismiss it; no control of it wants the key for itself.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void HelpWindow::closeEvent(QCloseEvent* event) {
     event->accept();

@@ -8,8 +8,9 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
-#include "ui/window_placement.h"
+#include "ui/fixed_window.h"
 
 namespace kavro {
 
@@ -58,7 +59,17 @@ class HelpLabel final : public QLabel {
 // between the close and the deletion makes a new window instead of showing
 // the closing one. It does not keep the program running: closing the main
 // window ends the program even while this window is open.
-class HelpWindow final : public QWidget {
+struct HelpWindowControls {
+    HelpLabel* versionLabel;  // version and credits
+    HelpLabel* hotKeysLabel;
+    HelpLabel* keysLabel;
+    HelpLabel* mouseLabel;  // mouse clicks
+    HelpLabel* homePageLink;
+    FlatButton* exitButton;
+    HelpLabel* supportMailLink;
+};
+
+class HelpWindow final : public FixedWindow {
   public:
     HelpWindow();
 
@@ -70,6 +81,9 @@ class HelpWindow final : public QWidget {
     // Runs when the window has accepted closing (finishClosing).
     std::function<void()> onClosed;
 
+    // The controls with their texts, built at the first call.
+    const HelpWindowControls& controls();
+
     // Handlers, as the controls call them.
     void onExitClicked();  // closes, as the title-bar button does
     void onHomePageLinkClicked();
@@ -79,24 +93,15 @@ class HelpWindow final : public QWidget {
     static QUrl homePage();
     static QUrl supportMail();
 
-    HelpLabel* const versionLabel;  // version and credits
-    HelpLabel* const hotKeysLabel;
-    HelpLabel* const keysLabel;
-    HelpLabel* const mouseLabel;  // mouse clicks
-    HelpLabel* const homePageLink;
-    FlatButton* const exitButton;
-    HelpLabel* const supportMailLink;
-
   protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void buildControls() override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void fillInTexts();
     void finishClosing();
 
-    bool m_placed{false};
+    std::optional<HelpWindowControls> m_controls;
 };
 
 }  // namespace kavro

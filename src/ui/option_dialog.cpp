@@ -131,93 +131,103 @@ std::string fieldWord(const QLineEdit& field, const std::string& shown) {
     return field.text().toStdString();
 }
 
+// Made in focus order, as the toolkit follows the order of making.
+OptionDialogControls buildControlsOf(QWidget& dialog) {
+    QLineEdit* mainWordEdit = addEdit(dialog, {40, 256, 140, 20});
+    QLineEdit* subWordEdit = addEdit(dialog, {40, 320, 140, 20});
+    QGroupBox* group = addHotKeyGroup(dialog);
+    return {
+        .mainWordEdit = mainWordEdit,
+        .subWordEdit = subWordEdit,
+        .hotKeyGroup = group,
+        .startHotKeyField = addHotKeyField(*group, {30, 24, 160, 21}),
+        .stopHotKeyField = addHotKeyField(*group, {30, 56, 160, 22}),
+        .restartHotKeyField = addHotKeyField(*group, {30, 88, 160, 21}),
+        .clearHotKeyField = addHotKeyField(*group, {30, 120, 160, 21}),
+        .startLabel =
+            addLabel(*group, {207, 24, 40, 17}, kStartHotKeyLabel, textFont(17, true), kHotKeyText),
+        .stopLabel =
+            addLabel(*group, {207, 56, 36, 17}, kStopHotKeyLabel, textFont(17, true), kHotKeyText),
+        .restartLabel = addLabel(*group, {207, 88, 57, 17}, kRestartHotKeyLabel, textFont(17, true),
+                                 kHotKeyText),
+        .clearLabel = addLabel(*group, {207, 120, 42, 17}, kClearHotKeyLabel, textFont(17, true),
+                               kHotKeyText),
+        .cancelButton = addButton(*group, {38, 156, 65, 25}, kCancelButtonCaption,
+                                  {textFont(15), kButtonText, 13}),
+        .applyButton = addButton(*group, {182, 156, 65, 25}, kApplyButtonCaption,
+                                 {textFont(17, true), kButtonText, 15}),
+        .mainWordTitle = addLabel(dialog, {40, 233, 207, 15}, kMainWordTitleText,
+                                  textFont(15, true), kButtonText),
+        .mainWordSquare = addColorSquare(dialog, {20, 260, 11, 11}, kMainWordColor),
+        .mainWordOkButton = addButton(dialog, {200, 256, 45, 25}, kWordOkButtonCaption,
+                                      {textFont(17, true), kButtonText, 15}),
+        .swapWordsButton = addButton(dialog, {261, 256, 60, 25}, kSwapWordsButtonCaption,
+                                     {textFont(13), kChangeText, 13}),
+        .subWordTitle = addLabel(dialog, {40, 296, 247, 15}, kSubWordTitleText, textFont(15, true),
+                                 kSubWordTitle),
+        .subWordSquare = addColorSquare(dialog, {20, 324, 11, 11}, kSubWordColor),
+        .subWordOkButton = addButton(dialog, {200, 320, 45, 25}, kWordOkButtonCaption,
+                                     {textFont(15), kButtonText, 15}),
+        .exitButton =
+            addButton(dialog, {269, 320, 46, 25}, kOptionExitButtonCaption,
+                      {textFont(15), QApplication::palette().color(QPalette::ButtonText), 15}),
+    };
+}
+
 }  // namespace
 
 OptionDialog::OptionDialog(OptionDialogHost& host)
-    : QWidget(nullptr, kDialogFlags),
-      mainWordEdit(addEdit(*this, {40, 256, 140, 20})),
-      subWordEdit(addEdit(*this, {40, 320, 140, 20})),
-      hotKeyGroup(addHotKeyGroup(*this)),
-      startHotKeyField(addHotKeyField(*hotKeyGroup, {30, 24, 160, 21})),
-      stopHotKeyField(addHotKeyField(*hotKeyGroup, {30, 56, 160, 22})),
-      restartHotKeyField(addHotKeyField(*hotKeyGroup, {30, 88, 160, 21})),
-      clearHotKeyField(addHotKeyField(*hotKeyGroup, {30, 120, 160, 21})),
-      startLabel(addLabel(*hotKeyGroup, {207, 24, 40, 17}, kStartHotKeyLabel, textFont(17, true),
-                          kHotKeyText)),
-      stopLabel(addLabel(*hotKeyGroup, {207, 56, 36, 17}, kStopHotKeyLabel, textFont(17, true),
-                         kHotKeyText)),
-      restartLabel(addLabel(*hotKeyGroup, {207, 88, 57, 17}, kRestartHotKeyLabel,
-                            textFont(17, true), kHotKeyText)),
-      clearLabel(addLabel(*hotKeyGroup, {207, 120, 42, 17}, kClearHotKeyLabel, textFont(17, true),
-                          kHotKeyText)),
-      cancelButton(addButton(*hotKeyGroup, {38, 156, 65, 25}, kCancelButtonCaption,
-                             {textFont(15), kButtonText, 13})),
-      applyButton(addButton(*hotKeyGroup, {182, 156, 65, 25}, kApplyButtonCaption,
-                            {textFont(17, true), kButtonText, 15})),
-      mainWordTitle(
-          addLabel(*this, {40, 233, 207, 15}, kMainWordTitleText, textFont(15, true), kButtonText)),
-      mainWordSquare(addColorSquare(*this, {20, 260, 11, 11}, kMainWordColor)),
-      mainWordOkButton(addButton(*this, {200, 256, 45, 25}, kWordOkButtonCaption,
-                                 {textFont(17, true), kButtonText, 15})),
-      swapWordsButton(addButton(*this, {261, 256, 60, 25}, kSwapWordsButtonCaption,
-                                {textFont(13), kChangeText, 13})),
-      subWordTitle(addLabel(*this, {40, 296, 247, 15}, kSubWordTitleText, textFont(15, true),
-                            kSubWordTitle)),
-      subWordSquare(addColorSquare(*this, {20, 324, 11, 11}, kSubWordColor)),
-      subWordOkButton(addButton(*this, {200, 320, 45, 25}, kWordOkButtonCaption,
-                                {textFont(15), kButtonText, 15})),
-      exitButton(
-          addButton(*this, {269, 320, 46, 25}, kOptionExitButtonCaption,
-                    {textFont(15), QApplication::palette().color(QPalette::ButtonText), 15})),
-      m_host(host) {
-    setWindowTitle(kOptionDialogTitle);
-    setFixedSize(kClientSize);
-    setFont(textFont(15));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, kBackground);
-    setPalette(background);
-    setAutoFillBackground(true);
-    // The program ends with the main window, whether or not this is open.
-    setAttribute(Qt::WA_QuitOnClose, false);
+    : FixedWindow(kDialogFlags, {kOptionDialogTitle, kClientSize, textFont(15), kBackground}),
+      m_host(host) {}
 
-    setHint(*swapWordsButton, kSwapWordsButtonHint);
-    setHintShown(*swapWordsButton, true);
-
-    for (HotKeyField* field : hotKeyFields()) field->installEventFilter(this);
-    bindHandlers();
-    loadFromHost();
+const OptionDialogControls& OptionDialog::controls() {
+    if (!m_controls) {
+        m_controls = buildControlsOf(*this);
+        setHint(*m_controls->swapWordsButton, kSwapWordsButtonHint);
+        setHintShown(*m_controls->swapWordsButton, true);
+        for (HotKeyField* field : m_controls->hotKeyFields()) field->installEventFilter(this);
+        bindHandlers();
+        loadFromHost();
+    }
+    return *m_controls;
 }
+
+void OptionDialog::buildControls() { controls(); }
 
 void OptionDialog::bindHandlers() {
     const auto guarded = [this](void (OptionDialog::*handler)()) {
         return [this, handler] { m_host.runHandler([this, handler] { (this->*handler)(); }); };
     };
-    connect(mainWordEdit, &QLineEdit::textChanged, this, guarded(&OptionDialog::onMainWordChanged));
-    connect(subWordEdit, &QLineEdit::textChanged, this, guarded(&OptionDialog::onSubWordChanged));
-    applyButton->onClick = guarded(&OptionDialog::onApplyClicked);
-    cancelButton->onClick = guarded(&OptionDialog::onCancelClicked);
-    exitButton->onClick = guarded(&OptionDialog::onExitClicked);
-    mainWordOkButton->onClick = guarded(&OptionDialog::onMainWordOkClicked);
-    subWordOkButton->onClick = guarded(&OptionDialog::onSubWordOkClicked);
-    swapWordsButton->onClick = guarded(&OptionDialog::onSwapWordsClicked);
-    for (HotKeyField* field : hotKeyFields()) {
+    const OptionDialogControls& c = *m_controls;
+    connect(c.mainWordEdit, &QLineEdit::textChanged, this,
+            guarded(&OptionDialog::onMainWordChanged));
+    connect(c.subWordEdit, &QLineEdit::textChanged, this, guarded(&OptionDialog::onSubWordChanged));
+    c.applyButton->onClick = guarded(&OptionDialog::onApplyClicked);
+    c.cancelButton->onClick = guarded(&OptionDialog::onCancelClicked);
+    c.exitButton->onClick = guarded(&OptionDialog::onExitClicked);
+    c.mainWordOkButton->onClick = guarded(&OptionDialog::onMainWordOkClicked);
+    c.subWordOkButton->onClick = guarded(&OptionDialog::onSubWordOkClicked);
+    c.swapWordsButton->onClick = guarded(&OptionDialog::onSwapWordsClicked);
+    for (HotKeyField* field : c.hotKeyFields()) {
         field->setPhysicalKeyLookup(
             [this](std::uint32_t scanCode) { return m_host.virtualKeyOfScanCode(scanCode); });
     }
 }
 
-HotKeyField& OptionDialog::hotKeyField(int index) const {
+HotKeyField& OptionDialog::hotKeyField(int index) {
+    const std::array<HotKeyField*, 4> fields = controls().hotKeyFields();
     const int slot = index - kFirstHotKey;
-    if (slot < 0 || slot >= static_cast<int>(hotKeyFields().size()))
+    if (slot < 0 || slot >= static_cast<int>(fields.size()))
         throw std::out_of_range("no hotkey field " + std::to_string(index));
-    return *hotKeyFields()[static_cast<std::size_t>(slot)];
+    return *fields[static_cast<std::size_t>(slot)];
 }
 
 void OptionDialog::loadFromHost() {
     // Setting the texts raises the change handlers, which write the same
     // words back.
-    mainWordEdit->setText(wordText(m_host.words().mainWord));
-    subWordEdit->setText(wordText(m_host.words().subWord));
+    const OptionDialogControls& c = controls();
+    c.mainWordEdit->setText(wordText(m_host.words().mainWord));
+    c.subWordEdit->setText(wordText(m_host.words().subWord));
     for (int index = kFirstHotKey; index < kFirstHotKey + 4; ++index)
         hotKeyField(index).setHotKey(m_host.hotKeyOf(index));
 }
@@ -232,12 +242,12 @@ void OptionDialog::finishClosing() {
 
 void OptionDialog::onMainWordChanged() {
     ClipboardWords& words = m_host.words();
-    words.mainWord = fieldWord(*mainWordEdit, words.mainWord);
+    words.mainWord = fieldWord(*controls().mainWordEdit, words.mainWord);
 }
 
 void OptionDialog::onSubWordChanged() {
     ClipboardWords& words = m_host.words();
-    words.subWord = fieldWord(*subWordEdit, words.subWord);
+    words.subWord = fieldWord(*controls().subWordEdit, words.subWord);
 }
 
 void OptionDialog::onApplyClicked() {
@@ -264,12 +274,13 @@ void OptionDialog::onMainWordOkClicked() { m_host.mainWordOk(); }
 void OptionDialog::onSubWordOkClicked() { m_host.subWordOk(); }
 
 void OptionDialog::onSwapWordsClicked() {
+    const OptionDialogControls& c = controls();
     ClipboardWords& words = m_host.words();
     const ClipboardWords before = words;
-    words.subWord = fieldWord(*mainWordEdit, before.mainWord);
-    words.mainWord = fieldWord(*subWordEdit, before.subWord);
-    mainWordEdit->setText(wordText(words.mainWord));
-    subWordEdit->setText(wordText(words.subWord));
+    words.subWord = fieldWord(*c.mainWordEdit, before.mainWord);
+    words.mainWord = fieldWord(*c.subWordEdit, before.subWord);
+    c.mainWordEdit->setText(wordText(words.mainWord));
+    c.subWordEdit->setText(wordText(words.subWord));
 }
 
 void OptionDialog::closeEvent(QCloseEvent* event) {
@@ -277,38 +288,10 @@ void OptionDialog::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void OptionDialog::showEvent(QShowEvent* event) {
-    // Centred on the screen the first time it is shown, frame included; after
-    // that it stays where the user puts it.
-    if (!event->spontaneous() && !m_placed) {
-        m_placed = true;
-        centreOnPrimaryScreen(*this);
-    }
-    QWidget::showEvent(event);
-}
-
-namespace {
-
-bool isPlainEscape(const QEvent& event) {
-    if (event.type() != QEvent::KeyPress) return false;
-    const auto& key = static_cast<const QKeyEvent&>(event);
-    return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
-}
-
-}  // namespace
-
 // Escape cancels the dialog: it closes as Exit does, and hotkeys typed but not
 // set are dropped with it. The word fields leave Escape to the dialog; the
 // hotkey fields would record it, so there the dialog takes it first, and
 // Ctrl+Esc is typed as Escape with any modifier.
-void OptionDialog::keyPressEvent(QKeyEvent* event) {
-    if (isPlainEscape(*event)) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 bool OptionDialog::eventFilter(QObject* watched, QEvent* event) {
     if (isPlainEscape(*event)) {
         close();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -8,6 +7,7 @@
 
 #include "clipboard/clipboard_words.h"
 #include "settings/hot_key_holder.h"
+#include "ui/fixed_window.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -51,6 +51,35 @@ class OptionDialogHost {
     virtual void runHandler(const std::function<void()>& handler) = 0;
 };
 
+// The Option dialog's controls, in focus order, then as drawn.
+struct OptionDialogControls {
+    QLineEdit* mainWordEdit;
+    QLineEdit* subWordEdit;
+    QGroupBox* hotKeyGroup;
+    HotKeyField* startHotKeyField;
+    HotKeyField* stopHotKeyField;
+    HotKeyField* restartHotKeyField;
+    HotKeyField* clearHotKeyField;
+    StripLabel* startLabel;
+    StripLabel* stopLabel;
+    StripLabel* restartLabel;
+    StripLabel* clearLabel;
+    FlatButton* cancelButton;
+    FlatButton* applyButton;
+    StripLabel* mainWordTitle;
+    StripLabel* mainWordSquare;
+    FlatButton* mainWordOkButton;
+    FlatButton* swapWordsButton;
+    StripLabel* subWordTitle;
+    StripLabel* subWordSquare;
+    FlatButton* subWordOkButton;
+    FlatButton* exitButton;
+
+    std::array<HotKeyField*, 4> hotKeyFields() const {
+        return {startHotKeyField, stopHotKeyField, restartHotKeyField, clearHotKeyField};
+    }
+};
+
 // The Option dialog: the four configurable hotkeys (5 to 8: start, stop,
 // restart, clear) and the two clipboard words.
 //
@@ -64,20 +93,26 @@ class OptionDialogHost {
 // null by itself when a closed dialog is destroyed (on the return to the
 // event loop).
 //   - At start, right after the main window's own setup, a dialog is made and
-//     left hidden. Its loadFromHost copies the words and hotkeys just loaded.
+//     left hidden. Its fields, with the copies of the words and hotkeys, come
+//     with its controls when it first shows (see FixedWindow): the main
+//     window's values are still those just loaded then, as nothing but this
+//     dialog changes them.
 //   - showOptions (the menu's Option entry) makes a dialog if there is none,
 //     then shows it (restored if minimised), raises it and activates it, so
 //     that an open dialog comes forward.
 //   - When the main window is destroyed it deletes a dialog that still
 //     exists; the dialog alone does not keep the program running.
-class OptionDialog final : public QWidget {
+class OptionDialog final : public FixedWindow {
   public:
-    // Created hidden, without a parent, with loadFromHost already run.
+    // Created hidden, without a parent.
     explicit OptionDialog(OptionDialogHost& host);
 
     // Runs once the dialog has accepted closing (finishClosing), before its
     // deferred deletion.
     std::function<void()> onClosed;
+
+    // The controls, built with loadFromHost run at the first call.
+    const OptionDialogControls& controls();
 
     // Handlers, bound to the controls.
     void loadFromHost();
@@ -92,45 +127,18 @@ class OptionDialog final : public QWidget {
     void onSwapWordsClicked();
 
     // The hotkey field of index 5 to 8.
-    HotKeyField& hotKeyField(int index) const;
-    std::array<HotKeyField*, 4> hotKeyFields() const {
-        return {startHotKeyField, stopHotKeyField, restartHotKeyField, clearHotKeyField};
-    }
-
-    // In focus order, then as drawn.
-    QLineEdit* const mainWordEdit;
-    QLineEdit* const subWordEdit;
-    QGroupBox* const hotKeyGroup;
-    HotKeyField* const startHotKeyField;
-    HotKeyField* const stopHotKeyField;
-    HotKeyField* const restartHotKeyField;
-    HotKeyField* const clearHotKeyField;
-    StripLabel* const startLabel;
-    StripLabel* const stopLabel;
-    StripLabel* const restartLabel;
-    StripLabel* const clearLabel;
-    FlatButton* const cancelButton;
-    FlatButton* const applyButton;
-    StripLabel* const mainWordTitle;
-    StripLabel* const mainWordSquare;
-    FlatButton* const mainWordOkButton;
-    FlatButton* const swapWordsButton;
-    StripLabel* const subWordTitle;
-    StripLabel* const subWordSquare;
-    FlatButton* const subWordOkButton;
-    FlatButton* const exitButton;
+    HotKeyField& hotKeyField(int index);
 
   protected:
+    void buildControls() override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void bindHandlers();
 
     OptionDialogHost& m_host;
-    bool m_placed{false};
+    std::optional<OptionDialogControls> m_controls;
 };
 
 }  // namespace kavro

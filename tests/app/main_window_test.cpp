@@ -523,15 +523,15 @@ TEST_F(MainWindowTest, OneHelpWindowAndAFreshOptionDialogAfterEachClose) {
     ASSERT_TRUE(dialog);
     window.showOptions();
     EXPECT_TRUE(dialog->isVisible());
-    dialog->startHotKeyField->setHotKey(0x4078);  // Ctrl+F9 for start
-    dialog->onApplyClicked();                     // the Set button
+    dialog->controls().startHotKeyField->setHotKey(0x4078);  // Ctrl+F9 for start
+    dialog->onApplyClicked();                                // the Set button
     EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{HotKeyControl, 0x78}}));
     dialog->close();
     EXPECT_EQ(window.dialogs().optionDialog(), nullptr);  // gone at once for the next Option
     QTRY_VERIFY(dialog.isNull());                         // and destroyed
     window.showOptions();
     ASSERT_NE(window.dialogs().optionDialog(), nullptr);
-    EXPECT_EQ(window.dialogs().optionDialog()->startHotKeyField->hotKey(),
+    EXPECT_EQ(window.dialogs().optionDialog()->controls().startHotKeyField->hotKey(),
               0x4078);  // filled afresh
 }
 
@@ -554,8 +554,8 @@ TEST_F(MainWindowTest, SetLetsTheFourHotKeysChangePlaces) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (std::size_t slot = 0; slot < c.fields.size(); ++slot)
-            dialog->hotKeyFields()[slot]->setHotKey(c.fields[slot]);
-        QTest::mouseClick(dialog->applyButton, Qt::LeftButton);
+            dialog->controls().hotKeyFields()[slot]->setHotKey(c.fields[slot]);
+        QTest::mouseClick(dialog->controls().applyButton, Qt::LeftButton);
         for (int index = 5; index <= 8; ++index) {
             const ShortCut word = c.fields[static_cast<std::size_t>(index - 5)];
             ASSERT_TRUE(registrar->registered.contains(index)) << index;

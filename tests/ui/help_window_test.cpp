@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/flat_button.h"
+#include "ui/window_placement.h"
 
 // Stands in for the desktop's opening service: records every target.
 class OpenedTargets final : public QObject {
@@ -85,16 +86,16 @@ class HelpWindowTest : public testing::Test {
 
 TEST_F(HelpWindowTest, ShowsItsTextsExactly) {
     EXPECT_EQ(helpWindow->windowTitle(), "Mini Help & About");
-    const QStringList version = splitLines(helpWindow->versionLabel->helpText());
+    const QStringList version = splitLines(helpWindow->controls().versionLabel->helpText());
     ASSERT_EQ(version.size(), 3);
     EXPECT_EQ(version[0], "Kavro Ver1.33");
-    EXPECT_EQ(helpWindow->hotKeysLabel->helpText(),
+    EXPECT_EQ(helpWindow->controls().hotKeysLabel->helpText(),
               "HotKey --> Option\r"
               "Ctrl+K   Key on/off\r"
               "Ctrl+H   Help & About\r"
               "Ctrl+B   Subword on/off\r"
               "Ctrl+A   sec Checked");  // the hotkey sec mode really has
-    EXPECT_EQ(helpWindow->keysLabel->helpText(),
+    EXPECT_EQ(helpWindow->controls().keysLabel->helpText(),
               "Enter or Space Key --> Focus Button\r"
               "\r"
               "Key Checked (Window Active)\r"
@@ -102,17 +103,18 @@ TEST_F(HelpWindowTest, ShowsItsTextsExactly) {
               "P --> stop\r"
               "R --> restsrt\r"
               "C --> clear");
-    EXPECT_EQ(helpWindow->mouseLabel->helpText(),
+    EXPECT_EQ(helpWindow->controls().mouseLabel->helpText(),
               "Window\r"
               "LeftClick --> sec Checked on/off");
-    EXPECT_EQ(helpWindow->homePageLink->helpText(), kHomePage);
-    EXPECT_EQ(helpWindow->supportMailLink->helpText(), kSupportMail);
-    EXPECT_EQ(helpWindow->exitButton->caption(), "Exit");
+    EXPECT_EQ(helpWindow->controls().homePageLink->helpText(), kHomePage);
+    EXPECT_EQ(helpWindow->controls().supportMailLink->helpText(), kSupportMail);
+    EXPECT_EQ(helpWindow->controls().exitButton->caption(), "Exit");
 }
 
 TEST_F(HelpWindowTest, EveryLineOfALabelIsALineOnTheScreen) {
-    for (HelpLabel* label : {helpWindow->versionLabel, helpWindow->hotKeysLabel,
-                             helpWindow->keysLabel, helpWindow->mouseLabel}) {
+    for (HelpLabel* label :
+         {helpWindow->controls().versionLabel, helpWindow->controls().hotKeysLabel,
+          helpWindow->controls().keysLabel, helpWindow->controls().mouseLabel}) {
         SCOPED_TRACE(label->helpText().toStdString());
         const auto lines = static_cast<int>(splitLines(label->helpText()).size());
         const QFontMetrics metrics(label->font());
@@ -144,13 +146,13 @@ TEST_F(HelpWindowTest, IsAFixedOrdinaryWindowWithItsLook) {
         QColor text;
     };
     const Place places[] = {
-        {helpWindow->versionLabel, {41, 14}, QColor(168, 74, 51)},
-        {helpWindow->hotKeysLabel, {41, 98}, QColor(100, 125, 40)},
-        {helpWindow->keysLabel, {41, 204}, QColor(218, 150, 133)},
-        {helpWindow->mouseLabel, {41, 364}, QColor(100, 125, 40)},
-        {helpWindow->homePageLink, {41, 430}, QColor(170, 180, 213)},
-        {helpWindow->supportMailLink, {41, 469}, QColor(170, 180, 213)},
-        {helpWindow->exitButton, {313, 384}, QColor(184, 124, 84)},
+        {helpWindow->controls().versionLabel, {41, 14}, QColor(168, 74, 51)},
+        {helpWindow->controls().hotKeysLabel, {41, 98}, QColor(100, 125, 40)},
+        {helpWindow->controls().keysLabel, {41, 204}, QColor(218, 150, 133)},
+        {helpWindow->controls().mouseLabel, {41, 364}, QColor(100, 125, 40)},
+        {helpWindow->controls().homePageLink, {41, 430}, QColor(170, 180, 213)},
+        {helpWindow->controls().supportMailLink, {41, 469}, QColor(170, 180, 213)},
+        {helpWindow->controls().exitButton, {313, 384}, QColor(184, 124, 84)},
     };
     const QImage image = helpWindow->grab().toImage();
     const QColor background(239, 237, 228);
@@ -160,20 +162,22 @@ TEST_F(HelpWindowTest, IsAFixedOrdinaryWindowWithItsLook) {
         EXPECT_EQ(place.control->pos(), place.topLeft);
         // The labels show the window's background around their glyphs.
         EXPECT_TRUE(showsColour(image, place.control->geometry(), place.text));
-        if (place.control != helpWindow->exitButton) {
+        if (place.control != helpWindow->controls().exitButton) {
             EXPECT_TRUE(showsColour(image, place.control->geometry(), background));
         }
     }
-    EXPECT_EQ(helpWindow->exitButton->size(), QSize(48, 25));
+    EXPECT_EQ(helpWindow->controls().exitButton->size(), QSize(48, 25));
     EXPECT_EQ(image.pixelColor(314, 385), QColor(225, 200, 174));
 
-    for (HelpLabel* label : {helpWindow->versionLabel, helpWindow->hotKeysLabel,
-                             helpWindow->keysLabel, helpWindow->mouseLabel}) {
+    for (HelpLabel* label :
+         {helpWindow->controls().versionLabel, helpWindow->controls().hotKeysLabel,
+          helpWindow->controls().keysLabel, helpWindow->controls().mouseLabel}) {
         EXPECT_EQ(label->font().pixelSize(), 17);
         EXPECT_TRUE(label->font().bold());
         EXPECT_FALSE(label->font().underline());
     }
-    for (HelpLabel* link : {helpWindow->homePageLink, helpWindow->supportMailLink}) {
+    for (HelpLabel* link :
+         {helpWindow->controls().homePageLink, helpWindow->controls().supportMailLink}) {
         EXPECT_EQ(link->font().pixelSize(), 17);
         EXPECT_TRUE(link->font().bold());
         EXPECT_TRUE(link->font().underline());
@@ -186,7 +190,7 @@ TEST_F(HelpWindowTest, NoControlTakesTheFocusAndEnterOrSpaceDoNothing) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow));
     for (QWidget* control : helpWindow->findChildren<QWidget*>())
         EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->metaObject()->className();
-    QTest::mouseClick(helpWindow->keysLabel, Qt::LeftButton);
+    QTest::mouseClick(helpWindow->controls().keysLabel, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
         QTest::keyClick(helpWindow, key);
@@ -197,12 +201,12 @@ TEST_F(HelpWindowTest, NoControlTakesTheFocusAndEnterOrSpaceDoNothing) {
 
 TEST_F(HelpWindowTest, LinksOpenTheirTargetsUnderTheHandPointer) {
     showIt();
-    EXPECT_EQ(helpWindow->homePageLink->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(helpWindow->supportMailLink->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(helpWindow->versionLabel->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(helpWindow->controls().homePageLink->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(helpWindow->controls().supportMailLink->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(helpWindow->controls().versionLabel->cursor().shape(), Qt::ArrowCursor);
 
-    QTest::mouseClick(helpWindow->homePageLink, Qt::LeftButton);
-    QTest::mouseClick(helpWindow->supportMailLink, Qt::LeftButton);
+    QTest::mouseClick(helpWindow->controls().homePageLink, Qt::LeftButton);
+    QTest::mouseClick(helpWindow->controls().supportMailLink, Qt::LeftButton);
     ASSERT_EQ(targets.opened.size(), 2u);
     EXPECT_EQ(targets.opened[0], QUrl(kHomePage));
     EXPECT_EQ(targets.opened[1].toEncoded(),
@@ -212,11 +216,11 @@ TEST_F(HelpWindowTest, LinksOpenTheirTargetsUnderTheHandPointer) {
     EXPECT_TRUE(helpWindow->isVisible());
 
     // Only a left click over the link counts; the other texts are no links.
-    QTest::mouseClick(helpWindow->homePageLink, Qt::RightButton);
-    QTest::mousePress(helpWindow->homePageLink, Qt::LeftButton);
-    QTest::mouseRelease(helpWindow->homePageLink, Qt::LeftButton, {}, QPoint(-10, -10));
-    QTest::mouseClick(helpWindow->versionLabel, Qt::LeftButton);
-    QTest::mouseClick(helpWindow->mouseLabel, Qt::LeftButton);
+    QTest::mouseClick(helpWindow->controls().homePageLink, Qt::RightButton);
+    QTest::mousePress(helpWindow->controls().homePageLink, Qt::LeftButton);
+    QTest::mouseRelease(helpWindow->controls().homePageLink, Qt::LeftButton, {}, QPoint(-10, -10));
+    QTest::mouseClick(helpWindow->controls().versionLabel, Qt::LeftButton);
+    QTest::mouseClick(helpWindow->controls().mouseLabel, Qt::LeftButton);
     EXPECT_EQ(targets.opened.size(), 2u);
 }
 
@@ -245,7 +249,9 @@ TEST_F(HelpWindowTest, HelpAgainRestoresAMinimisedWindowWhereItWas) {
 TEST_F(HelpWindowTest, ClosingByAnyMeansDestroysItAndANewOneIsCentredAgain) {
     const std::pair<const char*, std::function<void(HelpWindow&)>> ways[] = {
         {"Exit button",
-         [](HelpWindow& window) { QTest::mouseClick(window.exitButton, Qt::LeftButton); }},
+         [](HelpWindow& window) {
+             QTest::mouseClick(window.controls().exitButton, Qt::LeftButton);
+         }},
         {"close request of the window system",
          [](HelpWindow& window) { window.windowHandle()->close(); }},
         {"close", [](HelpWindow& window) { window.close(); }},
@@ -255,9 +261,10 @@ TEST_F(HelpWindowTest, ClosingByAnyMeansDestroysItAndANewOneIsCentredAgain) {
         SCOPED_TRACE(name);
         closings = 0;
         showIt();
-        const QString texts =
-            helpWindow->versionLabel->helpText() + helpWindow->hotKeysLabel->helpText() +
-            helpWindow->keysLabel->helpText() + helpWindow->mouseLabel->helpText();
+        const QString texts = helpWindow->controls().versionLabel->helpText() +
+                              helpWindow->controls().hotKeysLabel->helpText() +
+                              helpWindow->controls().keysLabel->helpText() +
+                              helpWindow->controls().mouseLabel->helpText();
         helpWindow->move(5, 5);
         closeIt(*helpWindow);
         // The reference goes at once, the window itself once the event is handled.
@@ -268,8 +275,10 @@ TEST_F(HelpWindowTest, ClosingByAnyMeansDestroysItAndANewOneIsCentredAgain) {
         makeWindow();
         showIt();
         EXPECT_EQ(helpWindow->pos(), screenCentreFor(helpWindow->frameGeometry().size()));
-        EXPECT_EQ(helpWindow->versionLabel->helpText() + helpWindow->hotKeysLabel->helpText() +
-                      helpWindow->keysLabel->helpText() + helpWindow->mouseLabel->helpText(),
+        EXPECT_EQ(helpWindow->controls().versionLabel->helpText() +
+                      helpWindow->controls().hotKeysLabel->helpText() +
+                      helpWindow->controls().keysLabel->helpText() +
+                      helpWindow->controls().mouseLabel->helpText(),
                   texts);
     }
 }

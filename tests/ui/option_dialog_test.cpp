@@ -331,9 +331,10 @@ class FakeHost final : public OptionDialogHost {
     static std::size_t slotOf(int index) { return static_cast<std::size_t>(index - 5); }
 };
 
-std::vector<ShortCut> fieldHotKeys(const OptionDialog& dialog) {
+std::vector<ShortCut> fieldHotKeys(OptionDialog& dialog) {
     std::vector<ShortCut> hotKeys;
-    for (const HotKeyField* field : dialog.hotKeyFields()) hotKeys.push_back(field->hotKey());
+    for (const HotKeyField* field : dialog.controls().hotKeyFields())
+        hotKeys.push_back(field->hotKey());
     return hotKeys;
 }
 
@@ -387,11 +388,11 @@ class OptionDialogTest : public testing::Test {
 
 TEST_F(OptionDialogTest, IsCreatedHiddenWithTheMainWindowsValues) {
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->mainWordEdit->text(), "Kavro");
-    EXPECT_EQ(dialog->subWordEdit->text(), "sub");
+    EXPECT_EQ(dialog->controls().mainWordEdit->text(), "Kavro");
+    EXPECT_EQ(dialog->controls().subWordEdit->text(), "sub");
     EXPECT_EQ(fieldHotKeys(*dialog), (std::vector<ShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
-    EXPECT_EQ(dialog->startHotKeyField->hotKeyText(), "Ctrl+F5");
-    EXPECT_EQ(dialog->clearHotKeyField->hotKeyText(), "Ctrl+F8");
+    EXPECT_EQ(dialog->controls().startHotKeyField->hotKeyText(), "Ctrl+F5");
+    EXPECT_EQ(dialog->controls().clearHotKeyField->hotKeyText(), "Ctrl+F8");
     // Showing the words wrote them back unchanged, and nothing else was asked.
     EXPECT_EQ(host.clipboardWords.mainWord, "Kavro");
     EXPECT_EQ(host.clipboardWords.subWord, "sub");
@@ -404,10 +405,10 @@ TEST_F(OptionDialogTest, ShowsHotKeysSetByTheProgramAsTheyAre) {
     delete dialog;
     dialog = new OptionDialog(host);
     EXPECT_EQ(fieldHotKeys(*dialog), (std::vector<ShortCut>{0xE05A, 0x0000, 0x8074, 0x6041}));
-    EXPECT_EQ(dialog->startHotKeyField->hotKeyText(), "Shift+Ctrl+Alt+Z");
-    EXPECT_EQ(dialog->stopHotKeyField->hotKeyText(), "None");
-    EXPECT_EQ(dialog->restartHotKeyField->hotKeyText(), "Alt+F5");
-    EXPECT_EQ(dialog->clearHotKeyField->hotKeyText(), "Shift+Ctrl+A");
+    EXPECT_EQ(dialog->controls().startHotKeyField->hotKeyText(), "Shift+Ctrl+Alt+Z");
+    EXPECT_EQ(dialog->controls().stopHotKeyField->hotKeyText(), "None");
+    EXPECT_EQ(dialog->controls().restartHotKeyField->hotKeyText(), "Alt+F5");
+    EXPECT_EQ(dialog->controls().clearHotKeyField->hotKeyText(), "Shift+Ctrl+A");
 }
 
 TEST_F(OptionDialogTest, IsAFixedModelessWindowCentredOnTheScreen) {
@@ -439,34 +440,34 @@ TEST_F(OptionDialogTest, ControlsHaveTheirPlacesCaptionsAndFonts) {
         std::uint32_t background = 0xE4EDEF;
     } cases[] = {
         // clang-format off
-        {"hotKeyGroup", dialog->hotKeyGroup, dialog, {16, 16, 313, 202}, "HotKey Set", 15, false, 0x287D64},
-        {"startHotKeyField", dialog->startHotKeyField, dialog->hotKeyGroup, {30, 24, 160, 21}, "", 0, false, 0},
-        {"startLabel", dialog->startLabel, dialog->hotKeyGroup, {207, 24, 40, 17}, "start", 17, true, 0x287D64},
-        {"stopHotKeyField", dialog->stopHotKeyField, dialog->hotKeyGroup, {30, 56, 160, 22}, "", 0, false, 0},
-        {"stopLabel", dialog->stopLabel, dialog->hotKeyGroup, {207, 56, 36, 17}, "stop", 17, true, 0x287D64},
-        {"restartHotKeyField", dialog->restartHotKeyField, dialog->hotKeyGroup, {30, 88, 160, 21}, "", 0, false, 0},
-        {"restartLabel", dialog->restartLabel, dialog->hotKeyGroup, {207, 88, 57, 17}, "restart", 17, true, 0x287D64},
-        {"clearHotKeyField", dialog->clearHotKeyField, dialog->hotKeyGroup, {30, 120, 160, 21}, "", 0, false, 0},
-        {"clearLabel", dialog->clearLabel, dialog->hotKeyGroup, {207, 120, 42, 17}, "clear", 17, true, 0x287D64},
-        {"cancelButton", dialog->cancelButton, dialog->hotKeyGroup, {38, 156, 65, 25},
+        {"hotKeyGroup", dialog->controls().hotKeyGroup, dialog, {16, 16, 313, 202}, "HotKey Set", 15, false, 0x287D64},
+        {"startHotKeyField", dialog->controls().startHotKeyField, dialog->controls().hotKeyGroup, {30, 24, 160, 21}, "", 0, false, 0},
+        {"startLabel", dialog->controls().startLabel, dialog->controls().hotKeyGroup, {207, 24, 40, 17}, "start", 17, true, 0x287D64},
+        {"stopHotKeyField", dialog->controls().stopHotKeyField, dialog->controls().hotKeyGroup, {30, 56, 160, 22}, "", 0, false, 0},
+        {"stopLabel", dialog->controls().stopLabel, dialog->controls().hotKeyGroup, {207, 56, 36, 17}, "stop", 17, true, 0x287D64},
+        {"restartHotKeyField", dialog->controls().restartHotKeyField, dialog->controls().hotKeyGroup, {30, 88, 160, 21}, "", 0, false, 0},
+        {"restartLabel", dialog->controls().restartLabel, dialog->controls().hotKeyGroup, {207, 88, 57, 17}, "restart", 17, true, 0x287D64},
+        {"clearHotKeyField", dialog->controls().clearHotKeyField, dialog->controls().hotKeyGroup, {30, 120, 160, 21}, "", 0, false, 0},
+        {"clearLabel", dialog->controls().clearLabel, dialog->controls().hotKeyGroup, {207, 120, 42, 17}, "clear", 17, true, 0x287D64},
+        {"cancelButton", dialog->controls().cancelButton, dialog->controls().hotKeyGroup, {38, 156, 65, 25},
          "Cancel", 15, false, 0x334AA8, 0xAEC8E1},
-        {"applyButton", dialog->applyButton, dialog->hotKeyGroup, {182, 156, 65, 25},
+        {"applyButton", dialog->controls().applyButton, dialog->controls().hotKeyGroup, {182, 156, 65, 25},
          "Set", 17, true, 0x334AA8, 0xAEC8E1},
-        {"mainWordTitle", dialog->mainWordTitle, dialog, {40, 233, 207, 15},
+        {"mainWordTitle", dialog->controls().mainWordTitle, dialog, {40, 233, 207, 15},
          "Exe run to clipboard in word", 15, true, 0x334AA8},
-        {"mainWordSquare", dialog->mainWordSquare, dialog, {20, 260, 11, 11}, "", 0, false, 0x746A65},
-        {"mainWordEdit", dialog->mainWordEdit, dialog, {40, 256, 140, 20}, "", 0, false, 0},
-        {"mainWordOkButton", dialog->mainWordOkButton, dialog, {200, 256, 45, 25},
+        {"mainWordSquare", dialog->controls().mainWordSquare, dialog, {20, 260, 11, 11}, "", 0, false, 0x746A65},
+        {"mainWordEdit", dialog->controls().mainWordEdit, dialog, {40, 256, 140, 20}, "", 0, false, 0},
+        {"mainWordOkButton", dialog->controls().mainWordOkButton, dialog, {200, 256, 45, 25},
          "Ok", 17, true, 0x334AA8, 0xAEC8E1},
-        {"swapWordsButton", dialog->swapWordsButton, dialog, {261, 256, 60, 25},
+        {"swapWordsButton", dialog->controls().swapWordsButton, dialog, {261, 256, 60, 25},
          "change", 13, false, 0x3E9567, 0xAEC8E1},
-        {"subWordTitle", dialog->subWordTitle, dialog, {40, 296, 247, 15},
+        {"subWordTitle", dialog->controls().subWordTitle, dialog, {40, 296, 247, 15},
          "sub word to clipboard (temporary)", 15, true, 0x8596DA},
-        {"subWordSquare", dialog->subWordSquare, dialog, {20, 324, 11, 11}, "", 0, false, 0x52875C},
-        {"subWordEdit", dialog->subWordEdit, dialog, {40, 320, 140, 20}, "", 0, false, 0},
-        {"subWordOkButton", dialog->subWordOkButton, dialog, {200, 320, 45, 25},
+        {"subWordSquare", dialog->controls().subWordSquare, dialog, {20, 324, 11, 11}, "", 0, false, 0x52875C},
+        {"subWordEdit", dialog->controls().subWordEdit, dialog, {40, 320, 140, 20}, "", 0, false, 0},
+        {"subWordOkButton", dialog->controls().subWordOkButton, dialog, {200, 320, 45, 25},
          "Ok", 15, false, 0x334AA8, 0xAEC8E1},
-        {"exitButton", dialog->exitButton, dialog, {269, 320, 46, 25},
+        {"exitButton", dialog->controls().exitButton, dialog, {269, 320, 46, 25},
          "Exit", 15, false, 0},
         // clang-format on
     };
@@ -494,15 +495,17 @@ TEST_F(OptionDialogTest, ControlsHaveTheirPlacesCaptionsAndFonts) {
         }
     }
     // The flat buttons' face, and the captions' background.
-    for (FlatButton* button : {dialog->applyButton, dialog->exitButton})
+    for (FlatButton* button : {dialog->controls().applyButton, dialog->controls().exitButton})
         EXPECT_EQ(button->grab().toImage().pixelColor(1, 1), bgrColor(0xAEC8E1));
-    EXPECT_EQ(dialog->mainWordTitle->faceColor(), bgrColor(0xE4EDEF));
-    EXPECT_EQ(dialog->subWordTitle->faceColor(), bgrColor(0xE4EDEF));
+    EXPECT_EQ(dialog->controls().mainWordTitle->faceColor(), bgrColor(0xE4EDEF));
+    EXPECT_EQ(dialog->controls().subWordTitle->faceColor(), bgrColor(0xE4EDEF));
     // The group's title is in its colour, the combinations are not.
-    EXPECT_TRUE(showsInk(*dialog->hotKeyGroup, bgrColor(0x287D64), kBackground, {0, 0, 120, 14}));
+    EXPECT_TRUE(showsInk(*dialog->controls().hotKeyGroup, bgrColor(0x287D64), kBackground,
+                         {0, 0, 120, 14}));
     const QColor fieldText = QApplication::palette().color(QPalette::Text);
-    EXPECT_TRUE(showsInk(*dialog->startHotKeyField, fieldText, QColor(Qt::white)));
-    EXPECT_FALSE(showsInk(*dialog->startHotKeyField, bgrColor(0x287D64), QColor(Qt::white)));
+    EXPECT_TRUE(showsInk(*dialog->controls().startHotKeyField, fieldText, QColor(Qt::white)));
+    EXPECT_FALSE(
+        showsInk(*dialog->controls().startHotKeyField, bgrColor(0x287D64), QColor(Qt::white)));
 }
 
 // The lowest row of an image that holds ink, a pixel much nearer to the ink
@@ -520,11 +523,12 @@ int lowestInkRow(const QImage& image, const QColor& ink, const QColor& backgroun
 TEST_F(OptionDialogTest, LabelsDrawTheirDescendersWhole) {
     show();
     const QColor background = bgrColor(0xE4EDEF);
-    for (StripLabel* label : {dialog->stopLabel, dialog->mainWordTitle, dialog->subWordTitle}) {
+    for (StripLabel* label : {dialog->controls().stopLabel, dialog->controls().mainWordTitle,
+                              dialog->controls().subWordTitle}) {
         SCOPED_TRACE(label->text().toStdString());
-        const QColor ink = label == dialog->subWordTitle ? bgrColor(0x8596DA)
-                           : label == dialog->stopLabel  ? bgrColor(0x287D64)
-                                                         : bgrColor(0x334AA8);
+        const QColor ink = label == dialog->controls().subWordTitle ? bgrColor(0x8596DA)
+                           : label == dialog->controls().stopLabel  ? bgrColor(0x287D64)
+                                                                    : bgrColor(0x334AA8);
         QImage reference(label->width(), 3 * label->height(), QImage::Format_RGB32);
         reference.fill(background);
         QPainter painter(&reference);
@@ -546,9 +550,9 @@ TEST_F(OptionDialogTest, HintsNameTheSquaresAndTheChangeButton) {
         QWidget* control;
         const char* hint;
     } cases[] = {
-        {dialog->mainWordSquare, "Main/SubWord"},
-        {dialog->subWordSquare, "Main/SubWord"},
-        {dialog->swapWordsButton, "word change"},
+        {dialog->controls().mainWordSquare, "Main/SubWord"},
+        {dialog->controls().subWordSquare, "Main/SubWord"},
+        {dialog->controls().swapWordsButton, "word change"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hintText(*c.control), c.hint);
@@ -558,10 +562,11 @@ TEST_F(OptionDialogTest, HintsNameTheSquaresAndTheChangeButton) {
 
 TEST_F(OptionDialogTest, TabRunsThroughTheWordsThenTheHotKeys) {
     show();
-    EXPECT_TRUE(dialog->mainWordEdit->hasFocus());
-    const QWidget* order[] = {dialog->subWordEdit,      dialog->startHotKeyField,
-                              dialog->stopHotKeyField,  dialog->restartHotKeyField,
-                              dialog->clearHotKeyField, dialog->mainWordEdit};
+    EXPECT_TRUE(dialog->controls().mainWordEdit->hasFocus());
+    const QWidget* order[] = {
+        dialog->controls().subWordEdit,      dialog->controls().startHotKeyField,
+        dialog->controls().stopHotKeyField,  dialog->controls().restartHotKeyField,
+        dialog->controls().clearHotKeyField, dialog->controls().mainWordEdit};
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
@@ -569,18 +574,18 @@ TEST_F(OptionDialogTest, TabRunsThroughTheWordsThenTheHotKeys) {
     // Tab moved on without being recorded.
     EXPECT_EQ(fieldHotKeys(*dialog), (std::vector<ShortCut>{0x4074, 0x4075, 0x4076, 0x4077}));
     // A click on a flat button leaves the focus where it was.
-    click(dialog->cancelButton);
-    EXPECT_TRUE(dialog->mainWordEdit->hasFocus());
+    click(dialog->controls().cancelButton);
+    EXPECT_TRUE(dialog->controls().mainWordEdit->hasFocus());
 }
 
 // Alt+Q and plain Q both record Ctrl+Q; the main window learns of it only on
 // Set.
 TEST_F(OptionDialogTest, TypedKeysAreRecordedWithCtrlAndAppliedOnlyBySet) {
     show();
-    QTest::keyClick(dialog->startHotKeyField, Qt::Key_Q, Qt::AltModifier);
-    QTest::keyClick(dialog->stopHotKeyField, Qt::Key_Q);
-    EXPECT_EQ(dialog->startHotKeyField->hotKeyText(), "Ctrl+Q");
-    EXPECT_EQ(dialog->stopHotKeyField->hotKeyText(), "Ctrl+Q");
+    QTest::keyClick(dialog->controls().startHotKeyField, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(dialog->controls().stopHotKeyField, Qt::Key_Q);
+    EXPECT_EQ(dialog->controls().startHotKeyField->hotKeyText(), "Ctrl+Q");
+    EXPECT_EQ(dialog->controls().stopHotKeyField->hotKeyText(), "Ctrl+Q");
     EXPECT_EQ(host.holders[0], kCtrlF5);
     EXPECT_TRUE(host.log.empty());
 }
@@ -590,7 +595,7 @@ TEST_F(OptionDialogTest, TypedKeysAreRecordedWithCtrlAndAppliedOnlyBySet) {
 TEST_F(OptionDialogTest, AKeyOfAnotherAlphabetIsRecordedAsTheHotKeysSeeItsKey) {
     host.physicalKeys = {{39, 0x53}};
     show();
-    for (HotKeyField* field : dialog->hotKeyFields()) {
+    for (HotKeyField* field : dialog->controls().hotKeyFields()) {
         pressPhysicalKey(*field, kCyrillicYeru, Qt::NoModifier, 39, QStringLiteral("ы"));
         EXPECT_EQ(field->hotKeyText(), "Ctrl+S");
     }
@@ -632,9 +637,10 @@ TEST_F(OptionDialogTest, SetAndCancelMoveHotKeysBetweenTheFieldsAndTheMainWindow
         host.holders = {original[0], original[1], original[2], original[3]};
         host.log.clear();
         for (std::size_t i = 0; i < edited.size(); ++i)
-            dialog->hotKeyFields()[i]->setHotKey(edited[i]);
+            dialog->controls().hotKeyFields()[i]->setHotKey(edited[i]);
         for (const HotKeyButton button : c.clicks)
-            click(button == HotKeyButton::Set ? dialog->applyButton : dialog->cancelButton);
+            click(button == HotKeyButton::Set ? dialog->controls().applyButton
+                                              : dialog->controls().cancelButton);
         EXPECT_EQ(fieldHotKeys(*dialog), c.fields);
         EXPECT_EQ(HotKeys(host.holders.begin(), host.holders.end()), c.holders);
         EXPECT_EQ(host.log, c.log);
@@ -673,7 +679,7 @@ TEST_F(OptionDialogTest, OkButtonsPlaceTheirWordFromEveryState) {
                                 : c.from == State::MainPlaced ? kMainWordColor
                                                               : kSubWordColor;
         host.clipboard.writes.clear();
-        click(c.mainOk ? dialog->mainWordOkButton : dialog->subWordOkButton);
+        click(c.mainOk ? dialog->controls().mainWordOkButton : dialog->controls().subWordOkButton);
         EXPECT_EQ(host.clipboardMark.checked, c.clipboardMode);
         EXPECT_EQ(host.subwordMark.checked, c.subwordMode);
         EXPECT_EQ(host.clipboard.writes, std::vector<std::string>{c.placed});
@@ -684,16 +690,16 @@ TEST_F(OptionDialogTest, OkButtonsPlaceTheirWordFromEveryState) {
 
 TEST_F(OptionDialogTest, OkPlacesTheWordAsEditedWithoutAnyOtherStep) {
     show();
-    dialog->mainWordEdit->setFocus();
-    QTest::keyClicks(dialog->mainWordEdit, "!");
-    click(dialog->mainWordOkButton);
+    dialog->controls().mainWordEdit->setFocus();
+    QTest::keyClicks(dialog->controls().mainWordEdit, "!");
+    click(dialog->controls().mainWordOkButton);
     EXPECT_EQ(host.clipboard.writes, std::vector<std::string>{"Kavro!"});
 }
 
 TEST_F(OptionDialogTest, AnOkThatCannotWriteTheClipboardIsReportedAndStopsThere) {
     show();
     host.clipboard.broken = true;
-    click(dialog->mainWordOkButton);
+    click(dialog->controls().mainWordOkButton);
     EXPECT_EQ(host.reported, std::vector<std::string>{"Cannot open clipboard"});
     EXPECT_TRUE(host.clipboardMark.checked);  // the step before the write stays done
     EXPECT_EQ(host.wordSquare.color, kNoWordColor);
@@ -732,30 +738,30 @@ TEST_F(OptionDialogTest, WordFieldsWriteTheWordsAtOnce) {
         EXPECT_EQ(host.clipboardWords.subWord, c.before.subWord);
         switch (c.edit) {
             case WordEdit::TypeInMainWord:
-                dialog->mainWordEdit->setFocus();
-                typeText(dialog->mainWordEdit, " \u00E9");
+                dialog->controls().mainWordEdit->setFocus();
+                typeText(dialog->controls().mainWordEdit, " \u00E9");
                 break;
             case WordEdit::TypeInSubWord:
-                dialog->subWordEdit->setFocus();
-                typeText(dialog->subWordEdit, " \u00E9");
+                dialog->controls().subWordEdit->setFocus();
+                typeText(dialog->controls().subWordEdit, " \u00E9");
                 break;
             case WordEdit::ClearMainWord:
-                dialog->mainWordEdit->setFocus();
-                dialog->mainWordEdit->selectAll();
-                QTest::keyClick(dialog->mainWordEdit, Qt::Key_Delete);
+                dialog->controls().mainWordEdit->setFocus();
+                dialog->controls().mainWordEdit->selectAll();
+                QTest::keyClick(dialog->controls().mainWordEdit, Qt::Key_Delete);
                 break;
             case WordEdit::Change:
-                click(dialog->swapWordsButton);
+                click(dialog->controls().swapWordsButton);
                 break;
             case WordEdit::ChangeTwice:
-                click(dialog->swapWordsButton);
-                click(dialog->swapWordsButton);
+                click(dialog->controls().swapWordsButton);
+                click(dialog->controls().swapWordsButton);
                 break;
         }
         EXPECT_EQ(host.clipboardWords.mainWord, c.after.mainWord);
         EXPECT_EQ(host.clipboardWords.subWord, c.after.subWord);
-        EXPECT_EQ(dialog->mainWordEdit->text(), QString::fromUtf8(c.after.mainWord));
-        EXPECT_EQ(dialog->subWordEdit->text(), QString::fromUtf8(c.after.subWord));
+        EXPECT_EQ(dialog->controls().mainWordEdit->text(), QString::fromUtf8(c.after.mainWord));
+        EXPECT_EQ(dialog->controls().subWordEdit->text(), QString::fromUtf8(c.after.subWord));
         // Neither the clipboard nor the modes hear of it.
         EXPECT_TRUE(host.clipboard.writes.empty());
         EXPECT_FALSE(host.clipboardMark.checked);
@@ -769,7 +775,7 @@ TEST_F(OptionDialogTest, WordsHaveNoLengthLimit) {
     host.clipboardWords.mainWord = longWord;
     delete dialog;
     dialog = new OptionDialog(host);
-    EXPECT_EQ(dialog->mainWordEdit->text().size(), 100000);
+    EXPECT_EQ(dialog->controls().mainWordEdit->text().size(), 100000);
     EXPECT_EQ(host.clipboardWords.mainWord, longWord);
 }
 
@@ -779,14 +785,16 @@ TEST_F(OptionDialogTest, WordsHaveNoLengthLimit) {
 // new dialog shows the main window's values.
 TEST_F(OptionDialogTest, ClosingDestroysTheDialogAndItsUnappliedHotKeys) {
     const std::pair<const char*, std::function<void(OptionDialog&)>> ways[] = {
-        {"Exit", [](OptionDialog& shown) { click(shown.exitButton); }},
+        {"Exit", [](OptionDialog& shown) { click(shown.controls().exitButton); }},
         {"close box", [](OptionDialog& shown) { shown.close(); }},
         {"Escape in a word field",
-         [](OptionDialog& shown) { QTest::keyClick(shown.mainWordEdit, Qt::Key_Escape); }},
+         [](OptionDialog& shown) {
+             QTest::keyClick(shown.controls().mainWordEdit, Qt::Key_Escape);
+         }},
         {"Escape in a hotkey field",
          [](OptionDialog& shown) {
-             shown.stopHotKeyField->setFocus();
-             QTest::keyClick(shown.stopHotKeyField, Qt::Key_Escape);
+             shown.controls().stopHotKeyField->setFocus();
+             QTest::keyClick(shown.controls().stopHotKeyField, Qt::Key_Escape);
          }},
     };
     for (const auto& [name, closeIt] : ways) {
@@ -795,9 +803,9 @@ TEST_F(OptionDialogTest, ClosingDestroysTheDialogAndItsUnappliedHotKeys) {
         delete dialog;
         dialog = new OptionDialog(host);
         show();
-        QTest::keyClick(dialog->startHotKeyField, Qt::Key_Q);
-        dialog->mainWordEdit->setFocus();
-        QTest::keyClicks(dialog->mainWordEdit, "2");
+        QTest::keyClick(dialog->controls().startHotKeyField, Qt::Key_Q);
+        dialog->controls().mainWordEdit->setFocus();
+        QTest::keyClicks(dialog->controls().mainWordEdit, "2");
         closeIt(*dialog);
         EXPECT_FALSE(dialog->isVisible());
         runDeferredDeletes();
@@ -808,8 +816,8 @@ TEST_F(OptionDialogTest, ClosingDestroysTheDialogAndItsUnappliedHotKeys) {
         EXPECT_TRUE(host.clipboard.writes.empty());
 
         dialog = new OptionDialog(host);
-        EXPECT_EQ(dialog->startHotKeyField->hotKeyText(), "Ctrl+F5");
-        EXPECT_EQ(dialog->mainWordEdit->text(), "Kavro2");
+        EXPECT_EQ(dialog->controls().startHotKeyField->hotKeyText(), "Ctrl+F5");
+        EXPECT_EQ(dialog->controls().mainWordEdit->text(), "Kavro2");
     }
 }
 

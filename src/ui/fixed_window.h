@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+class QEvent;
+
+namespace kavro {
+
+// A window of fixed size beside the strip, as the Option dialog and the Help
+// window are. It is made hidden, with its look set but without its controls:
+// they are built the first time they are asked for, at the latest just before
+// the window first shows, so that a window which is never opened costs next to
+// nothing. The first showing centres it on the screen, frame included; after
+// that it stays where the user puts it. Plain Escape closes it, and it never
+// keeps the program running.
+class FixedWindow : public QWidget {
+  public:
+    struct Look {
+        QString title;
+        QSize clientSize;
+        QFont font;  // what controls without a font of their own show
+        QColor background;
+    };
+
+    void setVisible(bool visible) override;
+
+  protected:
+    FixedWindow(Qt::WindowFlags flags, const Look& look);
+
+    // Builds the controls once; every later call does nothing.
+    virtual void buildControls() = 0;
+
+    static bool isPlainEscape(const QEvent& event);
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    bool m_placed{false};
+};
+
+}  // namespace kavro
