@@ -9,7 +9,15 @@
 
 namespace kavro {
 
-FixedWindow::FixedWindow(Qt::WindowFlags flags, const Look& look) : QWidget(nullptr, flags) {
+namespace {
+
+constexpr Qt::WindowFlags kFrameHints = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+}  // namespace
+
+FixedWindow::FixedWindow(Qt::WindowType type, const Look& look)
+    : QWidget(nullptr, type | kFrameHints) {
     setWindowTitle(look.title);
     setFixedSize(look.clientSize);
     setFont(look.font);

@@ -16,7 +16,8 @@ namespace kavro {
 // the window first shows, so that a window which is never opened costs next to
 // nothing. The first showing centres it on the screen, frame included; after
 // that it stays where the user puts it. Plain Escape closes it, and it never
-// keeps the program running.
+// keeps the program running. Its frame has a title bar with the close box
+// only: nothing to minimise, maximise or resize.
 class FixedWindow : public QWidget {
   public:
     struct Look {
@@ -29,7 +30,8 @@ class FixedWindow : public QWidget {
     void setVisible(bool visible) override;
 
   protected:
-    FixedWindow(Qt::WindowFlags flags, const Look& look);
+    // type: Qt::Window or Qt::Dialog.
+    FixedWindow(Qt::WindowType type, const Look& look);
 
     // Builds the controls once; every later call does nothing.
     virtual void buildControls() = 0;

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFont>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QUrlQuery>
@@ -28,12 +27,6 @@ namespace kavro {
 namespace {
 
 constexpr QSize kClientSize{379, 516};
-
-// A fixed dialog frame: a title bar with the close button only. It is an
-// ordinary window, not a dialog type, so that the window manager neither
-// keeps it above the strip's group nor leaves it off the taskbar.
-constexpr Qt::WindowFlags kHelpFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 constexpr QColor kBackground = bgrColor(0xE4EDEF);
 constexpr QColor kVersionColor = bgrColor(0x334AA8);
@@ -120,7 +113,9 @@ void HelpLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 HelpWindow::HelpWindow()
-    : FixedWindow(kHelpFlags,
+    // An ordinary window, not a dialog type, so that the window manager
+    // neither keeps it above the strip's group nor leaves it off the taskbar.
+    : FixedWindow(Qt::Window,
                   // The window's own font, which none of its controls uses.
                   {kHelpWindowTitle, kClientSize,
                    pixelFont(QStringLiteral(u"ＭＳ Ｐゴシック"), 15, false), kBackground}) {

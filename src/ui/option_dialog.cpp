@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFont>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <limits>
 #include <stdexcept>
@@ -18,7 +18,6 @@
 #include "ui/pixel_font.h"
 #include "ui/strip_label.h"
 #include "ui/ui_texts.h"
-#include "ui/window_placement.h"
 
 namespace kavro {
 
@@ -33,12 +32,6 @@ constexpr QColor kButtonText = bgrColor(0x334AA8);
 constexpr QColor kSubWordTitle = bgrColor(0x8596DA);
 constexpr QColor kChangeText = bgrColor(0x3E9567);
 constexpr QColor kButtonFace = bgrColor(0xAEC8E1);
-
-// A fixed dialog frame: a title bar with a close box, nothing to minimise or
-// maximise.
-constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                         Qt::WindowCloseButtonHint;
 
 QFont textFont(int pixelHeight, bool bold = false) {
     return pixelFont(QStringLiteral("Times New Roman"), pixelHeight, bold);
@@ -177,7 +170,7 @@ OptionDialogControls buildControlsOf(QWidget& dialog) {
 }  // namespace
 
 OptionDialog::OptionDialog(OptionDialogHost& host)
-    : FixedWindow(kDialogFlags, {kOptionDialogTitle, kClientSize, textFont(15), kBackground}),
+    : FixedWindow(Qt::Dialog, {kOptionDialogTitle, kClientSize, textFont(15), kBackground}),
       m_host(host) {}
 
 const OptionDialogControls& OptionDialog::controls() {
