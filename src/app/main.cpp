@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
@@ -33,6 +31,7 @@
 #include "platform/x11/x11_taskbar_text.h"
 #include "platform/x11/x11_toolkit_start.h"
 #include "platform/x11/x11_window_caption.h"
+#include "settings/atomic_file.h"
 #include "settings/config_home.h"
 #include "settings/program_settings.h"
 #include "ui/balloon_hints.h"
@@ -57,15 +56,11 @@ bool haveXDisplay() {
     return false;
 }
 
-bool isFolderWritable(const std::filesystem::path& folder) {
-    return access(folder.c_str(), W_OK) == 0;
-}
-
 // Next to the program, or in the per-user folder for an installed program.
 std::filesystem::path chooseSettingsFile() {
     const std::filesystem::path executable = QCoreApplication::applicationFilePath().toStdString();
     std::filesystem::path file =
-        kavro::settingsFileFor(executable, kavro::configHome(), isFolderWritable);
+        kavro::settingsFileFor(executable, kavro::configHome(), kavro::isFolderWritable);
     std::error_code ignored;  // a folder that cannot be made shows as a write error at close
     std::filesystem::create_directories(file.parent_path(), ignored);
     return file;

@@ -54,9 +54,17 @@ class FileProblemCategory : public std::error_category {
 // on purpose, and that holds for root too, although the kernel would let root write anyway (an
 // access() check alone says yes to root). Then the kernel's own check with our effective ids
 // catches a file or folder of someone else's, a read-only mount and the like.
+bool hasWriteBit(const struct stat& info) {
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool kernelLetsUsWrite(const fs::path& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 void requireWritable(const fs::path& path, const struct stat& info, FileProblem readOnly) {
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throwProblem(readOnly);
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) throwErrno(errno);
+    if (!hasWriteBit(info)) throwProblem(readOnly);
+    if (!kernelLetsUsWrite(path)) throwErrno(errno);
 }
 
 // Temporary files are named ".<file name>.<pid>-<serial>.tmp". The pid tells whose file it is,
@@ -262,6 +270,12 @@ void replaceFileAtomically(const fs::path& file, std::string_view content,
     temp.fill(content);
     temp.renameOver(target);
     syncFolder(folder);
+}
+
+bool isFolderWritable(const fs::path& folder) noexcept {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    return hasWriteBit(info) && kernelLetsUsWrite(folder);
 }
 
 std::size_t removeStaleTemporaryFiles(const fs::path& file) noexcept {

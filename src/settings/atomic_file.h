@@ -43,6 +43,10 @@ struct ReplaceOptions {
 void replaceFileAtomically(const std::filesystem::path& file, std::string_view content,
                            const ReplaceOptions& options = {});
 
+// Whether replaceFileAtomically may make a new file in the folder: a folder that is there, has a
+// write bit and is writable for our effective user, by the same rule as above.
+bool isFolderWritable(const std::filesystem::path& folder) noexcept;
+
 // Removes the temporary files that replacements of the file left when their process was killed:
 // only files of the replacement's own naming pattern beside the file (beside its target, for a
 // link), and only those whose process is gone and whose lock nobody holds, so a copy that is

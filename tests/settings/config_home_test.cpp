@@ -9,7 +9,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 
+#include "settings/atomic_file.h"
 #include "settings/program_settings.h"
 #include "settings/registry_store.h"
 #include "support/temp_folder.h"
@@ -114,6 +116,43 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"UserBin", "home/user/.local/bin/kavro", true, true,
                      "config/kavro/kavro.ini"}),
     [](const testing::TestParamInfo<LocationCase>& param) { return param.param.name; });
+
+// The folder test that picks the settings file says yes exactly where the
+// writer will write: a copy must not settle beside itself in a folder that
+// will refuse its file at close. Without any write bit a folder counts as
+// read-only for root too.
+TEST(SettingsFolderTest, IsWritableExactlyWhereTheWriterWrites) {
+    struct FolderCase {
+        const char* name;
+        std::optional<fs::perms> mode;  // none: no folder there
+    };
+    const FolderCase cases[] = {
+        {"plain", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read},
+        {"no write bit", fs::perms::owner_read | fs::perms::owner_exec},
+        {"missing", std::nullopt},
+    };
+    for (const FolderCase& c : cases) {
+        TempFolder root;
+        const fs::path folder = root.path() / "opt";
+        if (c.mode) {
+            fs::create_directory(folder);
+            fs::permissions(folder, *c.mode);
+        }
+        bool written = true;
+        try {
+            replaceFileAtomically(folder / "kavro.ini", "[x]\r\n");
+        } catch (const std::system_error&) {
+            written = false;
+        }
+        EXPECT_EQ(isFolderWritable(folder), written) << c.name;
+        if (c.mode) {
+            const fs::path chosen =
+                settingsFileFor(folder / "kavro", root.path() / "config", isFolderWritable);
+            EXPECT_EQ(chosen.parent_path() == folder, written) << c.name;
+            fs::permissions(folder, fs::perms::owner_all);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace kavro
