@@ -9,9 +9,7 @@ namespace kavro {
 namespace {
 
 constexpr QColor kHeldCaption = bgrColor(0x0000FF);  // red
-constexpr QColor kRestingCaption = bgrColor(0xCFEDC7);
 constexpr QColor kHeldFace = bgrColor(0xCFE4F5);
-constexpr QColor kRestingFace = bgrColor(0x66997E);
 
 void bindFeedback(BevelButton* button, void (*down)(BevelButton&), void (*up)(BevelButton&)) {
     button->onMouseDown = [button, down](Qt::MouseButton) { down(*button); };
@@ -21,13 +19,13 @@ void bindFeedback(BevelButton* button, void (*down)(BevelButton&), void (*up)(Be
 }  // namespace
 
 void onStartButtonPressed(BevelButton& button) { button.setCaptionColor(kHeldCaption); }
-void onStartButtonReleased(BevelButton& button) { button.setCaptionColor(kRestingCaption); }
+void onStartButtonReleased(BevelButton& button) { button.setCaptionColor(kBigButtonCaption); }
 void onStopButtonPressed(BevelButton& button) { button.setCaptionColor(kHeldCaption); }
-void onStopButtonReleased(BevelButton& button) { button.setCaptionColor(kRestingCaption); }
+void onStopButtonReleased(BevelButton& button) { button.setCaptionColor(kBigButtonCaption); }
 void onClearButtonPressed(BevelButton& button) { button.setFaceColor(kHeldFace); }
-void onClearButtonReleased(BevelButton& button) { button.setFaceColor(kRestingFace); }
+void onClearButtonReleased(BevelButton& button) { button.setFaceColor(kSmallButtonFace); }
 void onRestartButtonPressed(BevelButton& button) { button.setFaceColor(kHeldFace); }
-void onRestartButtonReleased(BevelButton& button) { button.setFaceColor(kRestingFace); }
+void onRestartButtonReleased(BevelButton& button) { button.setFaceColor(kSmallButtonFace); }
 
 void bindPressFeedback(const StripWidgets& strip) {
     bindFeedback(strip.startButton, onStartButtonPressed, onStartButtonReleased);

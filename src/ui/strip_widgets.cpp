@@ -18,9 +18,7 @@ namespace {
 
 constexpr QColor kBlack = bgrColor(0x000000);
 constexpr QColor kBigButtonFace = bgrColor(0xA6B9B7);
-constexpr QColor kBigButtonCaption = bgrColor(0xCFEDC7);
 constexpr QColor kBigButtonShadow = bgrColor(0x008080);  // olive
-constexpr QColor kSmallButtonFace = bgrColor(0x66997E);
 
 BevelButton* addButton(QWidget& window, QRect place, const BevelButton::Look& look,
                        const QFont& font, const QString& caption, const QString& hint,

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QColor>
 #include <array>
+
+#include "ui/bgr_color.h"
 
 class QWidget;
 
 namespace kavro {
+
+// The colours the buttons rest in, to which the press feedback returns them:
+// the captions of the two big buttons and the faces of the two small ones.
+inline constexpr QColor kBigButtonCaption = bgrColor(0xCFEDC7);
+inline constexpr QColor kSmallButtonFace = bgrColor(0x66997E);
 
 class BevelButton;
 class StripLabel;
