@@ -28,7 +28,9 @@ class HotKeyRegistrar {
     // nothing.
     virtual bool unregisterHotKey(int index) = 0;
     // Called with the index once per press of a registered combination; a key
-    // held down and repeating by itself does not call it again.
+    // held down and repeating by itself does not call it again. It is called
+    // from the toolkit's event loop, which nothing may be thrown through, so
+    // the handler catches whatever its command throws.
     virtual void setOnHotKey(std::function<void(int index)> onHotKey) = 0;
     // Raises and activates the window the hotkeys belong to.
     virtual void activateOwnerWindow() = 0;

@@ -13,7 +13,6 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QString>
 #include <QVariant>
@@ -26,7 +25,9 @@
 #include <set>
 #include <utility>
 
+#include "platform/error_line.h"
 #include "platform/platform_texts.h"
+#include "platform/qt/hotkey_owner.h"
 #include "platform/qt/portal_triggers.h"
 #include "platform/x11/virtual_keys.h"
 
@@ -85,11 +86,6 @@ void registerPortalTypes() {
         return true;
     }();
     (void)registered;
-}
-
-void writeLine(const std::string& text) {
-    std::fprintf(stderr, kErrorLineFormat, text.c_str());
-    std::fflush(stderr);
 }
 
 // The part of a request or session path the caller's unique name gives: the
@@ -152,9 +148,9 @@ class PortalProbe final : public QObject {
         try {
             onAnswer(available);
         } catch (const std::exception& error) {
-            writeLine(error.what());
+            writeErrorLine(error.what());
         } catch (...) {
-            writeLine(kUnknownErrorText);
+            writeErrorLine(kUnknownErrorText);
         }
     }
 
@@ -172,7 +168,7 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
 
   public:
     PortalHotKeyRegistrar(QWidget& owner, std::function<PortalShortcutText(int)> textOf)
-        : m_owner(&owner), m_textOf(std::move(textOf)), m_bus(QDBusConnection::sessionBus()) {
+        : m_owner(owner), m_textOf(std::move(textOf)), m_bus(QDBusConnection::sessionBus()) {
         registerPortalTypes();
         m_bus.connect(kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("Activated"),
                       this, SLOT(onActivated(QDBusMessage)));
@@ -219,15 +215,10 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     }
 
     void setOnHotKey(std::function<void(int index)> onHotKey) override {
-        m_onHotKey = std::move(onHotKey);
+        m_owner.setOnHotKey(std::move(onHotKey));
     }
 
-    void activateOwnerWindow() override {
-        if (m_owner.isNull()) return;
-        QWidget* window = m_owner->window();
-        window->raise();
-        window->activateWindow();
-    }
+    void activateOwnerWindow() override { m_owner.activateOwnerWindow(); }
 
   private slots:
     void onResponse(const QDBusMessage& message) {
@@ -252,20 +243,7 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
         if (!m_held.insert(*index).second) return;
         // From the event loop, as an X press is, and not inside the bus's
         // signal delivery.
-        QMetaObject::invokeMethod(
-            this,
-            [this, index = *index] {
-                const std::function<void(int)> onHotKey = m_onHotKey;
-                if (!onHotKey) return;
-                try {
-                    onHotKey(index);
-                } catch (const std::exception& error) {
-                    writeLine(error.what());
-                } catch (...) {
-                    writeLine(kUnknownErrorText);
-                }
-            },
-            Qt::QueuedConnection);
+        m_owner.deliver(*index);
     }
 
     void onDeactivated(const QDBusMessage& message) {
@@ -467,16 +445,16 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
             disable(line);
             return;
         }
-        writeLine(line);
+        writeErrorLine(line);
         shortcutsBound(kResponseFailed, {});
     }
 
     // The desktop's dialog, if it shows one, belongs to the strip.
     QString parentWindow() const {
-        if (m_owner.isNull() || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const QWidget* window = m_owner.ownerWindow();
+        if (window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
             return QString();
         }
-        const QWidget* window = m_owner->window();
         if (!window->testAttribute(Qt::WA_WState_Created)) return QString();
         return QStringLiteral("x11:%1").arg(window->winId(), 0, 16);
     }
@@ -527,7 +505,7 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     }
 
     void disable(const char* line) {
-        writeLine(line);
+        writeErrorLine(line);
         m_disabled = true;
         stopListening();
         m_step = Step::Idle;
@@ -538,14 +516,13 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     }
 
     void complain(Combination combination, const char* problem) const {
-        writeLine(kHotKeyLineStart +
-                  x11::hotKeyName(combination.modifiers, combination.virtualKey) + " " + problem);
+        writeErrorLine(
+            x11::hotKeyProblemLine(combination.modifiers, combination.virtualKey, problem));
     }
 
-    QPointer<QWidget> m_owner;
+    HotKeyOwner m_owner;
     std::function<PortalShortcutText(int)> m_textOf;
     QDBusConnection m_bus;
-    std::function<void(int index)> m_onHotKey;
 
     // What is registered, and what the open session was bound with.
     std::map<int, Combination> m_wanted;

@@ -347,7 +347,7 @@ const HotKeyGrabs::Registration* HotKeyGrabs::holderOf(KeyGrab grab) const {
 
 void HotKeyGrabs::complain(unsigned modifiers, unsigned virtualKey, const char* problem) const {
     if (m_complain) {
-        m_complain(kHotKeyLineStart + hotKeyName(modifiers, virtualKey) + " " + problem);
+        m_complain(hotKeyProblemLine(modifiers, virtualKey, problem));
     }
 }
 

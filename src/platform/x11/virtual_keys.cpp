@@ -94,4 +94,8 @@ std::string hotKeyName(unsigned modifiers, unsigned virtualKey) {
     return name + keyName(virtualKey);
 }
 
+std::string hotKeyProblemLine(unsigned modifiers, unsigned virtualKey, const char* problem) {
+    return kHotKeyLineStart + hotKeyName(modifiers, virtualKey) + " " + problem;
+}
+
 }  // namespace kavro::x11

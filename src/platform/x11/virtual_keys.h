@@ -22,4 +22,8 @@ std::optional<unsigned> virtualKeyOfKeysym(std::uint32_t keysym);
 // holds HotKeyModifier flags. A key outside the table shows its code.
 std::string hotKeyName(unsigned modifiers, unsigned virtualKey);
 
+// The line that tells why a combination cannot be had: "hotkey ", its name,
+// then `problem`, such as "hotkey Ctrl+F5 is taken by another program".
+std::string hotKeyProblemLine(unsigned modifiers, unsigned virtualKey, const char* problem);
+
 }  // namespace kavro::x11

@@ -7,15 +7,12 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
-#include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <string>
 #include <utility>
 
-#include "platform/platform_texts.h"
+#include "platform/error_line.h"
+#include "platform/qt/hotkey_owner.h"
 #include "platform/x11/key_grabs.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/x11_hotkey_lock.h"
@@ -90,16 +87,13 @@ class XcbKeyGrabber final : public x11::KeyGrabber {
 class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNativeEventFilter {
   public:
     X11HotKeyRegistrar(QWidget& owner, xcb_connection_t* connection)
-        : m_owner(&owner),
+        : m_owner(owner),
           m_connection(connection),
           m_screen(defaultScreen()),
           m_root(rootOfScreen(connection, m_screen)),
           m_keyboard(connection),
           m_grabber(connection, m_screen, m_root),
-          m_grabs(m_grabber, [](const std::string& line) {
-              std::fprintf(stderr, kErrorLineFormat, line.c_str());
-              std::fflush(stderr);
-          }) {
+          m_grabs(m_grabber, writeErrorLine) {
         m_grabs.setKeyboardMap(m_keyboard.read());
         m_layoutInUse = m_grabs.keyboardMap().activeLayout;
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -114,7 +108,7 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
     bool unregisterHotKey(int index) override { return m_grabs.unregisterHotKey(index); }
 
     void setOnHotKey(std::function<void(int index)> onHotKey) override {
-        m_onHotKey = std::move(onHotKey);
+        m_owner.setOnHotKey(std::move(onHotKey));
     }
 
     std::optional<unsigned> virtualKeyOfScanCode(std::uint32_t scanCode) const override {
@@ -129,12 +123,7 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
         return x11::virtualKeyOfKeysym(map.keysymOfKeycode(key));
     }
 
-    void activateOwnerWindow() override {
-        if (m_owner.isNull()) return;
-        QWidget* window = m_owner->window();
-        window->raise();
-        window->activateWindow();
-    }
+    void activateOwnerWindow() override { m_owner.activateOwnerWindow(); }
 
   private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
@@ -144,9 +133,11 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
         if (type == XCB_KEY_PRESS) {
             const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
             if (press->event == m_root) {
+                // The command runs once the toolkit has seen the press, and
+                // not inside the event filter.
                 if (const std::optional<int> index =
                         m_grabs.keyPressed(press->detail, press->state, press->time)) {
-                    deliver(*index);
+                    m_owner.deliver(*index);
                 }
             }
         } else if (type == XCB_KEY_RELEASE) {
@@ -171,26 +162,6 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
         // and the time of the last key press, which an activation request to
         // the window manager carries.
         return false;
-    }
-
-    // The command runs from the event loop, once the toolkit has seen the
-    // press, and not inside the event filter.
-    void deliver(int index) {
-        QMetaObject::invokeMethod(
-            &m_calls,
-            [this, index] {
-                // A copy, since the command may set another handler.
-                const std::function<void(int)> onHotKey = m_onHotKey;
-                if (!onHotKey) return;
-                try {
-                    onHotKey(index);
-                } catch (const std::exception& error) {
-                    std::fprintf(stderr, kErrorLineFormat, error.what());
-                } catch (...) {
-                    std::fprintf(stderr, kErrorLineFormat, kUnknownErrorText);
-                }
-            },
-            Qt::QueuedConnection);
     }
 
     // One layout switch brings several notifications; the map is read once
@@ -218,14 +189,13 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
             &m_calls, [this] { m_grabs.setActiveLayout(m_layoutInUse); }, Qt::QueuedConnection);
     }
 
-    QPointer<QWidget> m_owner;
+    HotKeyOwner m_owner;
     xcb_connection_t* m_connection;
     int m_screen;
     xcb_window_t m_root;
     X11KeyboardMapReader m_keyboard;
     XcbKeyGrabber m_grabber;
     x11::HotKeyGrabs m_grabs;
-    std::function<void(int index)> m_onHotKey;
     bool m_mapReadPending{false};
     // The layout the last notice named, which the grabs follow.
     unsigned m_layoutInUse{0};
