@@ -113,12 +113,10 @@ KeyboardMap frenchMap() {
 // programs hold or the server refuses.
 class FakeGrabber final : public KeyGrabber {
   public:
-    Outcome grabKey(KeyGrab grab) override {
-        ++requests;
-        if (contains(takenByOthers, grab)) return Outcome::Taken;
-        if (contains(refused, grab)) return Outcome::Refused;
-        held.push_back(grab);
-        return Outcome::Grabbed;
+    std::vector<Outcome> grabKeys(const std::vector<KeyGrab>& grabs) override {
+        std::vector<Outcome> outcomes;
+        for (const KeyGrab& grab : grabs) outcomes.push_back(grabKey(grab));
+        return outcomes;
     }
     void ungrabKey(KeyGrab grab) override {
         ++requests;
@@ -129,6 +127,14 @@ class FakeGrabber final : public KeyGrabber {
         // The lock comes before any grab.
         if (requests != 0) ADD_FAILURE() << "the hotkey lock was asked for after a grab";
         return lock;
+    }
+
+    Outcome grabKey(KeyGrab grab) {
+        ++requests;
+        if (contains(takenByOthers, grab)) return Outcome::Taken;
+        if (contains(refused, grab)) return Outcome::Refused;
+        held.push_back(grab);
+        return Outcome::Grabbed;
     }
 
     static bool contains(const std::vector<KeyGrab>& grabs, KeyGrab grab) {

@@ -226,13 +226,24 @@ void HotKeyGrabs::moveGrabs() {
         Registration& registration = m_registrations[i];
         const char* problem = nullptr;
         if (wanted[i].empty() && hadKeys[i]) problem = kHotKeyWithoutKey;
+        // The grabs the hotkey lacks and no other hotkey holds are asked for
+        // together. The answers are then taken in the order of the grabs, with
+        // the grabs other hotkeys hold among them, and of several problems
+        // the line names the last.
+        std::vector<KeyGrab> asked;
         for (const KeyGrab& grab : wanted[i]) {
-            if (contains(registration.grabs, grab)) continue;
-            if (holderOf(grab) != nullptr) {
-                problem = kHotKeyHeldByAnotherHotKey;
+            if (!contains(registration.grabs, grab) && holderOf(grab) == nullptr) {
+                asked.push_back(grab);
+            }
+        }
+        const std::vector<KeyGrabber::Outcome> outcomes = m_grabber.grabKeys(asked);
+        std::size_t answer = 0;
+        for (const KeyGrab& grab : wanted[i]) {
+            if (answer == asked.size() || grab != asked[answer]) {
+                if (!contains(registration.grabs, grab)) problem = kHotKeyHeldByAnotherHotKey;
                 continue;
             }
-            switch (m_grabber.grabKey(grab)) {
+            switch (outcomes[answer++]) {
                 case KeyGrabber::Outcome::Grabbed:
                     registration.grabs.push_back(grab);
                     break;
@@ -286,12 +297,18 @@ bool HotKeyGrabs::registerHotKey(int index, unsigned modifiers, unsigned virtual
         complain(modifiers, virtualKey, kHotKeyHeldByAnotherHotKey);
         return false;
     }
-    for (std::size_t made = 0; made < wanted.size(); ++made) {
-        const KeyGrabber::Outcome outcome = m_grabber.grabKey(wanted[made]);
-        if (outcome == KeyGrabber::Outcome::Grabbed) continue;
-        for (std::size_t undo = 0; undo < made; ++undo) m_grabber.ungrabKey(wanted[undo]);
+    const std::vector<KeyGrabber::Outcome> outcomes = m_grabber.grabKeys(wanted);
+    const auto failed = std::find_if(outcomes.begin(), outcomes.end(), [](KeyGrabber::Outcome o) {
+        return o != KeyGrabber::Outcome::Grabbed;
+    });
+    if (failed != outcomes.end()) {
+        // The server was asked for all of them at once, so grabs after the
+        // refused one may have been made too.
+        for (std::size_t made = 0; made < wanted.size(); ++made) {
+            if (outcomes[made] == KeyGrabber::Outcome::Grabbed) m_grabber.ungrabKey(wanted[made]);
+        }
         complain(modifiers, virtualKey,
-                 outcome == KeyGrabber::Outcome::Taken ? kHotKeyTakenByAnotherProgram
+                 *failed == KeyGrabber::Outcome::Taken ? kHotKeyTakenByAnotherProgram
                                                        : kHotKeyRefusedByServer);
         return false;
     }

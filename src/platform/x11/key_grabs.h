@@ -83,8 +83,11 @@ class KeyGrabber {
     KeyGrabber& operator=(const KeyGrabber&) = delete;
     virtual ~KeyGrabber() = default;
 
-    // Taken: another program holds the combination. Refused: any other error.
-    virtual Outcome grabKey(KeyGrab grab) = 0;
+    // One outcome for each grab, in their order. Taken: another program holds
+    // the combination. Refused: any other error. Every grab is asked for
+    // whatever becomes of the others, so that they can all be sent before
+    // the first answer is waited for.
+    virtual std::vector<Outcome> grabKeys(const std::vector<KeyGrab>& grabs) = 0;
     virtual void ungrabKey(KeyGrab grab) = 0;
     // Takes the display's lock on the hotkeys, which one copy of the program
     // holds at a time, from the moment it takes it until it ends. Grabbed:

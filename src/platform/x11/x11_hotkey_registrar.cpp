@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "platform/error_line.h"
 #include "platform/qt/hotkey_owner.h"
@@ -52,17 +53,33 @@ class XcbKeyGrabber final : public x11::KeyGrabber {
     XcbKeyGrabber(xcb_connection_t* connection, int screen, xcb_window_t root)
         : m_connection(connection), m_root(root), m_lock(connection, screen, root) {}
 
-    Outcome grabKey(x11::KeyGrab grab) override {
-        // Without owner events every event of an active grab goes to the
-        // root, also when a window of this program has the focus, so the
-        // hotkey never doubles as a key typed into that window. Asynchronous
-        // both ways: the grab freezes neither the keyboard nor the pointer.
-        const xcb_void_cookie_t cookie =
-            xcb_grab_key_checked(m_connection, 0, m_root, grab.modifiers, grab.key,
-                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        const XcbOwned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
-        if (!error) return Outcome::Grabbed;
-        return error->error_code == XCB_ACCESS ? Outcome::Taken : Outcome::Refused;
+    std::vector<Outcome> grabKeys(const std::vector<x11::KeyGrab>& grabs) override {
+        // Every request goes out before the first check, which waits for the
+        // server once for them all, not once per grab.
+        std::vector<xcb_void_cookie_t> cookies;
+        cookies.reserve(grabs.size());
+        for (const x11::KeyGrab& grab : grabs) {
+            // Without owner events every event of an active grab goes to the
+            // root, also when a window of this program has the focus, so the
+            // hotkey never doubles as a key typed into that window.
+            // Asynchronous both ways: the grab freezes neither the keyboard
+            // nor the pointer.
+            cookies.push_back(xcb_grab_key_checked(m_connection, 0, m_root, grab.modifiers,
+                                                   grab.key, XCB_GRAB_MODE_ASYNC,
+                                                   XCB_GRAB_MODE_ASYNC));
+        }
+        std::vector<Outcome> outcomes;
+        outcomes.reserve(cookies.size());
+        for (const xcb_void_cookie_t cookie : cookies) {
+            const XcbOwned<xcb_generic_error_t> error(xcb_request_check(m_connection, cookie));
+            if (!error) {
+                outcomes.push_back(Outcome::Grabbed);
+            } else {
+                outcomes.push_back(error->error_code == XCB_ACCESS ? Outcome::Taken
+                                                                   : Outcome::Refused);
+            }
+        }
+        return outcomes;
     }
 
     void ungrabKey(x11::KeyGrab grab) override {
