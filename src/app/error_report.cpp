@@ -1,6 +1,6 @@
 #include "app/error_report.h"
 
-#include <cstdio>
+#include "platform/error_line.h"
 
 namespace kavro {
 
@@ -8,7 +8,7 @@ void ErrorReport::report(const std::exception& error) { reportText(error.what())
 
 void ErrorReport::reportText(const std::string& text) noexcept {
     if (m_unattended) {
-        std::fprintf(stderr, kErrorLineFormat, text.c_str());
+        writeErrorLine(text);
         return;
     }
     try {
@@ -16,7 +16,7 @@ void ErrorReport::reportText(const std::string& text) noexcept {
     } catch (...) {
         // The report itself failed (out of memory, no display): the text must
         // still reach someone.
-        std::fprintf(stderr, kErrorLineFormat, text.c_str());
+        writeErrorLine(text);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "hotkeys/hot_key_table.h"
 #include "kavro_version.h"
 #include "platform/clipboard_watcher.h"
+#include "platform/error_line.h"
 #include "platform/in_process_viewer_chain.h"
 #include "platform/pending_hotkey_registrar.h"
 #include "platform/platform_texts.h"
@@ -52,7 +53,7 @@ constexpr std::chrono::milliseconds kPortalQuestionLimit{1000};
 bool haveXDisplay() {
     const std::string problem = kavro::x11DisplayProblem();
     if (problem.empty()) return true;
-    std::fprintf(stderr, kavro::kErrorLineFormat, problem.c_str());
+    kavro::writeErrorLine(problem);
     return false;
 }
 
@@ -179,7 +180,7 @@ int main(int argc, char* argv[]) {
             char line[512];
             std::snprintf(line, sizeof line, kavro::kUnknownOptionFormat,
                           commandLine.refused.c_str());
-            std::fprintf(stderr, kavro::kErrorLineFormat, line);
+            kavro::writeErrorLine(line);
             return 2;
         }
         case kavro::CommandLine::Action::Run:
@@ -189,7 +190,7 @@ int main(int argc, char* argv[]) {
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, kavro::kErrorLineFormat, error.what());
+        kavro::writeErrorLine(error.what());
         return 1;
     }
 }

@@ -1,9 +1,9 @@
 #include "hotkeys/hot_key_service.h"
 
-#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/error_line.h"
 #include "platform/platform_texts.h"
 
 namespace kavro {
@@ -14,9 +14,6 @@ constexpr std::uint16_t kKeyBits = 0x1FFF;
 constexpr std::uint16_t kShiftBit = 0x2000;
 constexpr std::uint16_t kCtrlBit = 0x4000;
 constexpr std::uint16_t kAltBit = 0x8000;
-
-// The service's own texts: for what escapes a command without a message, and
-// the start of its line on standard error when the report itself fails.
 
 }  // namespace
 
@@ -71,7 +68,7 @@ void HotKeyService::report(const std::exception& error) noexcept {
     } catch (...) {
         // The report failed; the text goes where it still can.
     }
-    std::fprintf(stderr, kErrorLineFormat, error.what());
+    writeErrorLine(error.what());
 }
 
 }  // namespace kavro
