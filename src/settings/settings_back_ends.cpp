@@ -2,25 +2,29 @@
 
 namespace kavro {
 
-IniBackEnd::IniBackEnd(std::filesystem::path file)
-    : m_ownBatch(std::in_place, std::move(file)), m_batch(*m_ownBatch) {}
+IniBackEnd::IniBackEnd(std::filesystem::path file) : m_store(std::in_place, std::move(file)) {}
 
-IniBackEnd::IniBackEnd(IniBatch& batch) : m_batch(batch) {}
+IniBackEnd::IniBackEnd(IniBatch& batch) : m_batch(&batch) {}
 
 std::string IniBackEnd::read(const std::string& section, const std::string& ident,
                              const std::string& defaultValue) {
-    return m_batch.read(section, ident, defaultValue);
+    if (m_batch) return m_batch->read(section, ident, defaultValue);
+    return m_store->read(section, ident, defaultValue);
 }
 
 void IniBackEnd::write(const std::string& section, const std::string& ident,
                        const std::string& value) {
-    m_batch.write(section, ident, value);
-    if (m_ownBatch) m_ownBatch->commit();
+    if (m_batch)
+        m_batch->write(section, ident, value);
+    else
+        m_store->write(section, ident, value);
 }
 
 void IniBackEnd::remove(const std::string& section, const std::string& ident) {
-    m_batch.remove(section, ident);
-    if (m_ownBatch) m_ownBatch->commit();
+    if (m_batch)
+        m_batch->remove(section, ident);
+    else
+        m_store->remove(section, ident);
 }
 
 RegistryBackEnd::RegistryBackEnd(std::filesystem::path file, const std::string& baseKey)

@@ -16,8 +16,7 @@ namespace kavro {
 // The INI file back end: sections and keys of a private-profile file.
 class IniBackEnd final : public SettingsBackEnd {
   public:
-    // An access on its own: it reads the file, and a write or delete
-    // replaces it before it returns.
+    // An access on its own, as IniStore makes it.
     explicit IniBackEnd(std::filesystem::path file);
     // An access within a batch: it is served from, and kept in, the batch's
     // memory until the batch is committed.
@@ -30,8 +29,9 @@ class IniBackEnd final : public SettingsBackEnd {
     void remove(const std::string& section, const std::string& ident) override;
 
   private:
-    std::optional<IniBatch> m_ownBatch;
-    IniBatch& m_batch;
+    // Exactly one of the two is set.
+    std::optional<IniStore> m_store;
+    IniBatch* m_batch{nullptr};
 };
 
 // The registry back end: sections are key paths below a base key, idents are
