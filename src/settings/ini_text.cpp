@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "settings/text_compare.h"
+
 namespace kavro {
 
 namespace {
@@ -25,16 +27,6 @@ std::string_view trimLeft(std::string_view text) {
 }
 
 constexpr std::string_view kCrLf = "\r\n";
-
-// Names match without regard to ASCII letter case only: other bytes of UTF-8
-// names must be equal, as no locale decides what their case is.
-char foldLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return foldLetter(x) == foldLetter(y);
-           });
-}
 
 // The name of the section that a line opens, read the way the Windows
 // private-profile calls read headers, so that a file tidied by hand in any of
@@ -187,7 +179,7 @@ std::size_t IniDocument::FoldedHash::operator()(std::string_view name) const {
     // FNV-1a over the folded bytes.
     std::size_t hash = 14695981039346656037ull;
     for (const char c : name) {
-        hash ^= static_cast<unsigned char>(foldLetter(c));
+        hash ^= static_cast<unsigned char>(foldAscii(c));
         hash *= 1099511628211ull;
     }
     return hash;
@@ -198,7 +190,7 @@ std::size_t IniDocument::FoldedHash::operator()(const KeyName& key) const {
 }
 
 bool IniDocument::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
-    return sameName(a, b);
+    return equalsIgnoringCase(a, b);
 }
 
 bool IniDocument::FoldedEqual::operator()(const KeyName& a, const KeyName& b) const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "settings/ini_text.h"
+#include "settings/text_compare.h"
 
 namespace {
 
@@ -34,13 +35,7 @@ void check(bool condition, const char* what) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    a = kavro::trimIniBlanks(a);
-    b = kavro::trimIniBlanks(b);
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
+    return kavro::equalsIgnoringCase(kavro::trimIniBlanks(a), kavro::trimIniBlanks(b));
 }
 
 using Probe = std::pair<std::string, std::string>;
