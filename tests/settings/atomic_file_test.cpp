@@ -20,6 +20,8 @@
 #include <string>
 #include <system_error>
 
+#include "support/temp_folder.h"
+
 namespace kavro {
 namespace {
 
@@ -50,23 +52,6 @@ std::string errorOf(const std::function<void()>& call) {
     }
     return "";
 }
-
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kavro-atomic-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    fs::path path;
-};
 
 // Every entry under the folder with its bytes or link text: equal snapshots before and after a
 // failed replacement show nothing changed and no temporary file left behind.
@@ -123,8 +108,8 @@ class ReadWholeFileTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadWholeFileTest, TellsAbsentFromUnreadable) {
     const ReadCase& c = GetParam();
-    ScratchFolder folder;
-    const fs::path file = c.make(folder.path);
+    TempFolder folder;
+    const fs::path file = c.make(folder.path());
     std::optional<std::string> bytes;
     EXPECT_EQ(errorOf([&] { bytes = readWholeFile(file, c.maxBytes); }), c.error);
     EXPECT_EQ(bytes, c.bytes);
@@ -207,10 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadWholeFile, NoPermission) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-    ScratchFolder folder;
-    put(folder.path / "file", "secret");
-    fs::permissions(folder.path / "file", fs::perms::none);
-    EXPECT_EQ(errorOf([&] { readWholeFile(folder.path / "file"); }), "Permission denied");
+    TempFolder folder;
+    put(folder.path() / "file", "secret");
+    fs::permissions(folder.path() / "file", fs::perms::none);
+    EXPECT_EQ(errorOf([&] { readWholeFile(folder.path() / "file"); }), "Permission denied");
 }
 
 // --- Replacing -----------------------------------------------------------------------------------
@@ -220,13 +205,13 @@ class ReplaceTest : public testing::Test {
     // The replacement must fail with the reason and leave everything as it was.
     void expectFailure(const fs::path& file, const ReplaceOptions& options,
                        const std::string& reason) {
-        const auto before = snapshot(m_folder.path);
+        const auto before = snapshot(m_folder.path());
         EXPECT_EQ(errorOf([&] { replaceFileAtomically(file, "new", options); }), reason);
-        EXPECT_EQ(snapshot(m_folder.path), before);
+        EXPECT_EQ(snapshot(m_folder.path()), before);
     }
 
-    ScratchFolder m_folder;
-    const fs::path m_file = m_folder.path / "file";
+    TempFolder m_folder;
+    const fs::path m_file = m_folder.path() / "file";
 };
 
 TEST_F(ReplaceTest, WritesExactlyTheContent) {
@@ -234,7 +219,7 @@ TEST_F(ReplaceTest, WritesExactlyTheContent) {
         replaceFileAtomically(m_file, content);
         EXPECT_EQ(bytes(m_file), content);
     }
-    EXPECT_EQ(snapshot(m_folder.path).size(), 1u);
+    EXPECT_EQ(snapshot(m_folder.path()).size(), 1u);
 }
 
 TEST_F(ReplaceTest, ANewFileHasTheModeLessTheUmask) {
@@ -318,7 +303,7 @@ TEST_F(ReplaceTest, LinksStayAndTheirTargetIsReplaced) {
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path folder = m_folder.path / c.name;
+        const fs::path folder = m_folder.path() / c.name;
         fs::create_directory(folder);
         const fs::path path = c.make(folder);
         auto expected = snapshot(folder);
@@ -330,21 +315,21 @@ TEST_F(ReplaceTest, LinksStayAndTheirTargetIsReplaced) {
 }
 
 TEST_F(ReplaceTest, TooManyLinksFailTheWrite) {
-    fs::create_symlink("b", m_folder.path / "a");
-    fs::create_symlink("a", m_folder.path / "b");
-    expectFailure(m_folder.path / "a", {}, "Too many levels of symbolic links");
-    expectFailure(linkChain(m_folder.path, 41, "file"), {}, "Too many levels of symbolic links");
+    fs::create_symlink("b", m_folder.path() / "a");
+    fs::create_symlink("a", m_folder.path() / "b");
+    expectFailure(m_folder.path() / "a", {}, "Too many levels of symbolic links");
+    expectFailure(linkChain(m_folder.path(), 41, "file"), {}, "Too many levels of symbolic links");
 }
 
 TEST_F(ReplaceTest, MissingFoldersAreMadeOnlyWhenAsked) {
-    const fs::path file = m_folder.path / "new" / "deeper" / "file";
+    const fs::path file = m_folder.path() / "new" / "deeper" / "file";
     expectFailure(file, {}, "No such file or directory");
 
     const Umask mask(022);
     replaceFileAtomically(file, "new", {.newFileMode = 0600, .newFolderMode = 0750});
     EXPECT_EQ(bytes(file), "new");
-    EXPECT_EQ(modeOf(m_folder.path / "new"), 0750u & ~022u);
-    EXPECT_EQ(modeOf(m_folder.path / "new" / "deeper"), 0750u & ~022u);
+    EXPECT_EQ(modeOf(m_folder.path() / "new"), 0750u & ~022u);
+    EXPECT_EQ(modeOf(m_folder.path() / "new" / "deeper"), 0750u & ~022u);
     EXPECT_EQ(modeOf(file), 0600u);
 }
 
@@ -352,13 +337,13 @@ TEST_F(ReplaceTest, FoldersAreMadeWhereALinkPoints) {
     fs::create_symlink("elsewhere/sub/file", m_file);
     replaceFileAtomically(m_file, "new", {.newFileMode = 0600, .newFolderMode = 0700});
     EXPECT_TRUE(fs::is_symlink(m_file));
-    EXPECT_EQ(bytes(m_folder.path / "elsewhere" / "sub" / "file"), "new");
-    EXPECT_EQ(modeOf(m_folder.path / "elsewhere"), 0700u);
+    EXPECT_EQ(bytes(m_folder.path() / "elsewhere" / "sub" / "file"), "new");
+    EXPECT_EQ(modeOf(m_folder.path() / "elsewhere"), 0700u);
 }
 
 TEST_F(ReplaceTest, AFileInTheWayOfAFolderFailsTheWrite) {
-    put(m_folder.path / "blocker", "kept");
-    expectFailure(m_folder.path / "blocker" / "sub" / "file",
+    put(m_folder.path() / "blocker", "kept");
+    expectFailure(m_folder.path() / "blocker" / "sub" / "file",
                   {.newFileMode = 0600, .newFolderMode = 0700}, "Not a directory");
 }
 
@@ -419,13 +404,13 @@ std::set<std::string> entryNames(const fs::path& folder) {
 }
 
 TEST(StaleTemporaryFiles, OnlyThoseOfEndedWritersAreRemoved) {
-    ScratchFolder folder;
-    const fs::path file = folder.path / "kavro.ini";
+    TempFolder folder;
+    const fs::path file = folder.path() / "kavro.ini";
     put(file, "[s]\r\nk=v\r\n");
     const std::string dead = std::to_string(endedPid());
     const std::string deadButLocked = std::to_string(endedPid());
     const std::string stale = ".kavro.ini." + dead;
-    const RunningWriter writer(folder.path / (".kavro.ini." + deadButLocked + "-0.tmp"));
+    const RunningWriter writer(folder.path() / (".kavro.ini." + deadButLocked + "-0.tmp"));
     const std::string running = ".kavro.ini." + std::to_string(writer.pid()) + "-0.tmp";
 
     const std::set<std::string> kept = {
@@ -439,32 +424,32 @@ TEST(StaleTemporaryFiles, OnlyThoseOfEndedWritersAreRemoved) {
         // Not regular files
         stale + "-3.tmp", stale + "-4.tmp"};
     for (const std::string& name : kept) {
-        if (!fs::exists(folder.path / name)) put(folder.path / name, "kept");
+        if (!fs::exists(folder.path() / name)) put(folder.path() / name, "kept");
     }
-    fs::remove(folder.path / (stale + "-3.tmp"));
-    fs::create_directory(folder.path / (stale + "-3.tmp"));
-    fs::remove(folder.path / (stale + "-4.tmp"));
-    fs::create_symlink("kavro.ini", folder.path / (stale + "-4.tmp"));
-    put(folder.path / (stale + "-0.tmp"), "[s]\r\nk=");  // cut short by the kill
-    put(folder.path / (stale + "-17.tmp"), "[s]\r\nk=w\r\n");
+    fs::remove(folder.path() / (stale + "-3.tmp"));
+    fs::create_directory(folder.path() / (stale + "-3.tmp"));
+    fs::remove(folder.path() / (stale + "-4.tmp"));
+    fs::create_symlink("kavro.ini", folder.path() / (stale + "-4.tmp"));
+    put(folder.path() / (stale + "-0.tmp"), "[s]\r\nk=");  // cut short by the kill
+    put(folder.path() / (stale + "-17.tmp"), "[s]\r\nk=w\r\n");
 
     EXPECT_EQ(removeStaleTemporaryFiles(file), 2u);
-    EXPECT_EQ(entryNames(folder.path), kept);
+    EXPECT_EQ(entryNames(folder.path()), kept);
     EXPECT_EQ(bytes(file), "[s]\r\nk=v\r\n");
 }
 
 // A settings file that is a link: the temporary files lie beside its target.
 TEST(StaleTemporaryFiles, BesideTheTargetOfALink) {
-    ScratchFolder folder;
-    fs::create_directory(folder.path / "real");
-    put(folder.path / "real" / "kavro.ini", "x");
-    fs::create_symlink("real/kavro.ini", folder.path / "kavro.ini");
+    TempFolder folder;
+    fs::create_directory(folder.path() / "real");
+    put(folder.path() / "real" / "kavro.ini", "x");
+    fs::create_symlink("real/kavro.ini", folder.path() / "kavro.ini");
     const std::string stale = ".kavro.ini." + std::to_string(endedPid()) + "-0.tmp";
-    put(folder.path / "real" / stale, "x");
-    put(folder.path / stale, "not beside the target");
-    EXPECT_EQ(removeStaleTemporaryFiles(folder.path / "kavro.ini"), 1u);
-    EXPECT_EQ(entryNames(folder.path / "real"), std::set<std::string>{"kavro.ini"});
-    EXPECT_TRUE(fs::exists(folder.path / stale));
+    put(folder.path() / "real" / stale, "x");
+    put(folder.path() / stale, "not beside the target");
+    EXPECT_EQ(removeStaleTemporaryFiles(folder.path() / "kavro.ini"), 1u);
+    EXPECT_EQ(entryNames(folder.path() / "real"), std::set<std::string>{"kavro.ini"});
+    EXPECT_TRUE(fs::exists(folder.path() / stale));
 }
 
 }  // namespace

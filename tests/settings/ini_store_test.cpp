@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "settings/ini_text.h"
+#include "support/temp_folder.h"
 
 namespace kavro {
 namespace {
@@ -30,26 +31,6 @@ std::string bytes(const fs::path& file) {
 void put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
-
-// A fresh folder for one test, removed afterwards even when a test took its
-// write permission away.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kavro-ini-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    fs::path path;
-};
 
 // Every file under the folder with its bytes: equal snapshots before and after
 // a failed write show the old file intact and no temporary file left behind.
@@ -82,9 +63,9 @@ class IniReadTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniReadTest, ReadsLikeTheWindowsCall) {
     const ReadCase& c = GetParam();
-    ScratchFolder folder;
-    put(folder.path / "kavro.ini", c.file);
-    EXPECT_EQ(IniStore(folder.path / "kavro.ini").read(c.section, c.key, c.defaultValue),
+    TempFolder folder;
+    put(folder.path() / "kavro.ini", c.file);
+    EXPECT_EQ(IniStore(folder.path() / "kavro.ini").read(c.section, c.key, c.defaultValue),
               c.expected);
 }
 
@@ -161,11 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<ReadCase>);
 
 TEST(IniRead, MissingOrUnreadableFileGivesTheDefault) {
-    ScratchFolder folder;
-    EXPECT_EQ(IniStore(folder.path / "none.ini").read("s", "k", "d"), "d");
-    EXPECT_EQ(IniStore(folder.path / "none" / "kavro.ini").read("s", "k", "d"), "d");
+    TempFolder folder;
+    EXPECT_EQ(IniStore(folder.path() / "none.ini").read("s", "k", "d"), "d");
+    EXPECT_EQ(IniStore(folder.path() / "none" / "kavro.ini").read("s", "k", "d"), "d");
     // A folder in place of the file: it opens, but cannot be read.
-    EXPECT_EQ(IniStore(folder.path).read("s", "k", "d"), "d");
+    EXPECT_EQ(IniStore(folder.path()).read("s", "k", "d"), "d");
 }
 
 // --- Editing -------------------------------------------------------------
@@ -183,8 +164,8 @@ class IniEditTest : public testing::TestWithParam<EditCase> {};
 
 TEST_P(IniEditTest, ChangesOnlyWhatItMust) {
     const EditCase& c = GetParam();
-    ScratchFolder folder;
-    const fs::path file = folder.path / "kavro.ini";
+    TempFolder folder;
+    const fs::path file = folder.path() / "kavro.ini";
     put(file, c.before);
     IniStore store(file);
     if (c.value != nullptr) {
@@ -250,8 +231,8 @@ class IniHeaderTest : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(IniHeaderTest, ReadAndWrittenInPlace) {
     const HeaderCase& c = GetParam();
-    ScratchFolder folder;
-    const fs::path file = folder.path / "kavro.ini";
+    TempFolder folder;
+    const fs::path file = folder.path() / "kavro.ini";
     const std::string before =
         "; mine\r\n" + c.header + "\r\nChecked=1\r\n\r\n[pword]\r\nAsString=x\r\n";
     put(file, before);
@@ -288,8 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IniHeader, UnusualHeaderTakesNoDuplicateBehindIt) {
     // Only the first section of a name counts, whichever form its header has.
-    ScratchFolder folder;
-    const fs::path file = folder.path / "kavro.ini";
+    TempFolder folder;
+    const fs::path file = folder.path() / "kavro.ini";
     put(file, "[ Form\\sec1\r\nChecked=1\r\n[Form\\sec1]\r\nChecked=2\r\n");
     IniStore store(file);
     EXPECT_EQ(store.read("Form\\sec1", "Checked", "d"), "1");
@@ -339,8 +320,8 @@ TEST(IniDocument, RefusedNamesAreAnErrorAndChangeNothing) {
 }
 
 TEST(IniEdit, HandEditedFileKeepsEveryOtherByte) {
-    ScratchFolder folder;
-    const fs::path file = folder.path / "kavro.ini";
+    TempFolder folder;
+    const fs::path file = folder.path() / "kavro.ini";
     fs::copy_file(fs::path(KAVRO_INI_TEST_DATA) / "hand_edited.ini", file);
     IniStore store(file);
     ASSERT_EQ(store.read("Form\\Form1", "Top", "d"), "10");
@@ -358,8 +339,8 @@ TEST(IniEdit, HandEditedFileKeepsEveryOtherByte) {
 }
 
 TEST(IniEdit, EveryAccessSeesTheFileAsItIsNow) {
-    ScratchFolder folder;
-    const fs::path file = folder.path / "kavro.ini";
+    TempFolder folder;
+    const fs::path file = folder.path() / "kavro.ini";
     IniStore store(file);
     store.write("s", "a", "1");
     put(file, "[s]\na=2\nb=3\n");
@@ -369,8 +350,8 @@ TEST(IniEdit, EveryAccessSeesTheFileAsItIsNow) {
 }
 
 TEST(IniEdit, NoChangeLeavesTheFileAlone) {
-    ScratchFolder folder;
-    const fs::path file = folder.path / "kavro.ini";
+    TempFolder folder;
+    const fs::path file = folder.path() / "kavro.ini";
     IniStore store(file);
     store.remove("s", "k");
     EXPECT_FALSE(fs::exists(file));
@@ -400,8 +381,8 @@ class IniHostileValueTest : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(IniHostileValueTest, ReadsBackAndAddsNothing) {
     const HostileCase& c = GetParam();
-    ScratchFolder folder;
-    const fs::path file = folder.path / "kavro.ini";
+    TempFolder folder;
+    const fs::path file = folder.path() / "kavro.ini";
     put(file, "[Main]\r\nWord=old\r\n");
     IniStore store(file);
     store.write("Main", "Word", c.value);
@@ -457,11 +438,11 @@ class IniRefusedNameTest : public testing::TestWithParam<NameCase> {};
 
 TEST_P(IniRefusedNameTest, WritesNothingAndReadsTheDefault) {
     const NameCase& c = GetParam();
-    ScratchFolder folder;
-    const fs::path file = folder.path / "kavro.ini";
+    TempFolder folder;
+    const fs::path file = folder.path() / "kavro.ini";
     // Lines that a careless lookup of these names would find.
     put(file, "[s]\n;k=v\n[k=v\n[a]b]\nk=v\n[]\nk=v\n");
-    const auto before = snapshot(folder.path);
+    const auto before = snapshot(folder.path());
     IniStore store(file);
     const std::string message = "Unable to write to " + file.string() + ": " + c.reason;
     try {
@@ -477,7 +458,7 @@ TEST_P(IniRefusedNameTest, WritesNothingAndReadsTheDefault) {
         EXPECT_EQ(error.what(), message);
     }
     EXPECT_EQ(store.read(c.section, c.key, "d"), "d");
-    EXPECT_EQ(snapshot(folder.path), before);
+    EXPECT_EQ(snapshot(folder.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -506,30 +487,30 @@ class IniFileTest : public testing::Test {
     // The write must fail with the message and leave every file as it was,
     // with no temporary file behind.
     void expectFailedWrite(const fs::path& file, const std::string& reason) {
-        const auto before = snapshot(m_folder.path);
+        const auto before = snapshot(m_folder.path());
         try {
             IniStore(file).write("Main", "Word", "new");
             ADD_FAILURE() << "the write succeeded";
         } catch (const IniFileError& error) {
             EXPECT_EQ(error.what(), "Unable to write to " + file.string() + ": " + reason);
         }
-        EXPECT_EQ(snapshot(m_folder.path), before);
+        EXPECT_EQ(snapshot(m_folder.path()), before);
     }
 
-    ScratchFolder m_folder;
-    const fs::path m_file = m_folder.path / "kavro.ini";
+    TempFolder m_folder;
+    const fs::path m_file = m_folder.path() / "kavro.ini";
     const std::string m_old = "; mine\r\n[Main]\r\nWord=old\r\n";
 };
 
 // Root could write there, but a folder without write bits is kept from root too.
 TEST_F(IniFileTest, ReadOnlyFolder) {
     put(m_file, m_old);
-    fs::permissions(m_folder.path, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(m_folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     expectFailedWrite(m_file, "its folder is read-only");
 }
 
 TEST_F(IniFileTest, MissingFolder) {
-    expectFailedWrite(m_folder.path / "none" / "kavro.ini", "No such file or directory");
+    expectFailedWrite(m_folder.path() / "none" / "kavro.ini", "No such file or directory");
 }
 
 TEST_F(IniFileTest, UnreadableFileIsNotReplaced) {
@@ -546,7 +527,7 @@ TEST_F(IniFileTest, FolderInPlaceOfTheFile) {
 
 TEST_F(IniFileTest, FileSizeLimitStopsTheWrite) {
     put(m_file, m_old);
-    const auto before = snapshot(m_folder.path);
+    const auto before = snapshot(m_folder.path());
     // In a child, so the limit stays there. With SIGXFSZ ignored, the write
     // past the limit fails with EFBIG, as a full disk fails with ENOSPC.
     const auto writeOverLimit = [&] {
@@ -569,7 +550,7 @@ TEST_F(IniFileTest, FileSizeLimitStopsTheWrite) {
     };
     EXPECT_EXIT(writeOverLimit(), testing::ExitedWithCode(0),
                 "Unable to write to .*/kavro\\.ini: File too large");
-    EXPECT_EQ(snapshot(m_folder.path), before);
+    EXPECT_EQ(snapshot(m_folder.path()), before);
 }
 
 TEST_F(IniFileTest, PermissionsKept) {
@@ -579,31 +560,31 @@ TEST_F(IniFileTest, PermissionsKept) {
     put(m_file, m_old);
     fs::permissions(m_file, perms::owner_read | perms::owner_write | perms::group_read);
     IniStore(m_file).write("Main", "Word", "new");
-    IniStore(m_folder.path / "new.ini").write("Main", "Word", "new");
+    IniStore(m_folder.path() / "new.ini").write("Main", "Word", "new");
     ::umask(saved);
 
     EXPECT_EQ(fs::status(m_file).permissions(),
               perms::owner_read | perms::owner_write | perms::group_read);
-    EXPECT_EQ(fs::status(m_folder.path / "new.ini").permissions(),
+    EXPECT_EQ(fs::status(m_folder.path() / "new.ini").permissions(),
               perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
                   perms::others_read);
 }
 
 TEST_F(IniFileTest, SymbolicLinkKeptAndItsTargetReplaced) {
-    fs::create_directory(m_folder.path / "real");
-    put(m_folder.path / "real" / "kavro.ini", m_old);
+    fs::create_directory(m_folder.path() / "real");
+    put(m_folder.path() / "real" / "kavro.ini", m_old);
     fs::create_symlink("real/kavro.ini", m_file);
     // A link to a file not there yet: the file is created where it points.
-    fs::create_symlink("real/new.ini", m_folder.path / "new.ini");
+    fs::create_symlink("real/new.ini", m_folder.path() / "new.ini");
 
     IniStore(m_file).write("Main", "Word", "new");
-    IniStore(m_folder.path / "new.ini").write("Main", "Word", "new");
+    IniStore(m_folder.path() / "new.ini").write("Main", "Word", "new");
 
     EXPECT_EQ(fs::read_symlink(m_file), "real/kavro.ini");
-    EXPECT_EQ(fs::read_symlink(m_folder.path / "new.ini"), "real/new.ini");
-    EXPECT_EQ(bytes(m_folder.path / "real" / "kavro.ini"), "; mine\r\n[Main]\r\nWord=new\r\n");
-    EXPECT_EQ(bytes(m_folder.path / "real" / "new.ini"), "[Main]\r\nWord=new\r\n");
-    EXPECT_EQ(snapshot(m_folder.path).size(), 5u);  // two links, a folder, two files
+    EXPECT_EQ(fs::read_symlink(m_folder.path() / "new.ini"), "real/new.ini");
+    EXPECT_EQ(bytes(m_folder.path() / "real" / "kavro.ini"), "; mine\r\n[Main]\r\nWord=new\r\n");
+    EXPECT_EQ(bytes(m_folder.path() / "real" / "new.ini"), "[Main]\r\nWord=new\r\n");
+    EXPECT_EQ(snapshot(m_folder.path()).size(), 5u);  // two links, a folder, two files
 }
 
 }  // namespace

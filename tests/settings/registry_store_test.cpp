@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "settings/reg_text.h"
+#include "support/temp_folder.h"
 
 namespace kavro {
 namespace {
@@ -63,26 +64,9 @@ RegValue data(RegType type, std::vector<std::uint8_t> bytes) {
     return RegValue{type, {}, std::move(bytes)};
 }
 
-// A fresh folder per test, removed afterwards with all in it.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kavro-registry-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& path() const { return m_path; }
-
-  private:
-    fs::path m_path;
-};
-
 class RegistryStoreTest : public testing::Test {
   protected:
-    ScratchFolder m_folder;
+    TempFolder m_folder;
     fs::path m_file = m_folder.path() / "registry.reg";
     RegistryStore m_store{m_file};
 };

@@ -9,16 +9,20 @@
 
 namespace kavro {
 
-// A fresh folder for one test, removed with everything in it afterwards.
+// A fresh folder for one test, removed with everything in it afterwards, also
+// when the test took the folder's own write permission away.
 class TempFolder {
   public:
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "kavro-test-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
+        if (mkdtemp(pattern.data()) == nullptr) abort();
+        m_path = pattern;
     }
     ~TempFolder() {
         std::error_code ignored;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(m_path, ignored);
     }
     TempFolder(const TempFolder&) = delete;
