@@ -10,9 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -27,15 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-std::string bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 mode_t modeOf(const fs::path& path) {
     struct stat info {};
@@ -62,7 +51,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
         if (entry.is_symlink()) {
             entries[name] = "-> " + fs::read_symlink(entry.path()).string();
         } else {
-            entries[name] = entry.is_regular_file() ? bytes(entry.path()) : "<folder>";
+            entries[name] = entry.is_regular_file() ? readFileBytes(entry.path()) : "<folder>";
         }
     }
     return entries;
@@ -119,7 +108,7 @@ constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 const std::string kBig(200000, 'b');  // more than one read
 
 fs::path fileWith(const fs::path& folder, const std::string& bytes) {
-    put(folder / "file", bytes);
+    writeFileBytes(folder / "file", bytes);
     return folder / "file";
 }
 
@@ -193,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadWholeFile, NoPermission) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
     TempFolder folder;
-    put(folder.path() / "file", "secret");
+    writeFileBytes(folder.path() / "file", "secret");
     fs::permissions(folder.path() / "file", fs::perms::none);
     EXPECT_EQ(errorOf([&] { readWholeFile(folder.path() / "file"); }), "Permission denied");
 }
@@ -217,7 +206,7 @@ class ReplaceTest : public testing::Test {
 TEST_F(ReplaceTest, WritesExactlyTheContent) {
     for (const std::string& content : {"first\r\n\0x"s, ""s, kBig}) {
         replaceFileAtomically(m_file, content);
-        EXPECT_EQ(bytes(m_file), content);
+        EXPECT_EQ(readFileBytes(m_file), content);
     }
     EXPECT_EQ(snapshot(m_folder.path()).size(), 1u);
 }
@@ -246,7 +235,7 @@ TEST_F(ReplaceTest, ANewFileHasTheModeLessTheUmask) {
 }
 
 TEST_F(ReplaceTest, AReplacedFileKeepsItsModeAndOwner) {
-    put(m_file, "old");
+    writeFileBytes(m_file, "old");
     ::chmod(m_file.c_str(), 0604);
     // Only root may give a file away, so only root can see the owner kept.
     const bool root = ::geteuid() == 0;
@@ -260,7 +249,7 @@ TEST_F(ReplaceTest, AReplacedFileKeepsItsModeAndOwner) {
 
     struct stat after {};
     ::stat(m_file.c_str(), &after);
-    EXPECT_EQ(bytes(m_file), "new");
+    EXPECT_EQ(readFileBytes(m_file), "new");
     EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the old one's place
     EXPECT_EQ(after.st_mode & 07777, 0604u);
     EXPECT_EQ(after.st_uid, before.st_uid);
@@ -280,7 +269,7 @@ TEST_F(ReplaceTest, LinksStayAndTheirTargetIsReplaced) {
          [](const fs::path& f) {
              fs::create_directories(f / "a");
              fs::create_directories(f / "real");
-             put(f / "real" / "file", "old");
+             writeFileBytes(f / "real" / "file", "old");
              fs::create_symlink("../real/file", f / "a" / "b");
              fs::create_symlink("a/b", f / "link");
              return f / "link";
@@ -288,7 +277,7 @@ TEST_F(ReplaceTest, LinksStayAndTheirTargetIsReplaced) {
          "real/file"},
         {"Absolute",
          [](const fs::path& f) {
-             put(f / "file", "old");
+             writeFileBytes(f / "file", "old");
              fs::create_symlink(f / "file", f / "link");
              return f / "link";
          },
@@ -327,7 +316,7 @@ TEST_F(ReplaceTest, MissingFoldersAreMadeOnlyWhenAsked) {
 
     const Umask mask(022);
     replaceFileAtomically(file, "new", {.newFileMode = 0600, .newFolderMode = 0750});
-    EXPECT_EQ(bytes(file), "new");
+    EXPECT_EQ(readFileBytes(file), "new");
     EXPECT_EQ(modeOf(m_folder.path() / "new"), 0750u & ~022u);
     EXPECT_EQ(modeOf(m_folder.path() / "new" / "deeper"), 0750u & ~022u);
     EXPECT_EQ(modeOf(file), 0600u);
@@ -337,12 +326,12 @@ TEST_F(ReplaceTest, FoldersAreMadeWhereALinkPoints) {
     fs::create_symlink("elsewhere/sub/file", m_file);
     replaceFileAtomically(m_file, "new", {.newFileMode = 0600, .newFolderMode = 0700});
     EXPECT_TRUE(fs::is_symlink(m_file));
-    EXPECT_EQ(bytes(m_folder.path() / "elsewhere" / "sub" / "file"), "new");
+    EXPECT_EQ(readFileBytes(m_folder.path() / "elsewhere" / "sub" / "file"), "new");
     EXPECT_EQ(modeOf(m_folder.path() / "elsewhere"), 0700u);
 }
 
 TEST_F(ReplaceTest, AFileInTheWayOfAFolderFailsTheWrite) {
-    put(m_folder.path() / "blocker", "kept");
+    writeFileBytes(m_folder.path() / "blocker", "kept");
     expectFailure(m_folder.path() / "blocker" / "sub" / "file",
                   {.newFileMode = 0600, .newFolderMode = 0700}, "Not a directory");
 }
@@ -350,7 +339,7 @@ TEST_F(ReplaceTest, AFileInTheWayOfAFolderFailsTheWrite) {
 // The stores read the file before they replace it, so only here does the last step fail.
 TEST_F(ReplaceTest, AFailedRenameLeavesNoTemporaryFile) {
     fs::create_directory(m_file);
-    put(m_file / "inside", "kept");
+    writeFileBytes(m_file / "inside", "kept");
     expectFailure(m_file, {}, "Is a directory");
 }
 
@@ -396,17 +385,10 @@ class RunningWriter {
     pid_t m_pid;
 };
 
-std::set<std::string> entryNames(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 TEST(StaleTemporaryFiles, OnlyThoseOfEndedWritersAreRemoved) {
     TempFolder folder;
     const fs::path file = folder.path() / "kavro.ini";
-    put(file, "[s]\r\nk=v\r\n");
+    writeFileBytes(file, "[s]\r\nk=v\r\n");
     const std::string dead = std::to_string(endedPid());
     const std::string deadButLocked = std::to_string(endedPid());
     const std::string stale = ".kavro.ini." + dead;
@@ -424,29 +406,29 @@ TEST(StaleTemporaryFiles, OnlyThoseOfEndedWritersAreRemoved) {
         // Not regular files
         stale + "-3.tmp", stale + "-4.tmp"};
     for (const std::string& name : kept) {
-        if (!fs::exists(folder.path() / name)) put(folder.path() / name, "kept");
+        if (!fs::exists(folder.path() / name)) writeFileBytes(folder.path() / name, "kept");
     }
     fs::remove(folder.path() / (stale + "-3.tmp"));
     fs::create_directory(folder.path() / (stale + "-3.tmp"));
     fs::remove(folder.path() / (stale + "-4.tmp"));
     fs::create_symlink("kavro.ini", folder.path() / (stale + "-4.tmp"));
-    put(folder.path() / (stale + "-0.tmp"), "[s]\r\nk=");  // cut short by the kill
-    put(folder.path() / (stale + "-17.tmp"), "[s]\r\nk=w\r\n");
+    writeFileBytes(folder.path() / (stale + "-0.tmp"), "[s]\r\nk=");  // cut short by the kill
+    writeFileBytes(folder.path() / (stale + "-17.tmp"), "[s]\r\nk=w\r\n");
 
     EXPECT_EQ(removeStaleTemporaryFiles(file), 2u);
     EXPECT_EQ(entryNames(folder.path()), kept);
-    EXPECT_EQ(bytes(file), "[s]\r\nk=v\r\n");
+    EXPECT_EQ(readFileBytes(file), "[s]\r\nk=v\r\n");
 }
 
 // A settings file that is a link: the temporary files lie beside its target.
 TEST(StaleTemporaryFiles, BesideTheTargetOfALink) {
     TempFolder folder;
     fs::create_directory(folder.path() / "real");
-    put(folder.path() / "real" / "kavro.ini", "x");
+    writeFileBytes(folder.path() / "real" / "kavro.ini", "x");
     fs::create_symlink("real/kavro.ini", folder.path() / "kavro.ini");
     const std::string stale = ".kavro.ini." + std::to_string(endedPid()) + "-0.tmp";
-    put(folder.path() / "real" / stale, "x");
-    put(folder.path() / stale, "not beside the target");
+    writeFileBytes(folder.path() / "real" / stale, "x");
+    writeFileBytes(folder.path() / stale, "not beside the target");
     EXPECT_EQ(removeStaleTemporaryFiles(folder.path() / "kavro.ini"), 1u);
     EXPECT_EQ(entryNames(folder.path() / "real"), std::set<std::string>{"kavro.ini"});
     EXPECT_TRUE(fs::exists(folder.path() / stale));

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "settings/ini_store.h"
@@ -21,13 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kData = KAVRO_INI_TEST_DATA;
-
-std::set<std::string> names(const fs::path& folder) {
-    std::set<std::string> found;
-    for (const auto& entry : fs::directory_iterator(folder))
-        found.insert(entry.path().filename().string());
-    return found;
-}
 
 // --- One reading, one replacement ------------------------------------------
 
@@ -221,7 +213,7 @@ TEST_P(ReadOnlyTest, AReadOnlyFileOrFolderIsKept) {
         if (hadFile) {
             EXPECT_EQ(readFileBytes(file), old);
         }
-        EXPECT_EQ(names(folder).size(), hadFile ? 1u : 0u) << "a temporary file was left";
+        EXPECT_EQ(entryNames(folder).size(), hadFile ? 1u : 0u) << "a temporary file was left";
     } else {
         EXPECT_EQ(readFileBytes(file), "; mine\r\n[Main]\r\nWord=new\r\n");
     }

@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,22 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
 // Every file under the folder with its bytes: equal snapshots before and after
 // a failed write show the old file intact and no temporary file left behind.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string name = entry.path().lexically_relative(folder).string();
-        files[name] = entry.is_regular_file() ? bytes(entry.path()) : "<not a file>";
+        files[name] = entry.is_regular_file() ? readFileBytes(entry.path()) : "<not a file>";
     }
     return files;
 }
@@ -64,7 +53,7 @@ class IniReadTest : public testing::TestWithParam<ReadCase> {};
 TEST_P(IniReadTest, ReadsLikeTheWindowsCall) {
     const ReadCase& c = GetParam();
     TempFolder folder;
-    put(folder.path() / "kavro.ini", c.file);
+    writeFileBytes(folder.path() / "kavro.ini", c.file);
     EXPECT_EQ(IniStore(folder.path() / "kavro.ini").read(c.section, c.key, c.defaultValue),
               c.expected);
 }
@@ -166,14 +155,14 @@ TEST_P(IniEditTest, ChangesOnlyWhatItMust) {
     const EditCase& c = GetParam();
     TempFolder folder;
     const fs::path file = folder.path() / "kavro.ini";
-    put(file, c.before);
+    writeFileBytes(file, c.before);
     IniStore store(file);
     if (c.value != nullptr) {
         store.write(c.section, c.key, c.value);
     } else {
         store.remove(c.section, c.key);
     }
-    EXPECT_EQ(bytes(file), c.after);
+    EXPECT_EQ(readFileBytes(file), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,16 +224,16 @@ TEST_P(IniHeaderTest, ReadAndWrittenInPlace) {
     const fs::path file = folder.path() / "kavro.ini";
     const std::string before =
         "; mine\r\n" + c.header + "\r\nChecked=1\r\n\r\n[pword]\r\nAsString=x\r\n";
-    put(file, before);
+    writeFileBytes(file, before);
     IniStore store(file);
     EXPECT_EQ(store.read("Form\\sec1", "Checked", "0"), c.namesTheSection ? "1" : "0");
 
     store.write("Form\\sec1", "Checked", "0");
     store.write("form\\SEC1", "Added", "2");
-    EXPECT_EQ(bytes(file), c.namesTheSection
-                               ? "; mine\r\n" + c.header +
-                                     "\r\nChecked=0\r\nAdded=2\r\n\r\n[pword]\r\nAsString=x\r\n"
-                               : before + "[Form\\sec1]\r\nChecked=0\r\nAdded=2\r\n");
+    EXPECT_EQ(readFileBytes(file),
+              c.namesTheSection ? "; mine\r\n" + c.header +
+                                      "\r\nChecked=0\r\nAdded=2\r\n\r\n[pword]\r\nAsString=x\r\n"
+                                : before + "[Form\\sec1]\r\nChecked=0\r\nAdded=2\r\n");
     EXPECT_EQ(store.read("pword", "AsString", "d"), "x");
 }
 
@@ -271,11 +260,11 @@ TEST(IniHeader, UnusualHeaderTakesNoDuplicateBehindIt) {
     // Only the first section of a name counts, whichever form its header has.
     TempFolder folder;
     const fs::path file = folder.path() / "kavro.ini";
-    put(file, "[ Form\\sec1\r\nChecked=1\r\n[Form\\sec1]\r\nChecked=2\r\n");
+    writeFileBytes(file, "[ Form\\sec1\r\nChecked=1\r\n[Form\\sec1]\r\nChecked=2\r\n");
     IniStore store(file);
     EXPECT_EQ(store.read("Form\\sec1", "Checked", "d"), "1");
     store.write("Form\\sec1", "Checked", "0");
-    EXPECT_EQ(bytes(file), "[ Form\\sec1\r\nChecked=0\r\n[Form\\sec1]\r\nChecked=2\r\n");
+    EXPECT_EQ(readFileBytes(file), "[ Form\\sec1\r\nChecked=0\r\n[Form\\sec1]\r\nChecked=2\r\n");
 }
 
 // --- One document, many edits --------------------------------------------
@@ -335,7 +324,8 @@ TEST(IniEdit, HandEditedFileKeepsEveryOtherByte) {
     store.write("Main", "Word", "  spaced ");
     store.write("Form\\sec1", "Checked", "1");
 
-    EXPECT_EQ(bytes(file), bytes(fs::path(KAVRO_INI_TEST_DATA) / "hand_edited_expected.ini"));
+    EXPECT_EQ(readFileBytes(file),
+              readFileBytes(fs::path(KAVRO_INI_TEST_DATA) / "hand_edited_expected.ini"));
 }
 
 TEST(IniEdit, EveryAccessSeesTheFileAsItIsNow) {
@@ -343,10 +333,10 @@ TEST(IniEdit, EveryAccessSeesTheFileAsItIsNow) {
     const fs::path file = folder.path() / "kavro.ini";
     IniStore store(file);
     store.write("s", "a", "1");
-    put(file, "[s]\na=2\nb=3\n");
+    writeFileBytes(file, "[s]\na=2\nb=3\n");
     EXPECT_EQ(store.read("s", "a", "d"), "2");
     store.write("s", "c", "4");
-    EXPECT_EQ(bytes(file), "[s]\na=2\nb=3\nc=4\r\n");
+    EXPECT_EQ(readFileBytes(file), "[s]\na=2\nb=3\nc=4\r\n");
 }
 
 TEST(IniEdit, NoChangeLeavesTheFileAlone) {
@@ -383,12 +373,12 @@ TEST_P(IniHostileValueTest, ReadsBackAndAddsNothing) {
     const HostileCase& c = GetParam();
     TempFolder folder;
     const fs::path file = folder.path() / "kavro.ini";
-    put(file, "[Main]\r\nWord=old\r\n");
+    writeFileBytes(file, "[Main]\r\nWord=old\r\n");
     IniStore store(file);
     store.write("Main", "Word", c.value);
 
     EXPECT_EQ(store.read("Main", "Word", "default"), c.readBack);
-    const std::string text = bytes(file);
+    const std::string text = readFileBytes(file);
     EXPECT_EQ(text, "[Main]\r\nWord=" + c.stored + "\r\n");
     int sections = 0;
     int keys = 0;
@@ -441,7 +431,7 @@ TEST_P(IniRefusedNameTest, WritesNothingAndReadsTheDefault) {
     TempFolder folder;
     const fs::path file = folder.path() / "kavro.ini";
     // Lines that a careless lookup of these names would find.
-    put(file, "[s]\n;k=v\n[k=v\n[a]b]\nk=v\n[]\nk=v\n");
+    writeFileBytes(file, "[s]\n;k=v\n[k=v\n[a]b]\nk=v\n[]\nk=v\n");
     const auto before = snapshot(folder.path());
     IniStore store(file);
     const std::string message = "Unable to write to " + file.string() + ": " + c.reason;
@@ -504,7 +494,7 @@ class IniFileTest : public testing::Test {
 
 // Root could write there, but a folder without write bits is kept from root too.
 TEST_F(IniFileTest, ReadOnlyFolder) {
-    put(m_file, m_old);
+    writeFileBytes(m_file, m_old);
     fs::permissions(m_folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     expectFailedWrite(m_file, "its folder is read-only");
 }
@@ -515,7 +505,7 @@ TEST_F(IniFileTest, MissingFolder) {
 
 TEST_F(IniFileTest, UnreadableFileIsNotReplaced) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-    put(m_file, m_old);
+    writeFileBytes(m_file, m_old);
     fs::permissions(m_file, fs::perms::none);
     expectFailedWrite(m_file, "Permission denied");
 }
@@ -526,7 +516,7 @@ TEST_F(IniFileTest, FolderInPlaceOfTheFile) {
 }
 
 TEST_F(IniFileTest, FileSizeLimitStopsTheWrite) {
-    put(m_file, m_old);
+    writeFileBytes(m_file, m_old);
     const auto before = snapshot(m_folder.path());
     // In a child, so the limit stays there. With SIGXFSZ ignored, the write
     // past the limit fails with EFBIG, as a full disk fails with ENOSPC.
@@ -557,7 +547,7 @@ TEST_F(IniFileTest, PermissionsKept) {
     using fs::perms;
     // A umask that gives neither mode below by itself.
     const mode_t saved = ::umask(002);
-    put(m_file, m_old);
+    writeFileBytes(m_file, m_old);
     fs::permissions(m_file, perms::owner_read | perms::owner_write | perms::group_read);
     IniStore(m_file).write("Main", "Word", "new");
     IniStore(m_folder.path() / "new.ini").write("Main", "Word", "new");
@@ -572,7 +562,7 @@ TEST_F(IniFileTest, PermissionsKept) {
 
 TEST_F(IniFileTest, SymbolicLinkKeptAndItsTargetReplaced) {
     fs::create_directory(m_folder.path() / "real");
-    put(m_folder.path() / "real" / "kavro.ini", m_old);
+    writeFileBytes(m_folder.path() / "real" / "kavro.ini", m_old);
     fs::create_symlink("real/kavro.ini", m_file);
     // A link to a file not there yet: the file is created where it points.
     fs::create_symlink("real/new.ini", m_folder.path() / "new.ini");
@@ -582,8 +572,9 @@ TEST_F(IniFileTest, SymbolicLinkKeptAndItsTargetReplaced) {
 
     EXPECT_EQ(fs::read_symlink(m_file), "real/kavro.ini");
     EXPECT_EQ(fs::read_symlink(m_folder.path() / "new.ini"), "real/new.ini");
-    EXPECT_EQ(bytes(m_folder.path() / "real" / "kavro.ini"), "; mine\r\n[Main]\r\nWord=new\r\n");
-    EXPECT_EQ(bytes(m_folder.path() / "real" / "new.ini"), "[Main]\r\nWord=new\r\n");
+    EXPECT_EQ(readFileBytes(m_folder.path() / "real" / "kavro.ini"),
+              "; mine\r\n[Main]\r\nWord=new\r\n");
+    EXPECT_EQ(readFileBytes(m_folder.path() / "real" / "new.ini"), "[Main]\r\nWord=new\r\n");
     EXPECT_EQ(snapshot(m_folder.path()).size(), 5u);  // two links, a folder, two files
 }
 

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,23 +23,6 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 const std::string kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
-
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> folderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
 
 // The message of the RegistryError the call throws, "" when it throws none.
 std::string errorOf(const std::function<void()>& call) {
@@ -82,7 +63,7 @@ TEST_F(RegistryStoreTest, WritesTheFileAsRegeditWouldByteForByte) {
     m_store.createKey("Software\\Kavro\\Empty");
 
     EXPECT_EQ(
-        slurp(m_file),
+        readFileBytes(m_file),
         "Windows Registry Editor Version 5.00\r\n"
         "\r\n"
         "[HKEY_CURRENT_USER\\Software\\Kavro]\r\n"
@@ -117,7 +98,7 @@ TEST_P(RoundTripTest, ReadsBackWhatWasWrittenAndRewritesTheSameText) {
     m_store.writeValue("Software\\Kavro", c.name, c.value);
 
     EXPECT_EQ(RegistryStore(m_file).readValue("Software\\Kavro", c.name), c.value);
-    const std::string text = slurp(m_file);
+    const std::string text = readFileBytes(m_file);
     EXPECT_EQ(formatRegText(parseRegText(text)), text);
 }
 
@@ -205,7 +186,7 @@ TEST_F(RegistryStoreTest, ReadsARegeditExportInEitherEncoding) {
     };
     for (const auto& [encoding, bytes] : files) {
         SCOPED_TRACE(encoding);
-        put(m_file, bytes);
+        writeFileBytes(m_file, bytes);
         for (const Lookup& lookup : lookups) {
             SCOPED_TRACE(lookup.name);
             EXPECT_EQ(m_store.readValue(lookup.key, lookup.name), lookup.value);
@@ -221,10 +202,10 @@ TEST_F(RegistryStoreTest, KeyAndValueNamesIgnoreAsciiCaseAndKeepTheFirstSpelling
     m_store.writeString("SOFTWARE\\kavro", "CAPTION", "two");
 
     EXPECT_EQ(m_store.readString("software\\KAVRO", "caption"), "two");
-    EXPECT_EQ(slurp(m_file), kHeader +
-                                 "[HKEY_CURRENT_USER\\Software\\Kavro]\r\n"
-                                 "\"Caption\"=\"two\"\r\n"
-                                 "\r\n");
+    EXPECT_EQ(readFileBytes(m_file), kHeader +
+                                         "[HKEY_CURRENT_USER\\Software\\Kavro]\r\n"
+                                         "\"Caption\"=\"two\"\r\n"
+                                         "\r\n");
     // Only ASCII letters fold: other bytes compare as they are.
     m_store.writeString("Software\\Kavro", "\xC3\x84", "A umlaut");
     EXPECT_EQ(m_store.readString("Software\\Kavro", "\xC3\xA4"), std::nullopt);
@@ -232,7 +213,7 @@ TEST_F(RegistryStoreTest, KeyAndValueNamesIgnoreAsciiCaseAndKeepTheFirstSpelling
 
 TEST_F(RegistryStoreTest, ParentKeysExistWithTheirChildren) {
     m_store.writeString("Software\\Kavro\\Form\\HotKey5", "Key", "x");
-    const std::string written = slurp(m_file);
+    const std::string written = readFileBytes(m_file);
 
     const std::pair<const char*, bool> keys[] = {
         {"", true},
@@ -250,7 +231,7 @@ TEST_F(RegistryStoreTest, ParentKeysExistWithTheirChildren) {
 
     EXPECT_EQ(m_store.readValue("Software\\Kavro\\Form", "Key"), std::nullopt);
     m_store.createKey("Software\\Kavro");  // exists already, through its child
-    EXPECT_EQ(slurp(m_file), written);
+    EXPECT_EQ(readFileBytes(m_file), written);
     EXPECT_EQ(m_store.readString("\\Software\\Kavro\\\\Form\\HotKey5\\", "Key"), "x");
 }
 
@@ -261,7 +242,8 @@ TEST_F(RegistryStoreTest, EachCallReadsTheFileAfreshAndWritesOnlyWhatChanges) {
         return info.st_ino;
     };
     m_store.writeString("A", "v", "1");
-    put(m_file, kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"2\"\r\n\"w\"=\"3\"\r\n\r\n");
+    writeFileBytes(m_file,
+                   kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"2\"\r\n\"w\"=\"3\"\r\n\r\n");
     EXPECT_EQ(m_store.readString("A", "v"), "2");
 
     // Every write replaces the file by a new one, so an unchanged inode means no write.
@@ -273,7 +255,7 @@ TEST_F(RegistryStoreTest, EachCallReadsTheFileAfreshAndWritesOnlyWhatChanges) {
     EXPECT_EQ(inode(), before);
 
     m_store.deleteValue("A", "v");
-    EXPECT_EQ(slurp(m_file), kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"w\"=\"3\"\r\n\r\n");
+    EXPECT_EQ(readFileBytes(m_file), kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"w\"=\"3\"\r\n\r\n");
     m_store.deleteValue("A", "w");
     EXPECT_TRUE(m_store.keyExists("A"));  // the key outlives its values
 }
@@ -352,7 +334,7 @@ TEST_F(RegistryStoreTest, HostileNamesAndTextsStayInsideTheirValue) {
     }
     EXPECT_FALSE(m_store.keyExists("Evil"));
     EXPECT_EQ(m_store.readValue(key, "a"), std::nullopt);
-    const RegDocument document = parseRegText(slurp(m_file));
+    const RegDocument document = parseRegText(readFileBytes(m_file));
     ASSERT_EQ(document.sections.size(), 1u);
     EXPECT_EQ(document.sections[0].path, "HKEY_CURRENT_USER\\" + key);
     EXPECT_EQ(document.sections[0].values.size(), written);
@@ -386,7 +368,7 @@ class DamagedFileTest : public RegistryStoreTest,
 // keeps the lines that could not be read, and the rewritten file reads the same again.
 TEST_P(DamagedFileTest, ReadsWhatItCanAndKeepsTheRest) {
     const DamagedCase& c = GetParam();
-    put(m_file, c.content);
+    writeFileBytes(m_file, c.content);
     const auto read = [this] {
         const auto value = m_store.readValue("A", "v");
         return value ? std::optional<std::string>(value->text) : std::nullopt;
@@ -395,7 +377,7 @@ TEST_P(DamagedFileTest, ReadsWhatItCanAndKeepsTheRest) {
     m_store.keyExists("A\\B");
 
     m_store.writeString("Written", "w", "new");
-    const std::string rewritten = slurp(m_file);
+    const std::string rewritten = readFileBytes(m_file);
     EXPECT_NE(rewritten.find(c.kept), std::string::npos);
     EXPECT_EQ(read(), c.value);
     EXPECT_EQ(m_store.readString("Written", "w"), "new");
@@ -467,53 +449,53 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DamagedCase>& param) { return param.param.label; });
 
 TEST_F(RegistryStoreTest, KeepsUnreadLinesInTheirPlaceAndAppliesDeletions) {
-    put(m_file,
-        "Windows Registry Editor Version 5.00\n"
-        "\n"
-        "; kept as it is\n"
-        "[HKEY_CURRENT_USER\\Software\\Kavro]\n"
-        "\"Good\"=\"1\"\n"
-        "\"Bad\"=hex:zz\n"
-        "\"Gone\"=\"x\"\n"
-        "\"Gone\"=-\n"
-        "\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
-        "\"Machine\"=dword:00000001\n"
-        "\n"
-        "[HKEY_CURRENT_USER\\Software\\Old]\n"
-        "\"x\"=\"1\"\n"
-        "\n"
-        "[-HKEY_CURRENT_USER\\Software\\Old]\n"
-        "\n"
-        "[HKEY_CURRENT_USER\\Broken\n"
-        "\"Orphan\"=\"2\"\n");
+    writeFileBytes(m_file,
+                   "Windows Registry Editor Version 5.00\n"
+                   "\n"
+                   "; kept as it is\n"
+                   "[HKEY_CURRENT_USER\\Software\\Kavro]\n"
+                   "\"Good\"=\"1\"\n"
+                   "\"Bad\"=hex:zz\n"
+                   "\"Gone\"=\"x\"\n"
+                   "\"Gone\"=-\n"
+                   "\n"
+                   "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
+                   "\"Machine\"=dword:00000001\n"
+                   "\n"
+                   "[HKEY_CURRENT_USER\\Software\\Old]\n"
+                   "\"x\"=\"1\"\n"
+                   "\n"
+                   "[-HKEY_CURRENT_USER\\Software\\Old]\n"
+                   "\n"
+                   "[HKEY_CURRENT_USER\\Broken\n"
+                   "\"Orphan\"=\"2\"\n");
     EXPECT_EQ(m_store.readValue("Software\\Kavro", "Gone"), std::nullopt);
     EXPECT_EQ(m_store.readValue("Software\\Kavro", "Bad"), std::nullopt);
     EXPECT_FALSE(m_store.keyExists("Software\\Old"));
     EXPECT_FALSE(m_store.keyExists("Broken"));
 
     m_store.writeString("Software\\Kavro", "New", "2");
-    EXPECT_EQ(slurp(m_file), kHeader +
-                                 "; kept as it is\r\n"
-                                 "\r\n"
-                                 "[HKEY_CURRENT_USER\\Software\\Kavro]\r\n"
-                                 "\"Good\"=\"1\"\r\n"
-                                 "\"New\"=\"2\"\r\n"
-                                 "\"Bad\"=hex:zz\r\n"
-                                 "\r\n"
-                                 "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
-                                 "\"Machine\"=dword:00000001\r\n"
-                                 "\r\n"
-                                 "[-HKEY_CURRENT_USER\\Software\\Old]\r\n"
-                                 "\r\n"
-                                 "[HKEY_CURRENT_USER\\Broken\r\n"
-                                 "\"Orphan\"=\"2\"\r\n"
-                                 "\r\n");
+    EXPECT_EQ(readFileBytes(m_file), kHeader +
+                                         "; kept as it is\r\n"
+                                         "\r\n"
+                                         "[HKEY_CURRENT_USER\\Software\\Kavro]\r\n"
+                                         "\"Good\"=\"1\"\r\n"
+                                         "\"New\"=\"2\"\r\n"
+                                         "\"Bad\"=hex:zz\r\n"
+                                         "\r\n"
+                                         "[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
+                                         "\"Machine\"=dword:00000001\r\n"
+                                         "\r\n"
+                                         "[-HKEY_CURRENT_USER\\Software\\Old]\r\n"
+                                         "\r\n"
+                                         "[HKEY_CURRENT_USER\\Broken\r\n"
+                                         "\"Orphan\"=\"2\"\r\n"
+                                         "\r\n");
 }
 
 TEST_F(RegistryStoreTest, AFolderThatCannotBeMadeFailsTheWriteAndTouchesNothing) {
     const fs::path blocker = m_folder.path() / "config";
-    put(blocker, "a file where the folder should be");
+    writeFileBytes(blocker, "a file where the folder should be");
     const fs::path file = blocker / "kavro" / "registry.reg";
     RegistryStore store(file);
 
@@ -523,8 +505,8 @@ TEST_F(RegistryStoreTest, AFolderThatCannotBeMadeFailsTheWriteAndTouchesNothing)
               "Cannot create key 'Software\\Kavro': Cannot write registry file '" + file.string() +
                   "': Not a directory");
     EXPECT_EQ(store.readString("Software\\Kavro", "v"), std::nullopt);
-    EXPECT_EQ(slurp(blocker), "a file where the folder should be");
-    EXPECT_EQ(folderEntries(m_folder.path()), std::vector<std::string>{"config"});
+    EXPECT_EQ(readFileBytes(blocker), "a file where the folder should be");
+    EXPECT_EQ(entryNames(m_folder.path()), std::set<std::string>{"config"});
 }
 
 // Holds the file size limit low for the scope, so that writing the temporary file fails the
@@ -551,7 +533,7 @@ class FileSizeLimit {
 TEST_F(RegistryStoreTest, AFailedWriteLeavesTheOldFileAsItWas) {
     m_store.writeString("Software\\Kavro", "v", "old");
     ::chmod(m_file.c_str(), 0640);
-    const std::string old = slurp(m_file);
+    const std::string old = readFileBytes(m_file);
 
     std::string error;
     {
@@ -559,8 +541,8 @@ TEST_F(RegistryStoreTest, AFailedWriteLeavesTheOldFileAsItWas) {
         error = errorOf([&] { m_store.writeBinary("Software\\Kavro", "big", counting(4000)); });
     }
     EXPECT_EQ(error, "Cannot write registry file '" + m_file.string() + "': File too large");
-    EXPECT_EQ(slurp(m_file), old);
-    EXPECT_EQ(folderEntries(m_folder.path()), std::vector<std::string>{"registry.reg"});
+    EXPECT_EQ(readFileBytes(m_file), old);
+    EXPECT_EQ(entryNames(m_folder.path()), std::set<std::string>{"registry.reg"});
     struct stat info {};
     ::stat(m_file.c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -582,19 +564,19 @@ TEST_F(RegistryStoreTest, WritesKeepTheModeOfTheFileAndMakeNewOnesPrivate) {
     ::chmod(file.c_str(), 0644);
     store.writeString("A", "v", "2");
     EXPECT_EQ(mode(file), 0644u);
-    EXPECT_EQ(folderEntries(file.parent_path()), std::vector<std::string>{"registry.reg"});
+    EXPECT_EQ(entryNames(file.parent_path()), std::set<std::string>{"registry.reg"});
 }
 
 TEST_F(RegistryStoreTest, WritesGoThroughASymlinkToItsTarget) {
     const fs::path target = m_folder.path() / "kept" / "registry.reg";
     fs::create_directory(target.parent_path());
-    put(target, kHeader + "[HKEY_CURRENT_USER\\A]\r\n\r\n");
+    writeFileBytes(target, kHeader + "[HKEY_CURRENT_USER\\A]\r\n\r\n");
     fs::create_symlink(target, m_file);
 
     m_store.writeString("A", "v", "1");
     EXPECT_TRUE(fs::is_symlink(m_file));
-    EXPECT_EQ(slurp(target), kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"1\"\r\n\r\n");
-    EXPECT_EQ(folderEntries(target.parent_path()), std::vector<std::string>{"registry.reg"});
+    EXPECT_EQ(readFileBytes(target), kHeader + "[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"1\"\r\n\r\n");
+    EXPECT_EQ(entryNames(target.parent_path()), std::set<std::string>{"registry.reg"});
 }
 
 TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsNeitherReadNorOverwritten) {
