@@ -105,7 +105,6 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
   public:
     X11HotKeyRegistrar(QWidget& owner, xcb_connection_t* connection)
         : m_owner(owner),
-          m_connection(connection),
           m_screen(defaultScreen()),
           m_root(rootOfScreen(connection, m_screen)),
           m_keyboard(connection),
@@ -207,7 +206,6 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
     }
 
     HotKeyOwner m_owner;
-    xcb_connection_t* m_connection;
     int m_screen;
     xcb_window_t m_root;
     X11KeyboardMapReader m_keyboard;
