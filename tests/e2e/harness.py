@@ -373,6 +373,17 @@ class Desktop:
         labels = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
         return tuple(int(re.search(rf"{label}:\s+(-?\d+)", out)[1]) for label in labels)
 
+    def frame_extents(self, window):
+        """The widths of the window manager's frame around window: (left, right, top, bottom)."""
+        left, right, top, bottom = (int(v) for v in self.list_prop(window, "_NET_FRAME_EXTENTS"))
+        return left, right, top, bottom
+
+    def frame_rect(self, window):
+        """The window manager's frame around window on the screen: (x, y, width, height)."""
+        x, y, width, height = self.geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
+        return x - left, y - top, width + left + right, height + top + bottom
+
     def frame(self, window):
         """The window manager's top-level window around window (window itself if none)."""
         while True:

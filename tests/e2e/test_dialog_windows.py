@@ -34,12 +34,6 @@ def minimised(desktop, window):
             and "_NET_WM_STATE_HIDDEN" in desktop.list_prop(window, "_NET_WM_STATE"))
 
 
-def frame_rect(desktop, window):
-    x, y, width, height = desktop.geometry(window)
-    left, right, top, bottom = (int(v) for v in desktop.list_prop(window, "_NET_FRAME_EXTENTS"))
-    return x - left, y - top, width + left + right, height + top + bottom
-
-
 def above(desktop, window, other):
     order = desktop.stacking()
     mine, theirs = desktop.frame(window), desktop.frame(other)
@@ -92,7 +86,7 @@ def test(desktop, binary, checks):
 
     choose_option(desktop, program)
     dialog = window_named(desktop, "Option")
-    x, y, width, height = harness.poll(lambda: frame_rect(desktop, dialog),
+    x, y, width, height = harness.poll(lambda: desktop.frame_rect(dialog),
                                        lambda r: r[1] > 0)
     centre = (x + width / 2, y + height / 2)
     checks.check("the Option dialog is centred on the screen with its frame",

@@ -36,12 +36,6 @@ def inside(rect, area):
     return ax <= x and ay <= y and x + width <= ax + aw and y + height <= ay + ah
 
 
-def frame_rect(desktop, window):
-    x, y, width, height = desktop.geometry(window)
-    left, right, top, bottom = (int(v) for v in desktop.list_prop(window, "_NET_FRAME_EXTENTS"))
-    return x - left, y - top, width + left + right, height + top + bottom
-
-
 def ended(program):
     program.process.terminate()
     program.exit_status(5.0)
@@ -54,7 +48,7 @@ def test(desktop, binary, checks):
     # Far right of and above every screen, as a monitor that is gone leaves it.
     program = desktop.start(binary, placed(-4000, 5000))
     right = MONITORS[1][1]
-    frame = harness.poll(lambda: frame_rect(desktop, program.window),
+    frame = harness.poll(lambda: desktop.frame_rect(program.window),
                          lambda rect: inside(rect, right))
     checks.check("a position no screen shows puts the strip, frame and all, inside the nearest "
                  "screen", inside(frame, right), f"frame {frame}")
@@ -66,7 +60,7 @@ def test(desktop, binary, checks):
     # the window manager, which keeps a tenth of every window in view, leaves
     # alone).
     program = desktop.start(binary, placed(560, 700))
-    frame = frame_rect(desktop, program.window)
+    frame = desktop.frame_rect(program.window)
     checks.check("a position that shows part of the strip is used as stored",
                  frame[:2] == (700, 560), f"frame {frame}")
     ended(program)
@@ -97,7 +91,7 @@ def test(desktop, binary, checks):
     # onto the restart button, and nothing moves after that.
     desktop.x("xdotool", "mousemove", "600", "100")
     harness.poll(program.popup, lambda window: window is None)
-    left, _, top, _ = (int(v) for v in desktop.list_prop(program.window, "_NET_FRAME_EXTENTS"))
+    left, _, top, _ = desktop.frame_extents(program.window)
     desktop.x("xdotool", "windowmove", "--sync", str(program.window),
               str(600 - RESTART_BUTTON[0] - left), str(100 - RESTART_BUTTON[1] - top))
     balloon = harness.poll(program.popup, bool, timeout=3)

@@ -93,7 +93,7 @@ def hotkeys_work(desktop, program):
 def move(desktop, program, x, y):
     desktop.x("xdotool", "windowmove", "--sync", str(program.window), str(x), str(y))
     # The position the program stores is its frame's, which openbox puts where it was asked.
-    left, _, top, _ = (int(n) for n in desktop.prop(program.window, "_NET_FRAME_EXTENTS").split(","))
+    left, _, top, _ = desktop.frame_extents(program.window)
     harness.wait_for(lambda: desktop.geometry(program.window)[:2] == (x + left, y + top),
                      "window at its new place")
 

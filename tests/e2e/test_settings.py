@@ -22,12 +22,6 @@ HAND_EDITED = (b"; kept by hand\r\n\r\n" +
 SEC_CAPTION = re.compile(r"^\d{2,}:\d{2}:\d{2}/\d{2}:\d{2}:\d{2} \S+ $")
 
 
-def frame_origin(desktop, window):
-    x, y, _, _ = desktop.geometry(window)
-    left, _, top, _ = (int(v) for v in desktop.list_prop(window, "_NET_FRAME_EXTENTS"))
-    return x - left, y - top
-
-
 def ended(program, checks, what):
     status = program.exit_status(2.0)
     checks.check(f"{what}: ends with status 0", status == 0, f"status {status}")
@@ -42,7 +36,7 @@ def error_box_of(desktop, program):
 
 def test(desktop, binary, checks):
     program = desktop.start(binary, HAND_EDITED)
-    origin = frame_origin(desktop, program.window)
+    origin = desktop.frame_rect(program.window)[:2]
     checks.check("a stored position places the frame", origin == (60, 100), str(origin))
     title = harness.poll(program.title, lambda t: bool(t and SEC_CAPTION.match(t)))
     checks.check("a stored sec mode shows seconds and the weekday", bool(SEC_CAPTION.match(title or "")),

@@ -14,7 +14,7 @@ def test(desktop, binary, checks):
     window = program.window
 
     def frame_top_left():
-        left, _right, top, _bottom = map(int, desktop.list_prop(window, "_NET_FRAME_EXTENTS"))
+        left, _right, top, _bottom = desktop.frame_extents(window)
         x, y, width, height = desktop.geometry(window)
         return (x - left, y - top), (width, height)
 
