@@ -150,15 +150,7 @@ class Program:
     def _wait_for_window(self):
         def managed_window():
             self._desktop.ensure_running(self.process, "the program")
-            found = self._desktop.x("xdotool", "search", "--onlyvisible", "--pid",
-                                    str(self.process.pid), check=False).split()
-            # Managed means the window manager has taken it over (openbox:
-            # framed it) and marked it so.
-            mark = self._desktop.manager.managed_mark
-            for window in map(int, found):
-                if self._desktop.prop(window, mark) is not None:
-                    return window
-            return None
+            return self._desktop.managed_window_of(self.process.pid)
         try:
             return wait_for(managed_window, "managed window of the program")
         except TimeoutError as timeout:
@@ -177,8 +169,7 @@ class Program:
     def popup(self):
         """The program's popup that is showing (its menu or a balloon), or None: the one
         window of it besides the strip that the window manager leaves alone."""
-        for window in map(int, self._desktop.x("xdotool", "search", "--onlyvisible", "--pid",
-                                               str(self.process.pid), check=False).split()):
+        for window in self._desktop.windows_of(self.process.pid):
             info = self._desktop.x("xwininfo", "-id", str(window), check=False)
             if window != self.window and "Override Redirect State: yes" in info:
                 return window
@@ -399,6 +390,19 @@ class Desktop:
         # xwininfo lists the topmost child first.
         top_first = [int(found, 16) for found in re.findall(r"^\s+(0x[0-9a-f]+)", out, re.M)]
         return top_first[::-1]
+
+    def windows_of(self, pid):
+        """The windows that the process pid shows."""
+        return [int(window) for window in self.x("xdotool", "search", "--onlyvisible", "--pid",
+                                                 str(pid), check=False).split()]
+
+    def managed_window_of(self, pid):
+        """The window of the process pid that the window manager has taken over (openbox:
+        framed) and marked so, or None."""
+        for window in self.windows_of(pid):
+            if self.prop(window, self.manager.managed_mark) is not None:
+                return window
+        return None
 
     def key(self, *combinations):
         """Types the combinations one after another, such as "ctrl+F5", as another program

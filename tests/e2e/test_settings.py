@@ -29,9 +29,8 @@ def ended(program, checks, what):
 
 def error_box_of(desktop, program):
     """A window of the program's other than the strip, once it shows."""
-    found = desktop.x("xdotool", "search", "--onlyvisible", "--pid", str(program.process.pid),
-                      check=False).split()
-    return next((int(window) for window in found if int(window) != program.window), None)
+    return next((window for window in desktop.windows_of(program.process.pid)
+                 if window != program.window), None)
 
 
 def test(desktop, binary, checks):

@@ -36,16 +36,10 @@ class Copy:
         self.window = None
 
     def find_window(self):
-        found = self._desktop.x("xdotool", "search", "--onlyvisible", "--pid", str(self.pid),
-                                check=False).split()
-        for window in map(int, found):
-            if self._desktop.prop(window, "_NET_FRAME_EXTENTS") is not None:
-                return window
-        return None
+        return self._desktop.managed_window_of(self.pid)
 
     def windows(self):
-        return len(self._desktop.x("xdotool", "search", "--onlyvisible", "--pid", str(self.pid),
-                                   check=False).split())
+        return len(self._desktop.windows_of(self.pid))
 
     def title(self):
         return self._desktop.text_prop(self.window, "WM_NAME") or ""
