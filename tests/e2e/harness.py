@@ -175,6 +175,12 @@ class Program:
                 return window
         return None
 
+    def choose_option(self):
+        """Option from the menu: its last entry, reached with Up from the top."""
+        self._desktop.x("xdotool", "mousemove", "--window", str(self.window), "120", "3",
+                        "click", "3")
+        self._desktop.x("xdotool", "key", "Up", "Return")
+
     def settings(self):
         with open(self.settings_file, "rb") as file:
             return file.read()
@@ -403,6 +409,15 @@ class Desktop:
             if self.prop(window, self.manager.managed_mark) is not None:
                 return window
         return None
+
+    def windows_named(self, name):
+        """The windows showing with the caption name, exactly."""
+        return [int(window) for window in self.x("xdotool", "search", "--onlyvisible", "--name",
+                                                 f"^{re.escape(name)}$", check=False).split()]
+
+    def window_named(self, name):
+        """A window with the caption name, once it shows."""
+        return wait_for(lambda: self.windows_named(name), f'window "{name}"')[0]
 
     def key(self, *combinations):
         """Types the combinations one after another, such as "ctrl+F5", as another program

@@ -1,8 +1,6 @@
 #!/usr/bin/env python3
 """The Help window and the Option dialog come back, sit centred and go with Escape."""
 
-import re
-
 import harness
 
 SCREEN = (800, 600)
@@ -14,15 +12,6 @@ DESCENDER_LABELS = [
     ("Exe run to clipboard in word, 15 px", (40, 233), 207, 15, (168, 74, 51)),
     ("sub word to clipboard (temporary), 15 px", (40, 296), 247, 15, (218, 150, 133)),
 ]
-
-
-def windows_named(desktop, name):
-    return [int(w) for w in desktop.x("xdotool", "search", "--onlyvisible", "--name",
-                                      f"^{re.escape(name)}$", check=False).split()]
-
-
-def window_named(desktop, name):
-    return harness.wait_for(lambda: windows_named(desktop, name), f'window "{name}"')[0]
 
 
 def viewable(desktop, window):
@@ -38,12 +27,6 @@ def above(desktop, window, other):
     order = desktop.stacking()
     mine, theirs = desktop.frame(window), desktop.frame(other)
     return mine in order and theirs in order and order.index(mine) > order.index(theirs)
-
-
-def choose_option(desktop, program):
-    # The menu's last entry, reached with Up from the top.
-    desktop.x("xdotool", "mousemove", "--window", str(program.window), "120", "3", "click", "3")
-    desktop.x("xdotool", "key", "Up", "Return")
 
 
 def comes_back(desktop, checks, window, other, ask, what):
@@ -74,18 +57,18 @@ def test(desktop, binary, checks):
 
     desktop.activate(other)
     desktop.key("ctrl+h")
-    help_window = window_named(desktop, "Mini Help & About")
+    help_window = desktop.window_named("Mini Help & About")
     comes_back(desktop, checks, help_window, other,
                lambda: desktop.key("ctrl+h"),
                "Help by Ctrl+H")
 
     desktop.activate(help_window)
     desktop.x("xdotool", "key", "Escape")
-    gone = harness.poll(lambda: windows_named(desktop, "Mini Help & About"), lambda w: not w)
+    gone = harness.poll(lambda: desktop.windows_named("Mini Help & About"), lambda w: not w)
     checks.check("Escape closes the Help window", not gone, str(gone))
 
-    choose_option(desktop, program)
-    dialog = window_named(desktop, "Option")
+    program.choose_option()
+    dialog = desktop.window_named("Option")
     x, y, width, height = harness.poll(lambda: desktop.frame_rect(dialog),
                                        lambda r: r[1] > 0)
     centre = (x + width / 2, y + height / 2)
@@ -101,12 +84,12 @@ def test(desktop, binary, checks):
         checks.check(f"{name}: its descenders reach below the font's pixel height",
                      deepest is not None and deepest >= pixels, f"lowest ink in row {deepest}")
 
-    comes_back(desktop, checks, dialog, other, lambda: choose_option(desktop, program),
+    comes_back(desktop, checks, dialog, other, program.choose_option,
                "Option from the menu")
 
     desktop.activate(dialog)
     desktop.x("xdotool", "key", "Escape")
-    gone = harness.poll(lambda: windows_named(desktop, "Option"), lambda w: not w)
+    gone = harness.poll(lambda: desktop.windows_named("Option"), lambda w: not w)
     checks.check("Escape cancels the Option dialog", not gone, str(gone))
     checks.check("the strip runs on", program.exit_status(0.2) is None)
 

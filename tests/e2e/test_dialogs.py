@@ -2,7 +2,6 @@
 """The Help and About window and the Option dialog on the real desktop."""
 
 import os
-import re
 import stat
 
 import harness
@@ -36,19 +35,13 @@ def opened(record):
         return lines.read().splitlines()
 
 
-def window_named(desktop, name):
-    return int(harness.wait_for(
-        lambda: desktop.x("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$",
-                          check=False).split(), f'window "{name}"')[0])
-
-
 def test(desktop, binary, checks):
     record = install_opener(desktop)
     program = desktop.start(binary)
     other = desktop.focus_other_window("+20+500")
 
     desktop.key("ctrl+h")
-    help_window = window_named(desktop, "Mini Help & About")
+    help_window = desktop.window_named("Mini Help & About")
     x, y, width, height = desktop.geometry(help_window)
     checks.check("Ctrl+H shows the help window with a 379 x 516 client area",
                  (width, height) == (379, 516), str((width, height)))
@@ -65,10 +58,8 @@ def test(desktop, binary, checks):
                  len(links) >= 2 and links[1].startswith("mailto:")
                  and "subject=kavro" in links[1].lower(), str(links))
 
-    # Option from the menu: the last entry, reached with Up from the top.
-    desktop.x("xdotool", "mousemove", "--window", str(program.window), "120", "3", "click", "3")
-    desktop.x("xdotool", "key", "Up", "Return")
-    dialog = window_named(desktop, "Option")
+    program.choose_option()
+    dialog = desktop.window_named("Option")
     desktop.click(dialog, *START_HOTKEY_FIELD)
     desktop.key("F9")  # recorded as Ctrl+F9
     desktop.click(dialog, *SET_BUTTON)

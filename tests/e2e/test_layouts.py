@@ -63,13 +63,6 @@ def stopped(program):
     return harness.poll(unchanged_for_a_while, bool, timeout=2)
 
 
-def window_named(desktop, name, timeout=harness.TIMEOUT):
-    found = harness.poll(lambda: desktop.x("xdotool", "search", "--onlyvisible", "--name",
-                                           f"^{re.escape(name)}$", check=False).split(),
-                         bool, timeout=timeout)
-    return int(found[0]) if found else None
-
-
 def test(desktop, binary, checks):
     desktop.x("setxkbmap", "ru")
     program = desktop.start(binary)
@@ -81,7 +74,8 @@ def test(desktop, binary, checks):
                  program.title())
     physical_keys.press(desktop, 43, ctrl=True)  # H's place
     checks.check("Ctrl at H's place shows the help window",
-                 window_named(desktop, "Mini Help & About", timeout=2) is not None)
+                 bool(harness.poll(lambda: desktop.windows_named("Mini Help & About"), bool,
+                                   timeout=2)))
     checks.check("no letter hotkey is said to have no key", "has no key" not in program.log(),
                  program.log())
     desktop.activate(other)
@@ -113,9 +107,8 @@ def test(desktop, binary, checks):
     switch_layouts(desktop, "ru")
     if in_sec_mode(program):
         physical_keys.press(desktop, A, ctrl=True)
-    desktop.x("xdotool", "mousemove", "--window", str(program.window), "120", "3", "click", "3")
-    desktop.x("xdotool", "key", "Up", "Return")
-    dialog = window_named(desktop, "Option")
+    program.choose_option()
+    dialog = desktop.window_named("Option")
     desktop.click(dialog, *START_HOTKEY_FIELD)
     physical_keys.press(desktop, S)
     desktop.click(dialog, *STOP_HOTKEY_FIELD)

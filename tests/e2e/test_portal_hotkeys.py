@@ -171,11 +171,8 @@ def close_program(desktop, program):
 
 def set_start_key(desktop, program, key_name):
     """The Option dialog gives start Ctrl+key_name, and Set."""
-    desktop.x("xdotool", "mousemove", "--window", str(program.window), "120", "3", "click", "3")
-    desktop.x("xdotool", "key", "Up", "Return")
-    dialog = int(harness.wait_for(
-        lambda: desktop.x("xdotool", "search", "--onlyvisible", "--name", "^Option$",
-                          check=False).split(), "Option dialog")[0])
+    program.choose_option()
+    dialog = desktop.window_named("Option")
     desktop.click(dialog, *START_HOTKEY_FIELD)
     desktop.key(key_name)
     desktop.click(dialog, *SET_BUTTON)
