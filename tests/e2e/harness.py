@@ -419,6 +419,11 @@ class Desktop:
         """A window with the caption name, once it shows."""
         return wait_for(lambda: self.windows_named(name), f'window "{name}"')[0]
 
+    def active_window(self):
+        """The window that has the focus, or None."""
+        active = self.x("xdotool", "getactivewindow", check=False).strip()
+        return int(active) if active.isdigit() else None
+
     def key(self, *combinations):
         """Types the combinations one after another, such as "ctrl+F5", as another program
         would. Modifiers still held from an earlier action are lifted for them, so each

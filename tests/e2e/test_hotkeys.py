@@ -42,8 +42,8 @@ def test(desktop, binary, checks):
     checks.check("Ctrl+K turns Key mode on (the strip shows \"key\")", marked)
     desktop.key("ctrl+k")
 
-    active = desktop.x("xdotool", "getactivewindow").strip()
-    checks.check("the strip is neither raised nor focused", active == str(other), active)
+    active = desktop.active_window()
+    checks.check("the strip is neither raised nor focused", active == other, str(active))
 
     second = desktop.start(binary)
     another_copy = "another copy of Kavro holds the hotkeys"

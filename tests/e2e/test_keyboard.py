@@ -18,9 +18,8 @@ HOLD = 1.5  # seconds; the server repeats a held key every 40 ms after 660 ms
 
 
 def activate(desktop, program):
-    desktop.x("xdotool", "windowactivate", "--sync", str(program.window))
-    harness.wait_for(lambda: desktop.x("xdotool", "getactivewindow", check=False).strip()
-                     == str(program.window), "the strip active")
+    desktop.activate(program.window)
+    harness.wait_for(lambda: desktop.active_window() == program.window, "the strip active")
 
 
 def test(desktop, binary, checks):
@@ -72,8 +71,8 @@ def test(desktop, binary, checks):
         desktop.x("xdotool", "key", "Escape")
         closed = harness.poll(program.popup, lambda m: m is None, timeout=5)
         checks.check(f"{name}: Escape closes the menu", closed is None)
-        harness.wait_for(lambda: desktop.x("xdotool", "getactivewindow", check=False).strip()
-                         == str(program.window), "the strip active again")
+        harness.wait_for(lambda: desktop.active_window() == program.window,
+                         "the strip active again")
     checks.check("the menu keys ran no command", elapsed_ms() == later, program.title())
 
 

@@ -27,8 +27,7 @@ def test(desktop, binary, checks):
     tiled = int(harness.wait_for(
         lambda: desktop.x("xdotool", "search", "--onlyvisible", "--classname", "^other$",
                           check=False).split(), "tiled window")[0])
-    harness.wait_for(lambda: desktop.x("xdotool", "getactivewindow", check=False).strip()
-                     == str(tiled), "focus on the tiled window")
+    harness.wait_for(lambda: desktop.active_window() == tiled, "focus on the tiled window")
     seen = size()
     checks.check("keeps 282 x 26 beside a focused tiled window", seen == CLIENT_SIZE, f"{seen}")
     order = desktop.stacking()
