@@ -424,6 +424,16 @@ class Desktop:
         active = self.x("xdotool", "getactivewindow", check=False).strip()
         return int(active) if active.isdigit() else None
 
+    def clipboard_text(self, timeout=TIMEOUT):
+        """The clipboard as text, or None where there is none or its owner gives none within
+        timeout seconds."""
+        try:
+            result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                    capture_output=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+        return result.stdout.decode(errors="replace") if result.returncode == 0 else None
+
     def key(self, *combinations):
         """Types the combinations one after another, such as "ctrl+F5", as another program
         would. Modifiers still held from an earlier action are lifted for them, so each

@@ -23,12 +23,6 @@ OTHER_TEXT = (190, 160, 150)
 NO_TEXT = (125, 170, 166)
 
 
-def clipboard_text(desktop):
-    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=desktop.env,
-                            capture_output=True, timeout=harness.TIMEOUT)
-    return result.stdout.decode(errors="replace") if result.returncode == 0 else None
-
-
 def put_on_clipboard(desktop, data, target=None):
     command = ["xclip", "-i", "-selection", "clipboard"] + (["-t", target] if target else [])
     subprocess.run(command, env=desktop.env, input=data, check=True, timeout=harness.TIMEOUT)
@@ -48,7 +42,7 @@ def test(desktop, binary, checks):
     harness.wait_for(lambda: "ready" in desktop.log_of(manager), "clipboard manager")
 
     program = desktop.start(binary, SETTINGS)
-    text = harness.poll(lambda: clipboard_text(desktop), lambda t: t == MAIN_WORD)
+    text = harness.poll(desktop.clipboard_text, lambda t: t == MAIN_WORD)
     checks.check("Clipboard mode places the main word at start", text == MAIN_WORD, repr(text))
     seen = becomes(desktop, program, WORD_SQUARE, MAIN_WORD_COLOUR)
     checks.check("the word square shows the main word", seen == MAIN_WORD_COLOUR, str(seen))

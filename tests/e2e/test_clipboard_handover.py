@@ -34,15 +34,6 @@ phistory_key=
 """
 
 
-def clipboard_text(desktop):
-    try:
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=desktop.env,
-                                capture_output=True, timeout=2)
-    except subprocess.TimeoutExpired:
-        return None
-    return result.stdout.decode(errors="replace") if result.returncode == 0 else None
-
-
 def start_parcellite(desktop):
     config = os.path.join(desktop.env["XDG_CONFIG_HOME"], "parcellite")
     os.makedirs(config, exist_ok=True)
@@ -66,7 +57,7 @@ def start_parcellite(desktop):
         owner.terminate()
         owner.wait()
         time.sleep(0.2)
-        return clipboard_text(desktop) == probe
+        return desktop.clipboard_text(timeout=2) == probe
     harness.wait_for(keeps_a_text, "parcellite keeping the clipboard", timeout=20)
     return manager
 
@@ -100,14 +91,16 @@ def test(desktop, binary, checks):
     manager = start_parcellite(desktop)
     for name, close in (("close box", close_box), ("SIGTERM", sigterm)):
         program = desktop.start(binary, SETTINGS)
-        placed = harness.poll(lambda: clipboard_text(desktop), lambda text: text == "Kavro")
+        placed = harness.poll(lambda: desktop.clipboard_text(timeout=2),
+                              lambda text: text == "Kavro")
         checks.check(f"{name}: the main word is on the clipboard at start", placed == "Kavro",
                      repr(placed))
         status, took = timed_close(desktop, program, close)
         checks.check(f"{name}: the program ends with status 0", status == 0, f"status {status}")
         print(f"{name} with parcellite: {took * 1000:.0f} ms from the close request to the end")
         # parcellite has taken the clipboard over by now, or takes it at once.
-        left = harness.poll(lambda: clipboard_text(desktop), lambda text: text == " ", timeout=3)
+        left = harness.poll(lambda: desktop.clipboard_text(timeout=2),
+                            lambda text: text == " ", timeout=3)
         checks.check(f"{name}: with parcellite the clipboard holds a space after the close",
                      left == " ", repr(left))
         desktop.ensure_running(manager, "parcellite")

@@ -17,7 +17,6 @@ the clipboard while the process goes away is not.
 import functools
 import os
 import re
-import subprocess
 
 import harness
 
@@ -73,12 +72,6 @@ class SessionManager:
         return new or []
 
 
-def clipboard_text(desktop):
-    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=desktop.env,
-                            capture_output=True, timeout=harness.TIMEOUT)
-    return result.stdout.decode(errors="replace") if result.returncode == 0 else None
-
-
 def hotkeys_work(desktop, program):
     """Ctrl+F5 starts the watch and Ctrl+F8 clears it again, while another key has no say."""
     # Only a caption with milliseconds gives a reading: these settings keep sec mode off.
@@ -116,7 +109,7 @@ def start_under(desktop, binary, manager, checks, label):
     registered = manager.next_report("registered ")
     checks.check(f"{label}: the program joins the session", bool(registered),
                  "\n".join(manager.reports()))
-    word = harness.poll(lambda: clipboard_text(desktop), lambda text: text == MAIN_WORD)
+    word = harness.poll(desktop.clipboard_text, lambda text: text == MAIN_WORD)
     checks.check(f"{label}: Clipboard mode places the main word", word == MAIN_WORD, repr(word))
     return program
 
@@ -127,7 +120,7 @@ def check_session_goes_on(desktop, program, checks, label, position):
     checks.check(f"{label}: the program runs on", program.process.poll() is None)
     checks.check(f"{label}: the hotkeys still work", hotkeys_work(desktop, program),
                  program.title())
-    word = clipboard_text(desktop)
+    word = desktop.clipboard_text()
     checks.check(f"{label}: the clipboard still holds the main word", word == MAIN_WORD, repr(word))
 
 
