@@ -53,6 +53,17 @@ def wait_for(probe, what, timeout=TIMEOUT):
     return value
 
 
+def end(process, grace=2):
+    """Ends a process that may still run: terminated, killed after grace seconds."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(grace)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 # The stopwatch at the head of the caption: hours (two digits or more),
 # minutes, seconds and, but in sec mode, milliseconds, then the slash before
 # the time of day.
@@ -312,13 +323,7 @@ class Desktop:
 
     def close(self):
         for process, _ in reversed(self._processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(2)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            end(process)
         self._processes.clear()
         shutil.rmtree(self.folder, ignore_errors=True)
 

@@ -131,14 +131,8 @@ class SessionBus:
 
     def close(self):
         for process in (self.portal, self._daemon):
-            if process is None or process.poll() is not None:
-                continue
-            process.terminate()
-            try:
-                process.wait(2)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            if process is not None:
+                harness.end(process)
 
 
 def standing(program, at=None):
