@@ -207,6 +207,19 @@ class Program:
             return None
 
 
+class CommandProgram(Program):
+    """The program run through a command of the test's own (strace, setpriv, or an installed
+    binary where it lies) rather than as a fresh copy; the command ends with the program's
+    path, and settings_file is where that program keeps its settings."""
+
+    def __init__(self, desktop, command, settings_file, name="program"):
+        self._desktop = desktop
+        self.path = command[-1]
+        self.settings_file = settings_file
+        self.process = desktop.spawn(command, name)
+        self.window = self._wait_for_window()
+
+
 class WindowManager:
     """How to start one window manager and how to tell that it manages a window."""
 

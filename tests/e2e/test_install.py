@@ -35,17 +35,6 @@ INSTALLED = {
 }
 
 
-class InstalledProgram(harness.Program):
-    """The installed binary, run where it lies (the harness runs copies)."""
-
-    def __init__(self, desktop, command, settings_file):
-        self._desktop = desktop
-        self.path = command[-1]
-        self.settings_file = settings_file
-        self.process = desktop.spawn(command, "installed")
-        self.window = self._wait_for_window()
-
-
 def install(prefix):
     cmake = os.environ.get("KAVRO_CMAKE", "cmake")
     return subprocess.run([cmake, "--install", os.environ["KAVRO_BUILD_DIR"], "--prefix", prefix],
@@ -100,7 +89,7 @@ def check_files(prefix, checks):
 
 
 def run_and_close(desktop, command, settings_file, checks, what, while_running=None):
-    program = InstalledProgram(desktop, command, settings_file)
+    program = harness.CommandProgram(desktop, command, settings_file, "installed")
     if while_running:
         while_running(program)
     desktop.close_window(program.window)

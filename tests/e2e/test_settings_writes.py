@@ -26,17 +26,6 @@ NEW = FIRST_CLOSE
 TEMP_NAME = re.compile(r"^\.kavro\.ini\.\d+-\d+\.tmp$")
 
 
-class CommandProgram(harness.Program):
-    """The program run through a command (strace, setpriv) from a folder of our choosing."""
-
-    def __init__(self, desktop, command, settings_file):
-        self._desktop = desktop
-        self.path = command[-1]
-        self.settings_file = settings_file
-        self.process = desktop.spawn(command, "program")
-        self.window = self._wait_for_window()
-
-
 def temp_files(folder):
     return sorted(name for name in os.listdir(folder) if TEMP_NAME.match(name))
 
@@ -114,7 +103,7 @@ def check_kills(desktop, binary, checks):
                      len(left) == (1 if leaves_temp else 0), str(left))
 
         # The next start of the same copy removes what the killed one left.
-        restarted = CommandProgram(desktop, [program.path], program.settings_file)
+        restarted = harness.CommandProgram(desktop, [program.path], program.settings_file)
         checks.check(f"killed {where}: the next start removes the temporary file",
                      harness.poll(lambda: temp_files(program.folder), lambda t: not t) == [],
                      str(temp_files(program.folder)))
@@ -136,7 +125,7 @@ def check_a_running_copy_keeps_its_temporary_file(desktop, binary, checks):
         return
     desktop.close_window(writer.window)
     harness.wait_for(lambda: temp_files(writer.folder), "temporary file of the closing copy")
-    second = CommandProgram(desktop, [writer.path], writer.settings_file)
+    second = harness.CommandProgram(desktop, [writer.path], writer.settings_file)
     checks.check("a second copy's start keeps the temporary file of a copy still writing",
                  len(temp_files(writer.folder)) == 1, str(temp_files(writer.folder)))
     second.process.send_signal(signal.SIGTERM)
@@ -202,7 +191,7 @@ def check_read_only(desktop, binary, checks):
                     os.chown(settings, nobody.pw_uid, nobody.pw_gid)
                 os.chmod(settings, file_mode)
                 os.chmod(folder, folder_mode)
-                running = CommandProgram(desktop, command, settings)
+                running = harness.CommandProgram(desktop, command, settings)
                 running.process.send_signal(signal.SIGTERM)
                 status = running.exit_status(5.0)
                 os.chmod(folder, 0o755)
