@@ -12,6 +12,7 @@ A test script is a function test(desktop, binary, checks) handed to main().
 
 import ctypes
 import os
+import pwd
 import re
 import select
 import shlex
@@ -102,6 +103,28 @@ def standing(watch):
     first = elapsed_ms(watch.title())
     time.sleep(0.3)
     return first is not None and elapsed_ms(watch.title()) == first
+
+
+def as_nobody(scratch, program):
+    """How to run program as the user nobody, with the home and runtime folders of its own
+    that a login has, made in scratch: (nobody's password entry, the command, its config
+    folder), or None where there is no user nobody."""
+    try:
+        nobody = pwd.getpwnam("nobody")
+    except KeyError:
+        return None
+    home = os.path.join(scratch, "home")
+    config = os.path.join(home, ".config")
+    runtime = os.path.join(scratch, "runtime")
+    os.mkdir(home)
+    os.mkdir(runtime, 0o700)
+    for folder in (home, runtime):
+        os.chown(folder, nobody.pw_uid, nobody.pw_gid)
+    command = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
+               "--clear-groups", "--pdeathsig=TERM", "--",
+               "env", f"HOME={home}", f"XDG_CONFIG_HOME={config}", f"XDG_RUNTIME_DIR={runtime}",
+               program]
+    return nobody, command, config
 
 
 def _clean_environment(folder):

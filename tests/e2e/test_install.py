@@ -13,7 +13,6 @@ KAVRO_BUILD_DIR names the build to install, KAVRO_CMAKE the cmake to do it.
 
 import configparser
 import os
-import pwd
 import shutil
 import stat
 import struct
@@ -134,24 +133,12 @@ def check_in_the_config_folder(desktop, program, checks):
             command = [program]
             who = "from a read-only folder"
         else:
-            try:
-                nobody = pwd.getpwnam("nobody")
-            except KeyError:
+            as_nobody = harness.as_nobody(scratch, program)
+            if as_nobody is None:
                 print("SKIP the config-folder check: there is no user nobody to run as")
                 return
-            # The user's own home, config and runtime folders, as a login has them.
-            home = os.path.join(scratch, "home")
-            config = os.path.join(home, ".config")
-            runtime = os.path.join(scratch, "runtime")
-            os.mkdir(home)
-            os.mkdir(runtime, 0o700)
-            for folder in (home, runtime):
-                os.chown(folder, nobody.pw_uid, nobody.pw_gid)
+            _, command, config = as_nobody
             os.chmod(scratch, 0o755)
-            command = ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
-                       "--clear-groups", "--pdeathsig=TERM", "--",
-                       "env", f"HOME={home}", f"XDG_CONFIG_HOME={config}",
-                       f"XDG_RUNTIME_DIR={runtime}", program]
             who = "as the user nobody"
         expected = os.path.join(config, "kavro", "kavro.ini")
         run_and_close(desktop, command, expected, checks, f"run {who}")

@@ -4,7 +4,6 @@ kill at any point of it, and never over a read-only file or into a read-only
 folder, as root and as an ordinary user."""
 
 import os
-import pwd
 import re
 import shutil
 import signal
@@ -140,24 +139,6 @@ def check_a_running_copy_keeps_its_temporary_file(desktop, binary, checks):
                  str(temp_files(writer.folder)))
 
 
-def user_command(desktop, scratch, program):
-    """The program run as the user nobody, or None when there is no such user."""
-    try:
-        nobody = pwd.getpwnam("nobody")
-    except KeyError:
-        return None, None
-    home = os.path.join(scratch, "home")
-    runtime = os.path.join(scratch, "runtime")
-    os.mkdir(home)
-    os.mkdir(runtime, 0o700)
-    for folder in (home, runtime):
-        os.chown(folder, nobody.pw_uid, nobody.pw_gid)
-    return nobody, ["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}",
-                    "--clear-groups", "--pdeathsig=TERM", "--",
-                    "env", f"HOME={home}", f"XDG_CONFIG_HOME={os.path.join(home, '.config')}",
-                    f"XDG_RUNTIME_DIR={runtime}", program]
-
-
 READ_ONLY = [
     # name, file mode, folder mode, reason
     ("a read-only file", 0o444, 0o755, "the file is read-only"),
@@ -183,10 +164,11 @@ def check_read_only(desktop, binary, checks):
                     file.write(OLD)
                 command = [program]
                 if user:
-                    nobody, command = user_command(desktop, scratch, program)
-                    if command is None:
+                    as_nobody = harness.as_nobody(scratch, program)
+                    if as_nobody is None:
                         print("SKIP the checks as nobody: there is no such user")
                         return
+                    nobody, command, _ = as_nobody
                     os.chown(folder, nobody.pw_uid, nobody.pw_gid)
                     os.chown(settings, nobody.pw_uid, nobody.pw_gid)
                 os.chmod(settings, file_mode)
