@@ -53,15 +53,26 @@ def skip_untraced(program, what):
     program.exit_status(5.0)
 
 
-def check_one_replacement(desktop, binary, checks):
-    program = desktop.start(binary, OLD)
-    tracer, log = traced(desktop, program, ["-e", "trace=rename,renameat,renameat2"])
+def traced_close(desktop, program, options, what):
+    """Closes the program with strace attached with the options: its exit status and strace's
+    log, or None where strace cannot attach (the checks named what are skipped)."""
+    tracer, log = traced(desktop, program, options)
     if tracer is None:
-        skip_untraced(program, "the rename count")
-        return
+        skip_untraced(program, what)
+        return None
     desktop.close_window(program.window)
     status = program.exit_status(5.0)
     tracer.wait(harness.TIMEOUT)
+    return status, log
+
+
+def check_one_replacement(desktop, binary, checks):
+    program = desktop.start(binary, OLD)
+    closed = traced_close(desktop, program, ["-e", "trace=rename,renameat,renameat2"],
+                          "the rename count")
+    if closed is None:
+        return
+    status, log = closed
     with open(log) as trace:
         renames = [line for line in trace if "kavro.ini" in line and "rename" in line]
     checks.check("the close ends with status 0", status == 0, f"status {status}")
@@ -84,15 +95,13 @@ def check_kills(desktop, binary, checks):
     for where, calls, when, expected, leaves_temp in KILL_POINTS:
         program = desktop.start(binary, OLD)
         # The injected error keeps the call from running; the kill follows at once.
-        tracer, _ = traced(desktop, program,
-                           ["-e", f"trace={calls}",
-                            "-e", f"inject={calls}:error=EIO:signal=SIGKILL:when={when}"])
-        if tracer is None:
-            skip_untraced(program, "the kill checks")
+        closed = traced_close(desktop, program,
+                              ["-e", f"trace={calls}",
+                               "-e", f"inject={calls}:error=EIO:signal=SIGKILL:when={when}"],
+                              "the kill checks")
+        if closed is None:
             return
-        desktop.close_window(program.window)
-        status = program.exit_status(5.0)
-        tracer.wait(harness.TIMEOUT)
+        status, _ = closed
         checks.check(f"killed {where}: the program was killed", status == -signal.SIGKILL,
                      f"status {status}")
         checks.check(f"killed {where}: the file is whole", program.settings() == expected,
