@@ -1,26 +1,24 @@
 #include "platform/x11/x11_clipboard_owner.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/platform_texts.h"
+#include "platform/posix/event_fd.h"
 #include "platform/utf8_prefix.h"
+#include "platform/x11/x11_own_connection.h"
 #include "platform/x11/xcb_owned.h"
 
 // How the clipboard is owned
@@ -88,11 +86,8 @@ constexpr auto kIncrStepTimeout = std::chrono::seconds(2);
 // just started may undo it.
 constexpr xcb_timestamp_t kSettleTime = 1000;
 
-std::string displayName(const std::string& display) {
-    if (!display.empty()) return display;
-    const char* name = std::getenv("DISPLAY");
-    return name && *name ? name : "(DISPLAY is not set)";
-}
+// What the owner's messages begin with.
+constexpr std::string_view kWho = "clipboard owner";
 
 // The text in Latin-1, or nothing when it is no valid UTF-8 or holds a
 // character beyond U+00FF.
@@ -107,7 +102,6 @@ std::optional<std::string> latin1Of(const std::string& utf8) {
 class X11ClipboardOwner::Session {
   public:
     explicit Session(const std::string& display);
-    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -147,9 +141,8 @@ class X11ClipboardOwner::Session {
 
     enum class Phase { Serving, HandingOver, AskingManager, Done };
 
-    xcb_atom_t intern(const char* name);
+    xcb_atom_t intern(std::string_view name) const { return requireAtom(m_connection, name, kWho); }
     bool checked(xcb_void_cookie_t cookie);
-    void wake();
     void takeCommands();
     void askTime(Purpose purpose, Text text = nullptr);
     void dispatch(const xcb_generic_event_t& event);
@@ -175,8 +168,10 @@ class X11ClipboardOwner::Session {
     }
     Clock::time_point nextDeadline() const;
 
-    xcb_connection_t* m_connection{};
-    int m_wakeFd{-1};
+    // The clipboard, if still this program's, goes with the connection.
+    const X11OwnConnection m_own;
+    xcb_connection_t* const m_connection{m_own.connection.get()};
+    EventFd m_wake{kWho};
     xcb_window_t m_window{};
     std::uint32_t m_resourceMask{};
     std::size_t m_maxPropertyBytes{};
@@ -206,79 +201,39 @@ class X11ClipboardOwner::Session {
     Clock::time_point m_handOverEnd;
 };
 
-X11ClipboardOwner::Session::Session(const std::string& display) {
-    int screenNumber = 0;
-    m_connection = xcb_connect(display.empty() ? nullptr : display.c_str(), &screenNumber);
-    if (xcb_connection_has_error(m_connection)) {
-        xcb_disconnect(m_connection);
-        throw std::runtime_error("clipboard owner: cannot open the X display " +
-                                 displayName(display));
+X11ClipboardOwner::Session::Session(const std::string& display)
+    : m_own(openOwnConnection(display, kWho)) {
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    m_resourceMask = setup->resource_id_mask;
+    // The basic limit, not the BIG-REQUESTS one: a property that large is
+    // already more than any requestor wants in one piece.
+    m_maxPropertyBytes = std::size_t{setup->maximum_request_length} * 4 - 64;
+
+    m_clipboard = intern("CLIPBOARD");
+    m_targets = intern("TARGETS");
+    m_timestamp = intern("TIMESTAMP");
+    m_utf8String = intern("UTF8_STRING");
+    m_textPlainUtf8 = intern("text/plain;charset=utf-8");
+    m_text = intern("TEXT");
+    m_incr = intern("INCR");
+    m_manager = intern("CLIPBOARD_MANAGER");
+    m_saveTargets = intern("SAVE_TARGETS");
+    m_timeProbe = intern("_KAVRO_TIME");
+    m_saveProperty = intern("_KAVRO_SAVE");
+    m_windowManager = intern("WM_S" + std::to_string(m_own.screenNumber));
+
+    // Never mapped; its property changes give server timestamps.
+    m_window = xcb_generate_id(m_connection);
+    const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    if (!checked(xcb_create_window_checked(m_connection, 0, m_window, m_own.root, 0, 0, 1, 1, 0,
+                                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                                           XCB_CW_EVENT_MASK, &eventMask))) {
+        throw std::runtime_error("clipboard owner: cannot create its window");
     }
-    try {
-        const xcb_setup_t* setup = xcb_get_setup(m_connection);
-        m_resourceMask = setup->resource_id_mask;
-        // The basic limit, not the BIG-REQUESTS one: a property that large is
-        // already more than any requestor wants in one piece.
-        m_maxPropertyBytes = std::size_t{setup->maximum_request_length} * 4 - 64;
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
-        for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
-        if (screens.rem == 0) throw std::runtime_error("clipboard owner: no such X screen");
-
-        m_clipboard = intern("CLIPBOARD");
-        m_targets = intern("TARGETS");
-        m_timestamp = intern("TIMESTAMP");
-        m_utf8String = intern("UTF8_STRING");
-        m_textPlainUtf8 = intern("text/plain;charset=utf-8");
-        m_text = intern("TEXT");
-        m_incr = intern("INCR");
-        m_manager = intern("CLIPBOARD_MANAGER");
-        m_saveTargets = intern("SAVE_TARGETS");
-        m_timeProbe = intern("_KAVRO_TIME");
-        m_saveProperty = intern("_KAVRO_SAVE");
-        m_windowManager = intern(("WM_S" + std::to_string(screenNumber)).c_str());
-
-        // Never mapped; its property changes give server timestamps.
-        m_window = xcb_generate_id(m_connection);
-        const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        if (!checked(xcb_create_window_checked(m_connection, 0, m_window, screens.data->root, 0, 0,
-                                               1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                                               XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                                               &eventMask))) {
-            throw std::runtime_error("clipboard owner: cannot create its window");
-        }
-        m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (m_wakeFd < 0) {
-            throw std::runtime_error(std::string("clipboard owner: eventfd: ") +
-                                     std::strerror(errno));
-        }
-    } catch (...) {
-        xcb_disconnect(m_connection);
-        throw;
-    }
-}
-
-X11ClipboardOwner::Session::~Session() {
-    // The clipboard, if still this program's, goes with the connection.
-    xcb_disconnect(m_connection);
-    close(m_wakeFd);
-}
-
-xcb_atom_t X11ClipboardOwner::Session::intern(const char* name) {
-    const xcb_atom_t atom = internAtom(m_connection, name);
-    if (atom == XCB_ATOM_NONE) {
-        throw std::runtime_error(std::string("clipboard owner: cannot intern ") + name);
-    }
-    return atom;
 }
 
 bool X11ClipboardOwner::Session::checked(xcb_void_cookie_t cookie) {
     return requestSucceeded(m_connection, cookie) && !xcb_connection_has_error(m_connection);
-}
-
-void X11ClipboardOwner::Session::wake() {
-    const std::uint64_t one = 1;
-    // Only fails when the counter is full, and then poll() wakes anyway.
-    [[maybe_unused]] const auto written = write(m_wakeFd, &one, sizeof one);
 }
 
 void X11ClipboardOwner::Session::place(std::string text) {
@@ -286,7 +241,7 @@ void X11ClipboardOwner::Session::place(std::string text) {
         const std::lock_guard lock(m_mutex);
         m_placed = std::move(text);
     }
-    wake();
+    m_wake.signal();
 }
 
 void X11ClipboardOwner::Session::stop() {
@@ -294,7 +249,7 @@ void X11ClipboardOwner::Session::stop() {
         const std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    wake();
+    m_wake.signal();
 }
 
 X11ClipboardOwner::HandOver X11ClipboardOwner::Session::handOver(std::chrono::milliseconds limit) {
@@ -302,7 +257,7 @@ X11ClipboardOwner::HandOver X11ClipboardOwner::Session::handOver(std::chrono::mi
     if (m_result) return *m_result;  // the thread has already ended
     m_handOverRequested = Clock::now() + limit;
     lock.unlock();
-    wake();
+    m_wake.signal();
     lock.lock();
     // The thread keeps to the limit itself; the margin only guards against a
     // thread that can no longer run.
@@ -342,10 +297,9 @@ void X11ClipboardOwner::Session::run() {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
             timeout = static_cast<int>(std::clamp<decltype(left)>(left, 0, 60'000));
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        pollfd fds[2] = {{fd, POLLIN, 0}, {m_wake.fd(), POLLIN, 0}};
         poll(fds, 2, timeout);  // EINTR is just another look at the state
-        std::uint64_t count = 0;
-        [[maybe_unused]] const auto got = read(m_wakeFd, &count, sizeof count);
+        m_wake.clear();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clipboard_watcher.h"
+#include "platform/posix/event_fd.h"
 
 class QSocketNotifier;
 
@@ -41,7 +42,7 @@ class X11ClipboardWatcher final : public ClipboardWatcher {
 
     // On the watcher's thread.
     void post(ClipboardSnapshot snapshot);
-    // On the user-interface thread, when m_reportFd is readable.
+    // On the user-interface thread, when m_reportsWaiting is readable.
     void deliverReports();
 
     std::function<void(const ClipboardSnapshot&)> m_onChange;  // user-interface thread only
@@ -49,7 +50,7 @@ class X11ClipboardWatcher final : public ClipboardWatcher {
     // thread's event loop, tells of them.
     std::mutex m_mutex;
     std::vector<ClipboardSnapshot> m_reports;  // guarded by m_mutex
-    int m_reportFd{-1};
+    EventFd m_reportsWaiting;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<Session> m_session;
     std::thread m_thread;

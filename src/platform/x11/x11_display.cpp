@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/platform_texts.h"
+#include "platform/x11/xcb_owned.h"
 
 namespace kavro {
 
@@ -24,12 +25,11 @@ std::string x11DisplayProblem() {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) return kNoDisplaySetText;
     int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-    int error = xcb_connection_has_error(connection);
+    const XcbConnection connection(xcb_connect(nullptr, &screen));
+    int error = xcb_connection_has_error(connection.get());
     // The connection opens whatever screen the name asks for.
-    if (!error && screen >= xcb_setup_roots_length(xcb_get_setup(connection)))
+    if (!error && screen >= xcb_setup_roots_length(xcb_get_setup(connection.get())))
         error = XCB_CONN_CLOSED_INVALID_SCREEN;
-    xcb_disconnect(connection);
     switch (error) {
         case 0:
             return {};

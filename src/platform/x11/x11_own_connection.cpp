@@ -1,0 +1,37 @@
+#include "platform/x11/x11_own_connection.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace kavro {
+
+std::string displayName(const std::string& display) {
+    if (!display.empty()) return display;
+    const char* name = std::getenv("DISPLAY");
+    return name && *name ? name : "(DISPLAY is not set)";
+}
+
+X11OwnConnection openOwnConnection(const std::string& display, std::string_view who) {
+    X11OwnConnection own;
+    own.connection.reset(
+        xcb_connect(display.empty() ? nullptr : display.c_str(), &own.screenNumber));
+    if (xcb_connection_has_error(own.connection.get())) {
+        throw std::runtime_error(std::string(who) + ": cannot open the X display " +
+                                 displayName(display));
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(own.connection.get()));
+    for (int i = 0; i < own.screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    if (screens.rem == 0) throw std::runtime_error(std::string(who) + ": no such X screen");
+    own.root = screens.data->root;
+    return own;
+}
+
+xcb_atom_t requireAtom(xcb_connection_t* connection, std::string_view name, std::string_view who) {
+    const xcb_atom_t atom = internAtom(connection, name);
+    if (atom == XCB_ATOM_NONE) {
+        throw std::runtime_error(std::string(who) + ": cannot intern " + std::string(name));
+    }
+    return atom;
+}
+
+}  // namespace kavro
