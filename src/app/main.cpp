@@ -23,8 +23,6 @@
 #include "platform/posix/local_wall_clock.h"
 #include "platform/qt/portal_hotkey_registrar.h"
 #include "platform/qt/qt_message_box.h"
-#include "platform/qt/qt_taskbar_text.h"
-#include "platform/qt/qt_window_caption.h"
 #include "platform/x11/x11_clipboard_owner.h"
 #include "platform/x11/x11_clipboard_watcher.h"
 #include "platform/x11/x11_display.h"
@@ -120,16 +118,9 @@ int run(int argc, char* argv[]) {
     // The watcher reading the program's own text is no other program
     // fetching it.
     clipboard.ignoreRequestsOfClientOf(watcher->requestorWindow());
-    kavro::MainWindow mainWindow(
-        {tick, clock, messages, chooseSettingsFile(), viewerChain, clipboard, makeHotKeyRegistrar,
-         [](QWidget& window) {
-             std::unique_ptr<kavro::TaskbarText> text = kavro::createX11TaskbarText(window);
-             return text ? std::move(text) : std::make_unique<kavro::QtTaskbarText>(window);
-         },
-         [](QWidget& window) {
-             std::unique_ptr<kavro::WindowCaption> caption = kavro::createX11WindowCaption(window);
-             return caption ? std::move(caption) : std::make_unique<kavro::QtWindowCaption>(window);
-         }});
+    kavro::MainWindow mainWindow({tick, clock, messages, chooseSettingsFile(), viewerChain,
+                                  clipboard, makeHotKeyRegistrar, kavro::createX11TaskbarText,
+                                  kavro::createX11WindowCaption});
 
     // Every change of the desktop clipboard, this program's own included,
     // becomes one notice to the head of the viewer chain. Reports reach here

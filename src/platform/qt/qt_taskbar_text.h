@@ -7,14 +7,11 @@ class QWidget;
 namespace kavro {
 
 // The window's icon text, as the toolkit keeps it, which taskbars show.
-class QtTaskbarText : public TaskbarText {
+class QtTaskbarText final : public TaskbarText {
   public:
     explicit QtTaskbarText(QWidget& window) : m_window(window) {}
 
     void set(std::string_view text) override;
-
-  protected:
-    QWidget& window() const { return m_window; }
 
   private:
     QWidget& m_window;

@@ -2,41 +2,34 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
-#include <QWidget>
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/qt/qt_taskbar_text.h"
+#include "platform/x11/x11_window_text.h"
 #include "platform/x11/xcb_owned.h"
 
 namespace kavro {
 
 namespace {
 
-class X11TaskbarText final : public QtTaskbarText {
+// _NET_WM_ICON_NAME. The toolkit's own copy of the icon text is left alone:
+// the caption no longer goes through the toolkit, so nothing makes it write
+// that copy again.
+class IconNameProperty final : public X11TextProperties {
   public:
-    X11TaskbarText(QWidget& window, xcb_connection_t* connection)
-        : QtTaskbarText(window),
-          m_connection(connection),
-          m_iconName(internAtom(connection, "_NET_WM_ICON_NAME")),
-          m_utf8String(internAtom(connection, "UTF8_STRING")) {}
+    IconNameProperty(QWidget& window, const QNativeInterface::QX11Application& x11)
+        : X11TextProperties(window, x11.connection()),
+          m_iconName(internAtom(x11.connection(), "_NET_WM_ICON_NAME")),
+          m_utf8String(internAtom(x11.connection(), "UTF8_STRING")) {}
 
-    void set(std::string_view text) override {
-        // The toolkit's own copy is left alone: the caption no longer goes
-        // through the toolkit, so nothing makes it write that copy again.
-        if (m_iconName == XCB_ATOM_NONE || m_utf8String == XCB_ATOM_NONE) {
-            QtTaskbarText::set(text);
-            return;
-        }
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE,
-                            static_cast<xcb_window_t>(window().winId()), m_iconName, m_utf8String,
-                            8, static_cast<std::uint32_t>(text.size()), text.data());
-        xcb_flush(m_connection);
+    bool isUsable() const override {
+        return m_iconName != XCB_ATOM_NONE && m_utf8String != XCB_ATOM_NONE;
     }
 
   private:
-    xcb_connection_t* const m_connection;
+    bool put(xcb_window_t window, std::string_view text, bool checked) override {
+        return change(window, m_iconName, m_utf8String, 8, static_cast<std::uint32_t>(text.size()),
+                      text.data(), checked);
+    }
+
     const xcb_atom_t m_iconName;
     const xcb_atom_t m_utf8String;
 };
@@ -44,9 +37,7 @@ class X11TaskbarText final : public QtTaskbarText {
 }  // namespace
 
 std::unique_ptr<TaskbarText> createX11TaskbarText(QWidget& window) {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return nullptr;
-    return std::make_unique<X11TaskbarText>(window, x11->connection());
+    return createX11WindowText<TaskbarText, QtTaskbarText, IconNameProperty>(window);
 }
 
 }  // namespace kavro
