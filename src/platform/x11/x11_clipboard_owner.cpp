@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -15,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/error_line.h"
 #include "platform/platform_texts.h"
 #include "platform/posix/event_fd.h"
 #include "platform/utf8_prefix.h"
@@ -408,7 +408,7 @@ void X11ClipboardOwner::Session::take(Text text, xcb_timestamp_t time) {
     // A program that took the clipboard with a later time of its own keeps
     // it; the text is lost, and the user should hear why.
     m_owned = nullptr;
-    std::fprintf(stderr, kErrorLineFormat, kClipboardNotTakenText);
+    writeErrorLine(kClipboardNotTakenText);
 }
 
 void X11ClipboardOwner::Session::onSelectionRequest(const xcb_selection_request_event_t& request) {

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QString>
 #include <QWidget>
-#include <cstring>
 #include <string>
 
 #include "platform/qt/qt_window_caption.h"
