@@ -9,21 +9,19 @@
 #undef explicit
 
 #include <QAbstractNativeEventFilter>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/xvfb_display.h"
+#include "support/xvfb_test_main.h"
 
 namespace kavro {
 namespace {
@@ -538,15 +536,5 @@ TEST(X11HotKeyLock, TwoCopiesRegisteringAtOnceNeverShareTheHotKeysOut) {
 }  // namespace kavro
 
 int main(int argc, char* argv[]) {
-    testing::InitGoogleTest(&argc, argv);
-    try {
-        const kavro::XvfbDisplay display;
-        setenv("DISPLAY", display.name().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        QApplication application(argc, argv);
-        return RUN_ALL_TESTS();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
+    return kavro::runTestsOnXvfb(argc, argv, {.application = true});
 }

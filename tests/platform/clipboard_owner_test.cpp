@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,7 +16,7 @@
 #include "platform/x11/xcb_owned.h"
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
-#include "support/xvfb_display.h"
+#include "support/xvfb_test_main.h"
 
 // The clipboard owner against real requestors and rivals: xclip pasting and
 // copying, the stand-in clipboard manager of the end-to-end tests, and
@@ -310,10 +309,4 @@ TEST(ClipboardOwnerDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
 }  // namespace
 }  // namespace kavro
 
-int main(int argc, char* argv[]) {
-    testing::InitGoogleTest(&argc, argv);
-    // Before any thread starts.
-    const kavro::XvfbDisplay display;
-    setenv("DISPLAY", display.name().c_str(), 1);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char* argv[]) { return kavro::runTestsOnXvfb(argc, argv, {}); }

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,7 +27,7 @@
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
 #include "support/xlib_compound_text.h"
-#include "support/xvfb_display.h"
+#include "support/xvfb_test_main.h"
 
 // The watcher against real clipboard owners: xclip in processes of their own,
 // this program's own Qt clipboard, and owners on raw X connections that
@@ -521,11 +520,5 @@ TEST(ClipboardWatcherDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
 }  // namespace kavro
 
 int main(int argc, char* argv[]) {
-    testing::InitGoogleTest(&argc, argv);
-    // Before any thread starts.
-    const kavro::XvfbDisplay display;
-    setenv("DISPLAY", display.name().c_str(), 1);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::runTestsOnXvfb(argc, argv, {.application = true});
 }

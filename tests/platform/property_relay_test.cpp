@@ -2,7 +2,6 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QString>
@@ -10,14 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/qt/qt_taskbar_text.h"
@@ -25,9 +20,8 @@
 #include "platform/x11/x11_property_relay.h"
 #include "platform/x11/x11_window_text.h"
 #include "platform/x11/xcb_owned.h"
-#include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
-#include "support/xvfb_display.h"
+#include "support/xvfb_test_main.h"
 
 // The caption's and the taskbar text's way to the server around a real
 // toolkit window, on a private Xvfb with openbox managing the window: the
@@ -238,29 +232,9 @@ TYPED_TEST(X11WindowTextTest, PropertiesWithoutNamesLeaveTheTextToTheToolkit) {
     EXPECT_EQ(TypeParam::shown(this->window), "00:00:01:000");
 }
 
-// openbox, once it has started and runs the command it is given for that.
-std::unique_ptr<Child> startWindowManager(const TempFolder& folder) {
-    const std::filesystem::path ready = folder / "ready";
-    auto windowManager = std::make_unique<Child>(
-        std::vector<std::string>{"openbox", "--sm-disable", "--startup", "touch " + ready.string()},
-        "/dev/null", true);
-    for (int attempt = 0; attempt < 1000 && !std::filesystem::exists(ready); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!std::filesystem::exists(ready)) throw std::runtime_error("openbox did not start");
-    return windowManager;
-}
-
 }  // namespace
 }  // namespace kavro
 
 int main(int argc, char* argv[]) {
-    testing::InitGoogleTest(&argc, argv);
-    // Before any thread starts.
-    const kavro::XvfbDisplay display;
-    setenv("DISPLAY", display.name().c_str(), 1);
-    const kavro::TempFolder folder;
-    const auto windowManager = kavro::startWindowManager(folder);
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    return kavro::runTestsOnXvfb(argc, argv, {.windowManager = true, .application = true});
 }
