@@ -141,7 +141,6 @@ class X11ClipboardOwner::Session {
 
     enum class Phase { Serving, HandingOver, AskingManager, Done };
 
-    xcb_atom_t intern(std::string_view name) const { return requireAtom(m_connection, name, kWho); }
     bool checked(xcb_void_cookie_t cookie);
     void takeCommands();
     void askTime(Purpose purpose, Text text = nullptr);
@@ -209,18 +208,20 @@ X11ClipboardOwner::Session::Session(const std::string& display)
     // already more than any requestor wants in one piece.
     m_maxPropertyBytes = std::size_t{setup->maximum_request_length} * 4 - 64;
 
-    m_clipboard = intern("CLIPBOARD");
-    m_targets = intern("TARGETS");
-    m_timestamp = intern("TIMESTAMP");
-    m_utf8String = intern("UTF8_STRING");
-    m_textPlainUtf8 = intern("text/plain;charset=utf-8");
-    m_text = intern("TEXT");
-    m_incr = intern("INCR");
-    m_manager = intern("CLIPBOARD_MANAGER");
-    m_saveTargets = intern("SAVE_TARGETS");
-    m_timeProbe = intern("_KAVRO_TIME");
-    m_saveProperty = intern("_KAVRO_SAVE");
-    m_windowManager = intern("WM_S" + std::to_string(m_own.screenNumber));
+    const std::string windowManager = "WM_S" + std::to_string(m_own.screenNumber);
+    requireAtoms(m_connection, kWho,
+                 {{&m_clipboard, "CLIPBOARD"},
+                  {&m_targets, "TARGETS"},
+                  {&m_timestamp, "TIMESTAMP"},
+                  {&m_utf8String, "UTF8_STRING"},
+                  {&m_textPlainUtf8, "text/plain;charset=utf-8"},
+                  {&m_text, "TEXT"},
+                  {&m_incr, "INCR"},
+                  {&m_manager, "CLIPBOARD_MANAGER"},
+                  {&m_saveTargets, "SAVE_TARGETS"},
+                  {&m_timeProbe, "_KAVRO_TIME"},
+                  {&m_saveProperty, "_KAVRO_SAVE"},
+                  {&m_windowManager, windowManager}});
 
     // Never mapped; its property changes give server timestamps.
     m_window = xcb_generate_id(m_connection);

@@ -26,12 +26,15 @@ X11OwnConnection openOwnConnection(const std::string& display, std::string_view 
     return own;
 }
 
-xcb_atom_t requireAtom(xcb_connection_t* connection, std::string_view name, std::string_view who) {
-    const xcb_atom_t atom = internAtom(connection, name);
-    if (atom == XCB_ATOM_NONE) {
-        throw std::runtime_error(std::string(who) + ": cannot intern " + std::string(name));
+void requireAtoms(xcb_connection_t* connection, std::string_view who,
+                  std::initializer_list<AtomLookup> lookups) {
+    internAtoms(connection, lookups);
+    for (const AtomLookup& lookup : lookups) {
+        if (*lookup.atom == XCB_ATOM_NONE) {
+            throw std::runtime_error(std::string(who) + ": cannot intern " +
+                                     std::string(lookup.name));
+        }
     }
-    return atom;
 }
 
 }  // namespace kavro

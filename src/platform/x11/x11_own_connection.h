@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,10 @@ struct X11OwnConnection {
 // opened or has no such screen.
 X11OwnConnection openOwnConnection(const std::string& display, std::string_view who);
 
-// The atom of the name; throws std::runtime_error, its message begun with
-// who, when the server gives none.
-xcb_atom_t requireAtom(xcb_connection_t* connection, std::string_view name, std::string_view who);
+// The atoms of the names, with one wait (internAtoms); throws
+// std::runtime_error, its message begun with who and naming the first name
+// the server gives no atom for.
+void requireAtoms(xcb_connection_t* connection, std::string_view who,
+                  std::initializer_list<AtomLookup> lookups);
 
 }  // namespace kavro

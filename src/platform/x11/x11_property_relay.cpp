@@ -44,9 +44,9 @@ X11PropertyRelay::X11PropertyRelay(xcb_connection_t* toolkit, XcbConnection own,
       m_window(window),
       m_toolkitMask(toolkitMask),
       m_readable(xcb_get_file_descriptor(m_own.get()), QSocketNotifier::Read) {
-    m_watched[WmState] = internAtom(m_own.get(), "WM_STATE");
-    m_watched[NetWmState] = internAtom(m_own.get(), "_NET_WM_STATE");
-    m_watched[NetFrameExtents] = internAtom(m_own.get(), "_NET_FRAME_EXTENTS");
+    internAtoms(m_own.get(), {{&m_watched[WmState], "WM_STATE"},
+                              {&m_watched[NetWmState], "_NET_WM_STATE"},
+                              {&m_watched[NetFrameExtents], "_NET_FRAME_EXTENTS"}});
     const std::uint32_t quietMask = m_toolkitMask & ~std::uint32_t{XCB_EVENT_MASK_PROPERTY_CHANGE};
     xcb_change_window_attributes(m_toolkit, m_window, XCB_CW_EVENT_MASK, &quietMask);
     xcb_flush(m_toolkit);

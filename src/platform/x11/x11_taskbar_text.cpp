@@ -16,9 +16,10 @@ namespace {
 class IconNameProperty final : public X11TextProperties {
   public:
     IconNameProperty(QWidget& window, const QNativeInterface::QX11Application& x11)
-        : X11TextProperties(window, x11.connection()),
-          m_iconName(internAtom(x11.connection(), "_NET_WM_ICON_NAME")),
-          m_utf8String(internAtom(x11.connection(), "UTF8_STRING")) {}
+        : X11TextProperties(window, x11.connection()) {
+        internAtoms(x11.connection(),
+                    {{&m_iconName, "_NET_WM_ICON_NAME"}, {&m_utf8String, "UTF8_STRING"}});
+    }
 
     bool isUsable() const override {
         return m_iconName != XCB_ATOM_NONE && m_utf8String != XCB_ATOM_NONE;
@@ -30,8 +31,8 @@ class IconNameProperty final : public X11TextProperties {
                       text.data(), checked);
     }
 
-    const xcb_atom_t m_iconName;
-    const xcb_atom_t m_utf8String;
+    xcb_atom_t m_iconName{};
+    xcb_atom_t m_utf8String{};
 };
 
 }  // namespace

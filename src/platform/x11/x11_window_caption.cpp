@@ -27,10 +27,9 @@ namespace {
 class CaptionProperties final : public X11TextProperties {
   public:
     CaptionProperties(QWidget& window, const QNativeInterface::QX11Application& x11)
-        : X11TextProperties(window, x11.connection()),
-          m_display(x11.display()),
-          m_netWmName(internAtom(x11.connection(), "_NET_WM_NAME")),
-          m_utf8String(internAtom(x11.connection(), "UTF8_STRING")) {
+        : X11TextProperties(window, x11.connection()), m_display(x11.display()) {
+        internAtoms(x11.connection(),
+                    {{&m_netWmName, "_NET_WM_NAME"}, {&m_utf8String, "UTF8_STRING"}});
         // The caption is written up to a hundred times a second; the buffer
         // keeps its room, so that no write allocates.
         m_legacy.reserve(128);
@@ -82,8 +81,8 @@ class CaptionProperties final : public X11TextProperties {
     }
 
     Display* const m_display;
-    const xcb_atom_t m_netWmName;
-    const xcb_atom_t m_utf8String;
+    xcb_atom_t m_netWmName{};
+    xcb_atom_t m_utf8String{};
     std::string m_legacy;
     // Keeps the echoes of these writes from the toolkit.
     xcb_window_t m_relayedWindow{XCB_WINDOW_NONE};

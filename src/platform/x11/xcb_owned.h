@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace kavro {
 
@@ -22,13 +24,35 @@ struct XcbDisconnect {
 };
 using XcbConnection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
 
-// The atom of the name, or XCB_ATOM_NONE when the server gives none.
+// One atom to look up, and where it goes.
+struct AtomLookup {
+    xcb_atom_t* atom;
+    std::string_view name;
+};
+
+// The atom of every name, or XCB_ATOM_NONE where the server gives none. All
+// the requests go out before the first answer is read, so the lookups cost
+// one wait for the server, not one each.
+inline void internAtoms(xcb_connection_t* connection, std::initializer_list<AtomLookup> lookups) {
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    cookies.reserve(lookups.size());
+    for (const AtomLookup& lookup : lookups) {
+        cookies.push_back(xcb_intern_atom(
+            connection, 0, static_cast<std::uint16_t>(lookup.name.size()), lookup.name.data()));
+    }
+    auto cookie = cookies.begin();
+    for (const AtomLookup& lookup : lookups) {
+        const XcbOwned<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, *cookie++, nullptr));
+        *lookup.atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+}
+
+// The same for one name.
 inline xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
-    const XcbOwned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    xcb_atom_t atom{};
+    internAtoms(connection, {{&atom, name}});
+    return atom;
 }
 
 // Whether the server carried out a checked request without an error.
