@@ -28,7 +28,7 @@ std::string x11DisplayProblem() {
     const XcbConnection connection(xcb_connect(nullptr, &screen));
     int error = xcb_connection_has_error(connection.get());
     // The connection opens whatever screen the name asks for.
-    if (!error && screen >= xcb_setup_roots_length(xcb_get_setup(connection.get())))
+    if (!error && screenOfNumber(connection.get(), screen) == nullptr)
         error = XCB_CONN_CLOSED_INVALID_SCREEN;
     switch (error) {
         case 0:

@@ -18,6 +18,7 @@
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/x11_hotkey_lock.h"
 #include "platform/x11/x11_keyboard_map.h"
+#include "platform/x11/x11_toolkit.h"
 #include "platform/x11/xcb_owned.h"
 
 namespace kavro {
@@ -40,12 +41,6 @@ int defaultScreen() {
     if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) return 0;
     std::free(host);
     return screen;
-}
-
-xcb_window_t rootOfScreen(xcb_connection_t* connection, int screen) {
-    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (; screen > 0 && roots.rem > 1; --screen) xcb_screen_next(&roots);
-    return roots.data->root;
 }
 
 class XcbKeyGrabber final : public x11::KeyGrabber {
@@ -103,12 +98,12 @@ class XcbKeyGrabber final : public x11::KeyGrabber {
 
 class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNativeEventFilter {
   public:
-    X11HotKeyRegistrar(QWidget& owner, xcb_connection_t* connection)
+    // The hotkeys are grabbed on the root window of that screen.
+    X11HotKeyRegistrar(QWidget& owner, xcb_connection_t* connection, int screen, xcb_window_t root)
         : m_owner(owner),
-          m_screen(defaultScreen()),
-          m_root(rootOfScreen(connection, m_screen)),
+          m_root(root),
           m_keyboard(connection),
-          m_grabber(connection, m_screen, m_root),
+          m_grabber(connection, screen, root),
           m_grabs(m_grabber, writeErrorLine) {
         m_grabs.setKeyboardMap(m_keyboard.read());
         m_layoutInUse = m_grabs.keyboardMap().activeLayout;
@@ -206,7 +201,6 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
     }
 
     HotKeyOwner m_owner;
-    int m_screen;
     xcb_window_t m_root;
     X11KeyboardMapReader m_keyboard;
     XcbKeyGrabber m_grabber;
@@ -221,11 +215,12 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
 }  // namespace
 
 std::unique_ptr<HotKeyRegistrar> createX11HotKeyRegistrar(QWidget& owner) {
-    const auto* x11 = qGuiApp != nullptr
-                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                          : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr) return nullptr;
-    return std::make_unique<X11HotKeyRegistrar>(owner, x11->connection());
+    const auto* x11 = toolkitX11();
+    if (x11 == nullptr) return nullptr;
+    const int screen = defaultScreen();
+    const xcb_screen_t* grabbed = screenOfNumber(x11->connection(), screen);
+    if (grabbed == nullptr) return nullptr;
+    return std::make_unique<X11HotKeyRegistrar>(owner, x11->connection(), screen, grabbed->root);
 }
 
 }  // namespace kavro

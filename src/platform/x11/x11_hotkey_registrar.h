@@ -15,7 +15,8 @@ namespace kavro {
 // line to standard error. One copy of the program per display holds the
 // hotkeys, the one whose registrar registers first; in every other copy each
 // registration is refused, with one line for them all. Null when the
-// application does not run on X11, such as on the offscreen platform.
+// application does not run on X11, such as on the offscreen platform, or
+// when the display has no screen of the number $DISPLAY names.
 std::unique_ptr<HotKeyRegistrar> createX11HotKeyRegistrar(QWidget& owner);
 
 }  // namespace kavro

@@ -19,10 +19,9 @@ X11OwnConnection openOwnConnection(const std::string& display, std::string_view 
         throw std::runtime_error(std::string(who) + ": cannot open the X display " +
                                  displayName(display));
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(own.connection.get()));
-    for (int i = 0; i < own.screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
-    if (screens.rem == 0) throw std::runtime_error(std::string(who) + ": no such X screen");
-    own.root = screens.data->root;
+    const xcb_screen_t* screen = screenOfNumber(own.connection.get(), own.screenNumber);
+    if (screen == nullptr) throw std::runtime_error(std::string(who) + ": no such X screen");
+    own.root = screen->root;
     return own;
 }
 

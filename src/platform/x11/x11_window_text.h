@@ -2,10 +2,11 @@
 
 #include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+
+#include "platform/x11/x11_toolkit.h"
 
 class QWidget;
 
@@ -81,8 +82,8 @@ class X11WindowText final : public Text {
 template <typename Text, typename Toolkit, typename Properties>
 std::unique_ptr<Text> createX11WindowText(QWidget& window) {
     auto toolkit = std::make_unique<Toolkit>(window);
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return toolkit;
+    const auto* x11 = toolkitX11();
+    if (x11 == nullptr) return toolkit;
     auto properties = std::make_unique<Properties>(window, *x11);
     if (!properties->isUsable()) return toolkit;
     return std::make_unique<X11WindowText<Text>>(std::move(properties), std::move(toolkit));

@@ -55,6 +55,13 @@ inline xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name
     return atom;
 }
 
+// The screen of that number, or null when the display has none such.
+inline const xcb_screen_t* screenOfNumber(xcb_connection_t* connection, int number) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; number > 0 && screens.rem > 0; --number) xcb_screen_next(&screens);
+    return number == 0 && screens.rem > 0 ? screens.data : nullptr;
+}
+
 // Whether the server carried out a checked request without an error.
 inline bool requestSucceeded(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
     return XcbOwned<xcb_generic_error_t>(xcb_request_check(connection, cookie)) == nullptr;
