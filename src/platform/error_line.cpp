@@ -6,8 +6,8 @@
 
 namespace kavro {
 
-void writeErrorLine(const std::string& text) {
-    std::fprintf(stderr, kErrorLineFormat, text.c_str());
+void writeErrorLine(std::string_view text) noexcept {
+    std::fprintf(stderr, kErrorLineFormat, static_cast<int>(text.size()), text.data());
     std::fflush(stderr);
 }
 

@@ -7,7 +7,7 @@
 namespace kavro {
 
 // Standard error: one line per message, after the program's name.
-inline constexpr char kErrorLineFormat[] = "kavro: %s\n";
+inline constexpr char kErrorLineFormat[] = "kavro: %.*s\n";
 // For a failure that carries no text of its own.
 inline constexpr char kUnknownErrorText[] = "Unknown error.";
 

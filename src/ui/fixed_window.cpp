@@ -22,7 +22,7 @@ FixedWindow::FixedWindow(Qt::WindowType type, const Look& look)
     setFixedSize(look.clientSize);
     setFont(look.font);
     QPalette background = palette();
-    background.setColor(QPalette::Window, look.background);
+    background.setColor(QPalette::Window, kFixedWindowBackground);
     setPalette(background);
     setAutoFillBackground(true);
     setAttribute(Qt::WA_QuitOnClose, false);

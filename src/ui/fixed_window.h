@@ -6,9 +6,16 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/bgr_color.h"
+
 class QEvent;
 
 namespace kavro {
+
+// The colours the fixed windows share: their background, which their labels
+// show as well, and the face of their flat buttons.
+inline constexpr QColor kFixedWindowBackground = bgrColor(0xE4EDEF);
+inline constexpr QColor kFixedWindowButtonFace = bgrColor(0xAEC8E1);
 
 // A window of fixed size beside the strip, as the Option dialog and the Help
 // window are. It is made hidden, with its look set but without its controls:
@@ -24,7 +31,6 @@ class FixedWindow : public QWidget {
         QString title;
         QSize clientSize;
         QFont font;  // what controls without a font of their own show
-        QColor background;
     };
 
     void setVisible(bool visible) override;

@@ -28,12 +28,10 @@ namespace {
 
 constexpr QSize kClientSize{379, 516};
 
-constexpr QColor kBackground = bgrColor(0xE4EDEF);
 constexpr QColor kVersionColor = bgrColor(0x334AA8);
 constexpr QColor kHelpColor = bgrColor(0x287D64);
 constexpr QColor kKeyColor = bgrColor(0x8596DA);
 constexpr QColor kLinkColor = bgrColor(0xD5B4AA);
-constexpr QColor kExitFace = bgrColor(0xAEC8E1);
 constexpr QColor kExitCaption = bgrColor(0x547CB8);
 
 QFont labelFont(bool underlined = false) {
@@ -61,7 +59,7 @@ HelpLabel* addLabel(QWidget& window, QPoint place, const QColor& color, bool lin
 
 FlatButton* addExitButton(QWidget& window) {
     const FlatButton::Look look{
-        kExitFace,
+        kFixedWindowButtonFace,
         buttonHighlightColor(),
         pixelFont(QStringLiteral("Times New Roman"), 15, true),
         kExitCaption,
@@ -118,7 +116,7 @@ HelpWindow::HelpWindow()
     : FixedWindow(Qt::Window,
                   // The window's own font, which none of its controls uses.
                   {kHelpWindowTitle, kClientSize,
-                   pixelFont(QStringLiteral(u"ＭＳ Ｐゴシック"), 15, false), kBackground}) {
+                   pixelFont(QStringLiteral(u"ＭＳ Ｐゴシック"), 15, false)}) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_DeleteOnClose);
 }

@@ -40,6 +40,17 @@ class HelpLabel final : public QLabel {
     bool m_pressed{false};
 };
 
+// The Help and About window's controls, in the order they are made.
+struct HelpWindowControls {
+    HelpLabel* versionLabel;  // version and credits
+    HelpLabel* hotKeysLabel;
+    HelpLabel* keysLabel;
+    HelpLabel* mouseLabel;  // mouse clicks
+    HelpLabel* homePageLink;
+    FlatButton* exitButton;
+    HelpLabel* supportMailLink;
+};
+
 // The Help and About window: a fixed, ordinary top-level window (never on
 // top, so the strip stays above it) with the help texts, a link to the home
 // page, a link that starts a mail to the support address and an Exit button.
@@ -59,16 +70,6 @@ class HelpLabel final : public QLabel {
 // between the close and the deletion makes a new window instead of showing
 // the closing one. It does not keep the program running: closing the main
 // window ends the program even while this window is open.
-struct HelpWindowControls {
-    HelpLabel* versionLabel;  // version and credits
-    HelpLabel* hotKeysLabel;
-    HelpLabel* keysLabel;
-    HelpLabel* mouseLabel;  // mouse clicks
-    HelpLabel* homePageLink;
-    FlatButton* exitButton;
-    HelpLabel* supportMailLink;
-};
-
 class HelpWindow final : public FixedWindow {
   public:
     HelpWindow();

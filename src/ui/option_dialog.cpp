@@ -26,12 +26,10 @@ namespace {
 constexpr QSize kClientSize{346, 371};
 constexpr int kFirstHotKey = 5;
 
-constexpr QColor kBackground = bgrColor(0xE4EDEF);
 constexpr QColor kHotKeyText = bgrColor(0x287D64);
 constexpr QColor kButtonText = bgrColor(0x334AA8);
 constexpr QColor kSubWordTitle = bgrColor(0x8596DA);
 constexpr QColor kChangeText = bgrColor(0x3E9567);
-constexpr QColor kButtonFace = bgrColor(0xAEC8E1);
 
 QFont textFont(int pixelHeight, bool bold = false) {
     return pixelFont(QStringLiteral("Times New Roman"), pixelHeight, bold);
@@ -39,7 +37,7 @@ QFont textFont(int pixelHeight, bool bold = false) {
 
 StripLabel* addLabel(QWidget& parent, QRect place, const QString& caption, const QFont& font,
                      const QColor& textColor) {
-    auto* label = new StripLabel(parent, {kBackground, textColor});
+    auto* label = new StripLabel(parent, {kFixedWindowBackground, textColor});
     label->setFont(font);
     label->setGeometry(place);
     // The places give each label its font's pixel height, which leaves no
@@ -99,7 +97,7 @@ FlatButton* addButton(QWidget& parent, QRect place, const QString& caption,
                       const ButtonText& text) {
     const QPalette system = QApplication::palette();
     const FlatButton::Look look{
-        kButtonFace,
+        kFixedWindowButtonFace,
         system.color(QPalette::Light),  // the desktop's button highlight
         text.font,
         text.color,
@@ -170,8 +168,7 @@ OptionDialogControls buildControlsOf(QWidget& dialog) {
 }  // namespace
 
 OptionDialog::OptionDialog(OptionDialogHost& host)
-    : FixedWindow(Qt::Dialog, {kOptionDialogTitle, kClientSize, textFont(15), kBackground}),
-      m_host(host) {}
+    : FixedWindow(Qt::Dialog, {kOptionDialogTitle, kClientSize, textFont(15)}), m_host(host) {}
 
 const OptionDialogControls& OptionDialog::controls() {
     if (!m_controls) {

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "settings/ini_text.h"
-#include "settings/text_compare.h"
 
 namespace {
 
@@ -34,8 +33,16 @@ void check(bool condition, const char* what) {
     std::abort();
 }
 
+// Names match as the reader must match them, written out here on purpose so
+// that a fault in the reader's own case fold shows.
 bool sameName(std::string_view a, std::string_view b) {
-    return kavro::equalsIgnoringCase(kavro::trimIniBlanks(a), kavro::trimIniBlanks(b));
+    a = kavro::trimIniBlanks(a);
+    b = kavro::trimIniBlanks(b);
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 using Probe = std::pair<std::string, std::string>;

@@ -84,6 +84,17 @@ class HelpWindowTest : public testing::Test {
     int closings = 0;
 };
 
+// A window made hidden at start costs no controls until it is first shown;
+// then they show with it.
+TEST_F(HelpWindowTest, BuildsItsControlsWhenFirstShown) {
+    EXPECT_TRUE(helpWindow->findChildren<QWidget*>().isEmpty());
+    showIt();
+    ASSERT_FALSE(helpWindow->findChildren<QWidget*>().isEmpty());
+    for (const QWidget* control : helpWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(control->isVisible()) << control->metaObject()->className();
+    EXPECT_FALSE(helpWindow->controls().homePageLink->helpText().isEmpty());
+}
+
 TEST_F(HelpWindowTest, ShowsItsTextsExactly) {
     EXPECT_EQ(helpWindow->windowTitle(), "Mini Help & About");
     const QStringList version = splitLines(helpWindow->controls().versionLabel->helpText());

@@ -386,6 +386,18 @@ class OptionDialogTest : public testing::Test {
     QPointer<OptionDialog> dialog{new OptionDialog(host)};
 };
 
+// A dialog made hidden at start costs no controls until it is first shown;
+// then they show with it, holding the main window's values.
+TEST_F(OptionDialogTest, BuildsItsControlsWhenFirstShown) {
+    EXPECT_TRUE(dialog->findChildren<QWidget*>().isEmpty());
+    show();
+    ASSERT_FALSE(dialog->findChildren<QWidget*>().isEmpty());
+    for (const QWidget* control : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(control->isVisible()) << control->metaObject()->className();
+    EXPECT_EQ(dialog->controls().mainWordEdit->text(), "Kavro");
+    EXPECT_EQ(dialog->controls().clearHotKeyField->hotKeyText(), "Ctrl+F8");
+}
+
 TEST_F(OptionDialogTest, IsCreatedHiddenWithTheMainWindowsValues) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->controls().mainWordEdit->text(), "Kavro");

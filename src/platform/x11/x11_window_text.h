@@ -44,8 +44,8 @@ class X11TextProperties {
 };
 
 // The caption and the taskbar text on X11 follow one rule: the text goes
-// straight to the window's properties, and through the toolkit (Toolkit)
-// where that cannot be done: off X11, without the names the properties
+// straight to the window's properties, and through the toolkit's own text
+// object where that cannot be done: off X11, without the names the properties
 // need, or when the server refuses the first write. Only that write is
 // checked: later writes are the same requests on the same window, and a
 // check of each would cost a round trip a hundred times a second.
