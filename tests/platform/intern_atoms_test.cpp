@@ -7,18 +7,12 @@
 
 #include "platform/x11/x11_own_connection.h"
 #include "platform/x11/xcb_owned.h"
-#include "support/xvfb_display.h"
+#include "support/xvfb_test_main.h"
 
 // Atoms looked up together, against a private Xvfb.
 
 namespace kavro {
 namespace {
-
-// Started for the first test that needs it, ended with the test program.
-const XvfbDisplay& privateDisplay() {
-    static const XvfbDisplay display;
-    return display;
-}
 
 // Stands for "not written yet", so that a NONE is seen to be written.
 constexpr xcb_atom_t kUnset = 0xFFFFFFFF;
@@ -32,7 +26,7 @@ std::string nameOf(xcb_connection_t* connection, xcb_atom_t atom) {
 }
 
 TEST(InternAtoms, EachNameGetsItsOwnAtom) {
-    const XcbConnection connection(xcb_connect(privateDisplay().name().c_str(), nullptr));
+    const XcbConnection connection(xcb_connect(nullptr, nullptr));
     ASSERT_EQ(xcb_connection_has_error(connection.get()), 0);
     // Atoms the protocol fixes, out of their order, among names that are new
     // to the server, one of them twice.
@@ -73,3 +67,5 @@ TEST(InternAtoms, WithoutAnAnswerEveryAtomIsNone) {
 
 }  // namespace
 }  // namespace kavro
+
+int main(int argc, char* argv[]) { return kavro::runTestsOnXvfb(argc, argv, {}); }
