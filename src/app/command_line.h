@@ -5,16 +5,23 @@
 
 namespace kavro {
 
-// What the command line asks of the program. It has no options that change
-// what it does; the toolkit's own -session ID, which a session manager adds
-// when it restarts the program, is let through for the toolkit.
+// What the command line asks of the program: to run, to answer with its
+// help or version, or to send one command to the copy that runs already.
+// The toolkit's own -session ID, which a session manager adds when it
+// restarts the program, is let through for the toolkit.
 struct CommandLine {
-    enum class Action { Run, PrintHelp, PrintVersion, Refuse };
+    enum class Action { Run, PrintHelp, PrintVersion, Refuse, SendCommand };
 
     Action action{Action::Run};
     // With Refuse: the argument that is no option of the program's.
     std::string refused;
+    // With SendCommand: the method of the program's bus interface.
+    std::string command;
 };
+
+// The bus method that starts the watch: sent where no copy runs, it starts
+// one with its watch running instead.
+inline constexpr char kStartCommand[] = "Start";
 
 // The arguments after the program's name.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDBusConnection>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -8,6 +9,8 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/remote_command.h"
+#include "app/remote_control.h"
 #include "app/session_requests.h"
 #include "app/shown_texts.h"
 #include "app/termination_signals.h"
@@ -93,10 +96,38 @@ std::unique_ptr<kavro::HotKeyRegistrar> makeHotKeyRegistrar(QWidget& window) {
     return pending;
 }
 
-int run(int argc, char* argv[]) {
+// The commands of the bus interface, as the window's own controls run them.
+kavro::RemoteControl::Commands remoteCommands(kavro::MainWindow& window) {
+    kavro::ErrorReport& errors = window.errorReport();
+    return {.start = errors.guarded([&window] { window.start(); }),
+            .stop = errors.guarded([&window] { window.stop(); }),
+            .restart = errors.guarded([&window] { window.restart(); }),
+            .clear = errors.guarded([&window] { window.clear(); }),
+            .toggleSecMode = errors.guarded([&window] { window.toggleSecMode(); }),
+            .toggleKeyMode = errors.guarded([&window] { window.toggleKeyMode(); }),
+            .toggleSubwordMode = errors.guarded([&window] { window.toggleSubwordMode(); }),
+            .showHelp = errors.guarded([&window] { window.showHelp(); }),
+            .quit = [&window] { window.close(); }};
+}
+
+// How the program came to run: plainly, or for a start command that found no
+// copy running, whose watch starts as soon as the strip shows.
+enum class RunMode { Plain, StartCommand };
+
+int run(int argc, char* argv[], RunMode mode) {
     kavro::X11ToolkitStart toolkitStart;
     QApplication application(argc, argv);
     toolkitStart.restoreEnvironment();
+    if (mode == RunMode::StartCommand) {
+        // The start command goes to the copy that runs, if one does; only
+        // where none does is this one the copy it starts.
+        const kavro::RemoteCommandAnswer answer = kavro::sendRemoteCommand(kavro::kStartCommand);
+        if (answer.outcome == kavro::RemoteCommandAnswer::Outcome::Taken) return 0;
+        if (answer.outcome == kavro::RemoteCommandAnswer::Outcome::Failed) {
+            kavro::writeErrorLine(answer.problem);
+            return 1;
+        }
+    }
     QApplication::setApplicationName(kavro::kApplicationName);
     QGuiApplication::setDesktopFileName(kavro::kDesktopFileName);
     QApplication::setWindowIcon(kavro::kavroIcon());
@@ -143,10 +174,21 @@ int run(int argc, char* argv[]) {
         application, {.onSave = [&mainWindow] { mainWindow.saveSettingsUnattended(); },
                       .onEnd = [&mainWindow] { mainWindow.closeUnattended(); }});
 
+    // Scripts, status bars and the desktop's own shortcut settings reach the
+    // program through the session bus.
+    kavro::RemoteControl remoteControl(
+        remoteCommands(mainWindow),
+        {.elapsedMs = [&mainWindow] { return mainWindow.elapsedMs(); },
+         .isRunning = [&mainWindow] { return mainWindow.isRunning(); }});
+    mainWindow.onWatchChanged = [&remoteControl] { remoteControl.watchChanged(); };
+
     messages.setOwnerWindow(&mainWindow);
     mainWindow.createDialogs();
     mainWindow.show();
+    if (mode == RunMode::StartCommand) mainWindow.start();
+    remoteControl.publish(QDBusConnection::sessionBus());
     const int status = QApplication::exec();
+    mainWindow.onWatchChanged = nullptr;
     // The watcher outlives the window; nothing may reach the window from it now.
     watcher->setOnChange(nullptr);
     // However the program was closed, the closing space has just been
@@ -154,6 +196,25 @@ int run(int argc, char* argv[]) {
     // manager saves it or another program fetches it first.
     clipboard.handOver(kClipboardHandOverLimit);
     return status;
+}
+
+// Sends a command of the command line to the running copy; the exit status
+// says whether it took it.
+int sendCommand(int argc, char* argv[], const std::string& command) {
+    const QCoreApplication application(argc, argv);
+    const kavro::RemoteCommandAnswer answer =
+        kavro::sendRemoteCommand(QString::fromStdString(command));
+    switch (answer.outcome) {
+        case kavro::RemoteCommandAnswer::Outcome::Taken:
+            return 0;
+        case kavro::RemoteCommandAnswer::Outcome::NoCopy:
+            kavro::writeErrorLine(kavro::kNoCopyRunsText);
+            return 1;
+        case kavro::RemoteCommandAnswer::Outcome::Failed:
+            break;
+    }
+    kavro::writeErrorLine(answer.problem);
+    return 1;
 }
 
 }  // namespace
@@ -174,12 +235,18 @@ int main(int argc, char* argv[]) {
             kavro::writeErrorLine(line);
             return 2;
         }
+        case kavro::CommandLine::Action::SendCommand:
         case kavro::CommandLine::Action::Run:
             break;
     }
+    const bool isStart = commandLine.action == kavro::CommandLine::Action::SendCommand &&
+                         commandLine.command == kavro::kStartCommand;
+    if (commandLine.action == kavro::CommandLine::Action::SendCommand && !isStart) {
+        return sendCommand(argc, argv, commandLine.command);
+    }
     if (!haveXDisplay()) return 1;
     try {
-        return run(argc, argv);
+        return run(argc, argv, isStart ? RunMode::StartCommand : RunMode::Plain);
     } catch (const std::exception& error) {
         kavro::writeErrorLine(error.what());
         return 1;

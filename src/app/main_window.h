@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,11 +56,24 @@ class MainWindow final : public QWidget {
   public:
     explicit MainWindow(const MainWindowServices& services);
 
-    // Commands, shared by the buttons, the menu, Key-mode letters and hotkeys.
-    void start() { m_commands.start(); }
-    void stop() { m_commands.stop(); }
-    void clear() { m_commands.clear(); }
-    void restart() { m_commands.restart(); }
+    // Commands, shared by the buttons, the menu, Key-mode letters, hotkeys
+    // and the bus.
+    void start() {
+        m_commands.start();
+        watchChanged();
+    }
+    void stop() {
+        m_commands.stop();
+        watchChanged();
+    }
+    void clear() {
+        m_commands.clear();
+        watchChanged();
+    }
+    void restart() {
+        m_commands.restart();
+        watchChanged();
+    }
     void toggleKeyMode() { m_keyMode.toggle(); }
     void toggleSecMode() { m_display.toggleSecMode(); }
     void toggleSubwordMode() { m_clipboard.modes().toggleSubwordMode(); }
@@ -85,6 +99,12 @@ class MainWindow final : public QWidget {
     // when nobody may be there to answer a message box.
     void closeUnattended();
 
+    // The watch, in milliseconds whatever the display shows.
+    std::uint32_t elapsedMs() const { return static_cast<std::uint32_t>(m_watch.elapsedMs()); }
+    bool isRunning() const { return m_watch.isRunning(); }
+    // Called after every command that starts, stops or resets the watch.
+    std::function<void()> onWatchChanged;
+
     const StripWidgets& strip() const { return m_strip; }
     StripMenu& stripMenu() { return m_menu; }
     const TimeDisplay& timeDisplay() const { return m_display; }
@@ -101,6 +121,9 @@ class MainWindow final : public QWidget {
 
   private:
     void startUp();
+    void watchChanged() {
+        if (onWatchChanged) onWatchChanged();
+    }
     void bindHandlers();
     static bool isMenuKey(const QKeyEvent& event);
     void popUpMenuAtStrip();

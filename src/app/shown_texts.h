@@ -31,9 +31,14 @@ inline const QString kKeyModeStopCaption = QStringLiteral("sto&p");
 inline const QString kKeyModeClearCaption = QStringLiteral("&c");
 inline const QString kKeyModeRestartCaption = QStringLiteral("&R");
 
+// The program on the session bus: its name, its object and its interface.
+inline const QString kBusServiceName = QStringLiteral("io.github.kavro.Kavro");
+inline const QString kBusObjectPath = QStringLiteral("/io/github/kavro/Kavro");
+inline const QString kBusInterfaceName = QStringLiteral("io.github.kavro.Kavro");
+
 // The command line's answers, written before anything else starts.
 inline constexpr char kUsageText[] =
-    "Usage: kavro [-h | --help] [--version]\n"
+    "Usage: kavro [-h | --help] [--version] [COMMAND]\n"
     "\n"
     "Kavro is a small stopwatch strip that stays on top of other windows, for X11\n"
     "desktops and XWayland. Its buttons, menu and hotkeys start, stop, restart and\n"
@@ -43,10 +48,29 @@ inline constexpr char kUsageText[] =
     "  -h, --help   print this help and exit\n"
     "  --version    print the version and exit\n"
     "\n"
+    "Commands, for the Kavro that runs (the one that holds the hotkeys):\n"
+    "  --start          start the watch; with no Kavro running, start one running\n"
+    "  --stop           stop the watch\n"
+    "  --restart        run on from the time last stopped\n"
+    "  --clear          clear the watch\n"
+    "  --sec-mode       switch sec mode on or off\n"
+    "  --key-mode       switch Key mode on or off\n"
+    "  --subword-mode   switch Subword mode on or off\n"
+    "  --show-help      show the Help window\n"
+    "  --quit           close Kavro as its close box does\n"
+    "A command exits 0 when the running Kavro took it, 1 when none runs.\n"
+    "Where the desktop binds no global hotkeys for Kavro (GNOME before 48, sway,\n"
+    "weston), bind the desktop's own shortcuts to these commands.\n"
+    "\n"
     "Settings: kavro.ini next to the program; for an installed copy (one in a bin\n"
     "folder) $XDG_CONFIG_HOME/kavro/kavro.ini, by default ~/.config/kavro/kavro.ini.\n";
 // Followed by the version.
 inline constexpr char kVersionLineStart[] = "kavro ";
+// A command sent where no copy answers on the session bus.
+inline constexpr char kNoCopyRunsText[] = "no Kavro runs on this desktop";
+// Followed by the bus's error text.
+inline const QString kRemoteCommandFailedStart =
+    QStringLiteral("the running Kavro did not take the command: ");
 // %s is the argument refused.
 inline constexpr char kUnknownOptionFormat[] = "unknown option \"%s\"; see kavro --help";
 

@@ -1,0 +1,37 @@
+#include "app/remote_command.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+
+#include "app/shown_texts.h"
+
+namespace kavro {
+
+namespace {
+
+// A copy that is busy with a message box still answers the bus from its
+// event loop; one that does not answer within this is stuck.
+constexpr int kReplyTimeoutMs = 5000;
+
+}  // namespace
+
+RemoteCommandAnswer sendRemoteCommand(const QString& method) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return {RemoteCommandAnswer::Outcome::NoCopy, {}};
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kBusServiceName, kBusObjectPath, kBusInterfaceName, method);
+    // The program is started by its command, not by the bus.
+    call.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kReplyTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) return {RemoteCommandAnswer::Outcome::Taken, {}};
+    // The bus answers for a name nobody has with one of these.
+    if (QDBusError(reply).type() == QDBusError::ServiceUnknown ||
+        reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+        return {RemoteCommandAnswer::Outcome::NoCopy, {}};
+    }
+    return {RemoteCommandAnswer::Outcome::Failed,
+            (kRemoteCommandFailedStart + reply.errorMessage()).toStdString()};
+}
+
+}  // namespace kavro
