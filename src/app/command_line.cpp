@@ -32,14 +32,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "-h" || argument == "--help") return {CommandLine::Action::PrintHelp, {}, {}};
+        if (argument == "-h" || argument == "--help")
+            return {CommandLine::Action::PrintHelp, {}, {}};
         if (argument == "--version") return {CommandLine::Action::PrintVersion, {}, {}};
         if (argument == "-session" && i + 1 < arguments.size()) {
             ++i;
             continue;
         }
-        const auto command = std::find_if(kCommandOptions.begin(), kCommandOptions.end(),
-                                          [&](const CommandOption& c) { return c.option == argument; });
+        const auto command =
+            std::find_if(kCommandOptions.begin(), kCommandOptions.end(),
+                         [&](const CommandOption& c) { return c.option == argument; });
         // One command per call: a second would make its order matter.
         if (command == kCommandOptions.end() || line.action == CommandLine::Action::SendCommand) {
             return {CommandLine::Action::Refuse, argument, {}};

@@ -19,8 +19,8 @@
 #include "kavro_version.h"
 #include "platform/clipboard_watcher.h"
 #include "platform/error_line.h"
+#include "platform/fallback_hotkey_registrar.h"
 #include "platform/in_process_viewer_chain.h"
-#include "platform/pending_hotkey_registrar.h"
 #include "platform/platform_texts.h"
 #include "platform/posix/boottime_tick.h"
 #include "platform/posix/local_wall_clock.h"
@@ -45,8 +45,9 @@ namespace {
 constexpr std::chrono::milliseconds kClipboardHandOverLimit{1000};
 
 // The longest a Wayland session's start waits to learn whether the desktop
-// portal binds the hotkeys; the window shows meanwhile.
-constexpr std::chrono::milliseconds kPortalQuestionLimit{1000};
+// portal binds the hotkeys: a portal that the bus starts on demand may take a
+// few seconds. The window shows meanwhile, and X grabs serve.
+constexpr std::chrono::milliseconds kPortalQuestionLimit{10000};
 
 // Global key grabs and the always-on-top request exist only on X11, so the
 // program asks for X11 (XWayland on a Wayland desktop) and says plainly what
@@ -76,24 +77,40 @@ std::unique_ptr<kavro::HotKeyRegistrar> makeX11HotKeyRegistrar(QWidget& window) 
 
 // Under a Wayland compositor X grabs see keys only while an X window has the
 // keyboard, so there the desktop portal binds the hotkeys where it offers
-// global shortcuts; without it, X grabs are what there is. Until the portal
-// has answered, the hotkeys wait in a stand-in registrar.
+// global shortcuts and binds them; until it has answered, and where it
+// cannot, X grabs are what there is. Only the copy that holds the display's
+// hotkey lock asks the desktop, as on X11 only it grabs.
 std::unique_ptr<kavro::HotKeyRegistrar> makeHotKeyRegistrar(QWidget& window) {
     if (qgetenv("XDG_SESSION_TYPE") != "wayland") return makeX11HotKeyRegistrar(window);
-    auto pending = std::make_unique<kavro::PendingHotKeyRegistrar>();
-    kavro::PendingHotKeyRegistrar* waiting = pending.get();
-    pending->keepWhileAlive(
-        kavro::askForGlobalShortcutsPortal(kPortalQuestionLimit, [waiting, &window](bool found) {
-            std::unique_ptr<kavro::HotKeyRegistrar> chosen;
+    auto registrar =
+        std::make_unique<kavro::FallbackHotKeyRegistrar>(makeX11HotKeyRegistrar(window));
+    kavro::FallbackHotKeyRegistrar* hotKeys = registrar.get();
+    const auto onlyWhileX11HasTheKeyboard = [] {
+        kavro::writeErrorLine(kavro::kWaylandHotKeysLimitedText);
+    };
+    registrar->keepWhileAlive(kavro::askForGlobalShortcutsPortal(
+        kPortalQuestionLimit, [hotKeys, &window, onlyWhileX11HasTheKeyboard](bool found) {
+            if (!hotKeys->holdsHotKeys()) return;
+            std::unique_ptr<kavro::HotKeyRegistrar> portal;
             if (found) {
-                chosen = kavro::createPortalHotKeyRegistrar(window, [](int index) {
-                    return kavro::PortalShortcutText{kavro::hotKeyId(index),
-                                                     kavro::hotKeyDescription(index)};
-                });
+                portal = kavro::createPortalHotKeyRegistrar(
+                    window,
+                    [](int index) {
+                        return kavro::PortalShortcutText{kavro::hotKeyId(index),
+                                                         kavro::hotKeyDescription(index)};
+                    },
+                    [hotKeys, onlyWhileX11HasTheKeyboard] {
+                        hotKeys->preferredGaveUp();
+                        onlyWhileX11HasTheKeyboard();
+                    });
             }
-            waiting->settle(chosen ? std::move(chosen) : makeX11HotKeyRegistrar(window));
+            if (!portal) {
+                onlyWhileX11HasTheKeyboard();
+                return;
+            }
+            hotKeys->usePreferred(std::move(portal));
         }));
-    return pending;
+    return registrar;
 }
 
 // The commands of the bus interface, as the window's own controls run them.
@@ -186,7 +203,9 @@ int run(int argc, char* argv[], RunMode mode) {
     mainWindow.createDialogs();
     mainWindow.show();
     if (mode == RunMode::StartCommand) mainWindow.start();
-    remoteControl.publish(QDBusConnection::sessionBus());
+    // Of several copies, commands go to the one that holds the hotkeys, as
+    // the hotkeys do.
+    if (mainWindow.holdsHotKeys()) remoteControl.publish(QDBusConnection::sessionBus());
     const int status = QApplication::exec();
     mainWindow.onWatchChanged = nullptr;
     // The watcher outlives the window; nothing may reach the window from it now.

@@ -99,6 +99,9 @@ class MainWindow final : public QWidget {
     // when nobody may be there to answer a message box.
     void closeUnattended();
 
+    // Whether this copy holds the system-wide hotkeys; of several copies on
+    // a display, one does.
+    bool holdsHotKeys() const { return m_hotKeys.holdsHotKeys(); }
     // The watch, in milliseconds whatever the display shows.
     std::uint32_t elapsedMs() const { return static_cast<std::uint32_t>(m_watch.elapsedMs()); }
     bool isRunning() const { return m_watch.isRunning(); }

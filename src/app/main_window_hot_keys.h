@@ -32,6 +32,9 @@ class MainWindowHotKeys final {
         return m_registrar->virtualKeyOfScanCode(scanCode);
     }
 
+    // Whether this copy holds the hotkeys, or another copy does.
+    bool holdsHotKeys() const { return m_registrar->holdsHotKeys(); }
+
     // The shortcut word of hotkey holder `number`, 1 to 8; the holders are
     // stored as HotKey1 ... HotKey8.
     ShortCut wordOf(int number) const;

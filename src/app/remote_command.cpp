@@ -24,7 +24,8 @@ RemoteCommandAnswer sendRemoteCommand(const QString& method) {
     // The program is started by its command, not by the bus.
     call.setAutoStartService(false);
     const QDBusMessage reply = bus.call(call, QDBus::Block, kReplyTimeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage) return {RemoteCommandAnswer::Outcome::Taken, {}};
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return {RemoteCommandAnswer::Outcome::Taken, {}};
     // The bus answers for a name nobody has with one of these.
     if (QDBusError(reply).type() == QDBusError::ServiceUnknown ||
         reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {

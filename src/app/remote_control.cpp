@@ -25,9 +25,9 @@ RemoteControl::RemoteControl(Commands commands, Watch watch)
 
 bool RemoteControl::publish(QDBusConnection bus) {
     if (!bus.isConnected()) return false;
-    if (!bus.registerObject(kBusObjectPath, this,
-                            QDBusConnection::ExportScriptableSlots |
-                                QDBusConnection::ExportAllProperties)) {
+    if (!bus.registerObject(
+            kBusObjectPath, this,
+            QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAllProperties)) {
         return false;
     }
     if (!bus.registerService(kBusServiceName)) {
@@ -81,7 +81,8 @@ void RemoteControl::ShowHelp() { m_commands.showHelp(); }
 void RemoteControl::Quit() {
     // The close may ask the user about a settings file it cannot write; the
     // caller has its answer before that.
-    QMetaObject::invokeMethod(this, [this] { m_commands.quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_commands.quit(); }, Qt::QueuedConnection);
 }
 
 }  // namespace kavro

@@ -44,6 +44,9 @@ class HotKeyRegistrar {
         static_cast<void>(scanCode);
         return std::nullopt;
     }
+    // Whether this copy of the program holds the hotkeys; where one copy per
+    // display holds them all, the others hold none. Asking may decide it.
+    virtual bool holdsHotKeys() { return true; }
 };
 
 }  // namespace kavro

@@ -29,14 +29,22 @@ inline constexpr char kHotKeyLockRefused[] =
 // A hotkey that the desktop portal did not bind: the user declined it in the
 // desktop's dialog, or the desktop holds the combination for itself.
 inline constexpr char kHotKeyNotBoundByDesktop[] = "was not bound by the desktop";
-// The desktop portal, where it binds the hotkeys, refusing or going away.
-// Each is said once; the program goes on without hotkeys. %s is the portal's
-// own error text.
+// The desktop portal, where it binds the hotkeys, refusing, binding none or
+// going away. Each is said once; the program grabs the hotkeys on X then. %s
+// is the portal's own error text.
 inline constexpr char kPortalSessionRefusedText[] =
-    "the desktop portal opened no session for the hotkeys; Kavro runs without them";
+    "the desktop portal opened no session for the hotkeys; Kavro grabs them on X instead";
+inline constexpr char kPortalBoundNothingText[] =
+    "the desktop portal bound none of the hotkeys; Kavro grabs them on X instead";
 inline constexpr char kPortalCallFailedFormat[] = "the desktop portal refused the hotkeys: %s";
 inline constexpr char kPortalGoneText[] =
-    "the desktop portal has gone away; Kavro runs without hotkeys from now on";
+    "the desktop portal has gone away; Kavro grabs the hotkeys on X from now on";
+// On a Wayland session whose desktop binds none of the hotkeys: the X server
+// sees keys only while an X11 window has the keyboard.
+inline constexpr char kWaylandHotKeysLimitedText[] =
+    "no desktop portal binds the hotkeys on this Wayland desktop, so they reach Kavro only "
+    "while an X11 window has the keyboard; kavro --help tells how to bind the desktop's own "
+    "shortcuts to Kavro's commands";
 
 // The X server kept the clipboard with a program that took it later than
 // this one asked for it; the text placed is not on the clipboard.

@@ -53,6 +53,11 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 """
 
 PORTAL_GONE = "the desktop portal has gone away"
+# Said once where no portal binds the hotkeys of a Wayland session.
+WAYLAND_LINE = ("kavro: no desktop portal binds the hotkeys on this Wayland desktop, so they reach "
+                "Kavro only while an X11 window has the keyboard; kavro --help tells how to bind "
+                "the desktop's own shortcuts to Kavro's commands\n")
+ANOTHER_COPY = "another copy of Kavro holds the hotkeys on this display"
 
 
 def gi_python():
@@ -187,6 +192,13 @@ def test_bound_through_portal(desktop, binary, checks, other):
         checks.check("one session is asked for, with a handle token and a session token",
                      len(created) == 1 and {"handle_token", "session_handle_token"}
                      <= set(created[0]["options"]), str(created))
+        # KDE Plasma 5.27 takes the shortcuts only from here, and keeps the
+        # user's keys under the session's token.
+        offered = created[0]["options"].get("shortcuts", [])
+        checks.check("the session is asked for with all eight, under the same token every time",
+                     [(i, p.get("description"), p.get("preferred_trigger")) for i, p in offered]
+                     == DEFAULT_SHORTCUTS and created[0]["options"]["session_handle_token"] == "Kavro",
+                     str(created[0]["options"]))
         checks.check("all eight are bound in one call, each with its id, command and trigger",
                      bound_triples(bind) == DEFAULT_SHORTCUTS, str(bound_triples(bind)))
         checks.check("the desktop's dialog would belong to the strip",
@@ -223,19 +235,32 @@ def test_bound_through_portal(desktop, binary, checks, other):
                            and not SEC_MODE_CAPTION.match(t or ""))
         checks.check("the next press turns it off", not SEC_MODE_CAPTION.match(off or ""), off)
 
+        # Some desktops never report the release (KDE's own invocation of a
+        # shortcut does not): a later press is a press of its own.
+        bus.tell("activate sec-mode")
+        harness.poll(program.title, lambda t: bool(SEC_MODE_CAPTION.match(t or "")))
+        harness.time.sleep(0.4)  # longer than a desktop's repeat of the same press
+        bus.tell("activate sec-mode")
+        off = harness.poll(program.title, lambda t: harness.elapsed_ms(t) is not None
+                           and not SEC_MODE_CAPTION.match(t or ""))
+        checks.check("a press whose release never came does not swallow the next",
+                     not SEC_MODE_CAPTION.match(off or ""), off)
+        bus.tell("deactivate sec-mode")
+
         bus.tell("activate-foreign start")
         checks.check("an activation of another session is ignored", standing(program, at=0),
                      program.title())
 
-        # Another copy on X11 finds every X hotkey free, the display's hotkey
-        # lock too.
-        x11_copy = desktop.start(binary)
-        desktop.activate(other)
-        desktop.key("ctrl+F5")
-        checks.check("a copy grabbing on X at the same time holds the hotkeys",
-                     harness.counting(x11_copy) and "another copy" not in x11_copy.log(),
-                     x11_copy.log())
-        checks.check("that copy ends", close_program(desktop, x11_copy) == 0)
+        # A second copy under the same portal: the display's hotkey lock
+        # decides, as on X11, since two sessions under one token would reach
+        # neither copy.
+        second = desktop.start(binary, env=bus.env)
+        log = harness.poll(second.log, lambda text: ANOTHER_COPY in text)
+        checks.check("a second copy holds none of the hotkeys and says so in one line",
+                     ANOTHER_COPY in log and log.count("\n") == 1, log)
+        checks.check("it asks the portal for no session", len(bus.events("CreateSession")) == 1,
+                     str(bus.events("CreateSession")))
+        checks.check("that copy ends", close_program(desktop, second) == 0)
 
         first_session = bind["session"]
         dialog = set_start_key(desktop, program, "F9")
@@ -244,11 +269,13 @@ def test_bound_through_portal(desktop, binary, checks, other):
                     for entry in DEFAULT_SHORTCUTS]
         checks.check("Set binds all eight again, start as Ctrl+F9",
                      bound_triples(rebind) == expected, str(bound_triples(rebind)))
+        order = [event["event"] for event in bus.events()
+                 if event["event"] in ("SessionClose", "CreateSession")]
         closes = [event["session"] for event in bus.events("SessionClose")]
-        checks.check("in a new session, the old one closed: the portal binds a session once",
-                     closes == [first_session] and rebind["session"] != first_session
-                     and len(bus.events("CreateSession")) == 2 and not bus.events("bound-twice"),
-                     str(bus.events()))
+        checks.check("in a new session under the same token, the old one closed first",
+                     closes == [first_session] and rebind["session"] == first_session
+                     and order == ["CreateSession", "SessionClose", "CreateSession"]
+                     and not bus.events("bound-twice"), str(bus.events()))
         harness.time.sleep(0.5)
         checks.check("the four changes of one Set make one new binding",
                      len(bus.events("BindShortcuts")) == 2, str(bus.events("BindShortcuts")))
@@ -262,23 +289,27 @@ def test_bound_through_portal(desktop, binary, checks, other):
         checks.check("the program ends at its close", close_program(desktop, program) == 0)
         closes = [event["session"] for event in bus.events("SessionClose")]
         checks.check("its close closes the portal session",
-                     closes == [first_session, rebind["session"]], str(closes))
+                     closes == [first_session, first_session], str(closes))
     finally:
         bus.close()
 
 
-def test_portal_vanishes(desktop, binary, checks):
+def test_portal_vanishes(desktop, binary, checks, other):
     bus = SessionBus(desktop, [])
     try:
         program = desktop.start(binary, env=bus.env)
         bus.wait_for("BindShortcuts")
         bus.portal.stdin.write("vanish\n")
         bus.portal.stdin.flush()
-        log = harness.poll(program.log, lambda text: PORTAL_GONE in text)
-        checks.check("a portal that goes away is named once on standard error",
-                     log.count(PORTAL_GONE) == 1 and log.count("\n") == 1, log)
+        log = harness.poll(program.log, lambda text: WAYLAND_LINE in text)
+        checks.check("a portal that goes away is named once on standard error, with the limit",
+                     log.count(PORTAL_GONE) == 1 and log.endswith(WAYLAND_LINE)
+                     and log.count("\n") == 2, log)
         checks.check("the program runs on", program.process.poll() is None
                      and (program.title() or "").startswith("00:00:00:000/"), program.title())
+        desktop.activate(other)
+        checks.check("and grabs the hotkeys on X: Ctrl+F5 from another window starts the watch",
+                     hotkey_starts(desktop, program, within=3), program.title())
         checks.check("and closes as usual, saying nothing more",
                      close_program(desktop, program) == 0 and program.log() == log, program.log())
     finally:
@@ -330,8 +361,11 @@ def test_without_portal(desktop, binary, checks, other):
             # the window already up; until then there is nothing to press.
             checks.check(f"{name}: Ctrl+F5 from another window starts the watch",
                          hotkey_starts(desktop, program, within=3), program.title())
-            checks.check(f"{name}: nothing is said about hotkeys", program.log() == "",
-                         program.log())
+            # Only the silent portal's answer is still awaited when the test ends.
+            told = "" if setting in (silent_portal, x11_session_with_portal) else WAYLAND_LINE
+            checks.check(f"{name}: " + ("the limit is said once" if told else
+                                        "nothing is said about hotkeys"),
+                         program.log() == told, program.log())
             checks.check(f"{name}: the program ends", close_program(desktop, program) == 0)
             if setting is silent_portal:
                 checks.check(f"{name}: it was asked", bool(bus.events("unanswered")),
@@ -345,10 +379,28 @@ def test_without_portal(desktop, binary, checks, other):
                 bus.close()
 
 
+def test_portal_binds_nothing(desktop, binary, checks, other):
+    refusing = [option for entry in DEFAULT_SHORTCUTS for option in ("--refuse", entry[0])]
+    bus = SessionBus(desktop, refusing)
+    try:
+        program = desktop.start(binary, env=bus.env)
+        log = harness.poll(program.log, lambda text: WAYLAND_LINE in text)
+        checks.check("a portal that binds none of the hotkeys is named once, with the limit",
+                     log == "kavro: the desktop portal bound none of the hotkeys; Kavro grabs "
+                     "them on X instead\n" + WAYLAND_LINE, log)
+        desktop.activate(other)
+        checks.check("the hotkeys are X grabs then: Ctrl+F5 from another window starts the watch",
+                     hotkey_starts(desktop, program, within=3), program.title())
+        checks.check("the program ends", close_program(desktop, program) == 0)
+    finally:
+        bus.close()
+
+
 def test(desktop, binary, checks):
     other = desktop.other_window("+400+400")
     test_bound_through_portal(desktop, binary, checks, other)
-    test_portal_vanishes(desktop, binary, checks)
+    test_portal_vanishes(desktop, binary, checks, other)
+    test_portal_binds_nothing(desktop, binary, checks, other)
     test_without_portal(desktop, binary, checks, other)
 
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -43,6 +44,12 @@ class FakeRegistrar final : public HotKeyRegistrar {
     }
     void setOnHotKey(std::function<void(int)> handler) override { onHotKey = std::move(handler); }
     void activateOwnerWindow() override { log.push_back("forward"); }
+    std::optional<unsigned> virtualKeyOfScanCode(std::uint32_t scanCode) const override {
+        const auto known = virtualKeys.find(scanCode);
+        if (known == virtualKeys.end()) return std::nullopt;
+        return known->second;
+    }
+    bool holdsHotKeys() override { return holdsTheHotKeys; }
 
     void press(int index) { onHotKey(index); }
 
@@ -51,6 +58,8 @@ class FakeRegistrar final : public HotKeyRegistrar {
     std::map<int, std::vector<Combination>> registered;
     std::set<Combination> takenByOthers;
     std::function<void(int)> onHotKey;
+    std::map<std::uint32_t, unsigned> virtualKeys;
+    bool holdsTheHotKeys{true};
 };
 
 }  // namespace kavro

@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -96,12 +98,23 @@ QString senderPathElement(const QDBusConnection& bus) {
     return sender.replace(u'.', u'_');
 }
 
-// Tokens name the request and session objects; they must be valid object
-// path elements and should not be guessed by other programs.
+// Tokens name the request objects; they must be valid object path elements
+// and should not be guessed by other programs.
 QString newToken() {
     static unsigned counter = 0;
     return QStringLiteral("kavro_%1_%2").arg(++counter).arg(QRandomGenerator::global()->generate());
 }
+
+// The session's token is the same at every start: KDE names the shortcuts'
+// component after it and keeps the keys the user chose under that name, so
+// a new token would leave every later start without them. One copy per
+// display opens a session (the hotkey lock decides), so the name is never
+// in use twice at once.
+const QString kSessionToken = QStringLiteral("Kavro");
+
+// A desktop that reports a press twice, or a held key's repeats, does so
+// faster than a hand presses a key again.
+constexpr std::chrono::milliseconds kSamePressWithin{250};
 
 QString pathText(const QVariant& value) {
     if (value.canConvert<QDBusObjectPath>()) return value.value<QDBusObjectPath>().path();
@@ -167,8 +180,12 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     Q_OBJECT
 
   public:
-    PortalHotKeyRegistrar(QWidget& owner, std::function<PortalShortcutText(int)> textOf)
-        : m_owner(owner), m_textOf(std::move(textOf)), m_bus(QDBusConnection::sessionBus()) {
+    PortalHotKeyRegistrar(QWidget& owner, std::function<PortalShortcutText(int)> textOf,
+                          std::function<void()> onGiveUp)
+        : m_owner(owner),
+          m_textOf(std::move(textOf)),
+          m_onGiveUp(std::move(onGiveUp)),
+          m_bus(QDBusConnection::sessionBus()) {
         registerPortalTypes();
         m_bus.connect(kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("Activated"),
                       this, SLOT(onActivated(QDBusMessage)));
@@ -230,6 +247,8 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
         stopListening();
         if (step == Step::CreatingSession) {
             sessionCreated(response, results);
+        } else if (step == Step::Listing) {
+            shortcutsListed(response, results);
         } else if (step == Step::Binding) {
             shortcutsBound(response, results);
         }
@@ -239,8 +258,15 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
         const std::optional<int> index = shortcutOf(message);
         if (!index) return;
         // A held key may be reported again before its release; it is one
-        // press, and runs its command once.
-        if (!m_held.insert(*index).second) return;
+        // press, and runs its command once. Some desktops never report the
+        // release (KDE's own invocation of a shortcut does not), so a press
+        // that comes later than any repeat is a press of its own, released
+        // or not.
+        const auto now = std::chrono::steady_clock::now();
+        const auto held = m_held.find(*index);
+        const bool repeat = held != m_held.end() && now - held->second < kSamePressWithin;
+        m_held.insert_or_assign(*index, now);
+        if (repeat) return;
         // From the event loop, as an X press is, and not inside the bus's
         // signal delivery.
         m_owner.deliver(*index);
@@ -251,7 +277,7 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     }
 
   private:
-    enum class Step { Idle, CreatingSession, Binding };
+    enum class Step { Idle, CreatingSession, Listing, Binding };
 
     // The index of a bound shortcut that a signal of this program's own
     // session names; signals of other sessions name none.
@@ -347,33 +373,9 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
                 });
     }
 
-    void createSession() {
-        const QString sessionToken = newToken();
-        m_expectedSession = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
-                                .arg(senderPathElement(m_bus), sessionToken);
-        const QString token = newToken();
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("CreateSession"));
-        message << QVariantMap{{QStringLiteral("handle_token"), token},
-                               {QStringLiteral("session_handle_token"), sessionToken}};
-        call(message, Step::CreatingSession, token);
-    }
-
-    void sessionCreated(uint response, const QVariantMap& results) {
-        const QString session = pathText(results.value(QStringLiteral("session_handle")));
-        if (response != kResponseSuccess || session.isEmpty()) {
-            m_expectedSession.clear();
-            disable(kPortalSessionRefusedText);
-            return;
-        }
-        m_session = session;
-        m_expectedSession.clear();
-        m_sessionBound = false;
-        m_held.clear();
-        bringUpToDate();
-    }
-
-    void bindShortcuts() {
+    // The shortcuts as the portal takes them: every hotkey wanted, with what
+    // it does and its combination as the desktop would like it.
+    QList<PortalShortcut> wantedShortcuts() const {
         QList<PortalShortcut> shortcuts;
         for (const auto& [index, combination] : m_wanted) {
             const PortalShortcutText text = textOf(index);
@@ -385,28 +387,119 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
                        portalTrigger(combination.modifiers, combination.virtualKey)
                            .value_or(""))}}});
         }
+        return shortcuts;
+    }
+
+    // The session is asked for with the shortcuts already: KDE Plasma 5.27
+    // takes them only from here, and its portal passes back what it bound.
+    // Portals that follow the documented flow ignore them and bind in
+    // BindShortcuts.
+    void createSession() {
+        m_expectedSession = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
+                                .arg(senderPathElement(m_bus), kSessionToken);
+        m_sent = m_wanted;
+        const QString token = newToken();
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("CreateSession"));
+        message << QVariantMap{
+            {QStringLiteral("handle_token"), token},
+            {QStringLiteral("session_handle_token"), kSessionToken},
+            {QStringLiteral("shortcuts"), QVariant::fromValue(wantedShortcuts())}};
+        call(message, Step::CreatingSession, token);
+    }
+
+    void sessionCreated(uint response, const QVariantMap& results) {
+        const QString session = pathText(results.value(QStringLiteral("session_handle")));
+        if (response != kResponseSuccess || session.isEmpty()) {
+            m_expectedSession.clear();
+            giveUp(kPortalSessionRefusedText);
+            return;
+        }
+        m_session = session;
+        m_expectedSession.clear();
+        m_sessionBound = false;
+        m_held.clear();
+        const QVariant shortcuts = results.value(QStringLiteral("shortcuts"));
+        if (shortcuts.isValid()) {
+            shortcutsKnown(qdbus_cast<QList<PortalShortcut>>(shortcuts));
+        } else {
+            listShortcuts();
+        }
+    }
+
+    void listShortcuts() {
+        const QString token = newToken();
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("ListShortcuts"));
+        message << QVariant::fromValue(QDBusObjectPath(m_session))
+                << QVariantMap{{QStringLiteral("handle_token"), token}};
+        call(message, Step::Listing, token);
+    }
+
+    void shortcutsListed(uint response, const QVariantMap& results) {
+        shortcutsKnown(
+            response == kResponseSuccess
+                ? qdbus_cast<QList<PortalShortcut>>(results.value(QStringLiteral("shortcuts")))
+                : QList<PortalShortcut>{});
+    }
+
+    // What the desktop has for the session once it is open. Only where it
+    // lacks some of the shortcuts are they bound: KDE Plasma 5.27 opens its
+    // shortcut settings at every BindShortcuts, which must not happen at
+    // every start.
+    void shortcutsKnown(const QList<PortalShortcut>& shortcuts) {
+        for (const auto& [index, combination] : m_sent) {
+            const QString id = QString::fromStdString(textOf(index).id);
+            const bool listed = std::any_of(shortcuts.begin(), shortcuts.end(),
+                                            [&](const PortalShortcut& s) { return s.id == id; });
+            if (!listed) {
+                bindShortcuts();
+                return;
+            }
+        }
+        settleBinding(shortcuts);
+    }
+
+    void bindShortcuts() {
         m_sent = m_wanted;
         const QString token = newToken();
         QDBusMessage message = QDBusMessage::createMethodCall(
             kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("BindShortcuts"));
-        message << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariant::fromValue(shortcuts)
-                << parentWindow() << QVariantMap{{QStringLiteral("handle_token"), token}};
+        message << QVariant::fromValue(QDBusObjectPath(m_session))
+                << QVariant::fromValue(wantedShortcuts()) << parentWindow()
+                << QVariantMap{{QStringLiteral("handle_token"), token}};
         call(message, Step::Binding, token);
     }
 
     void shortcutsBound(uint response, const QVariantMap& results) {
+        settleBinding(response == kResponseSuccess ? qdbus_cast<QList<PortalShortcut>>(
+                                                         results.value(QStringLiteral("shortcuts")))
+                                                   : QList<PortalShortcut>{});
+    }
+
+    // The session is bound with what the desktop reports. A shortcut it
+    // lists without a trigger has no key: the desktop holds the combination
+    // itself or the user took the key away.
+    void settleBinding(const QList<PortalShortcut>& shortcuts) {
         m_sessionBound = true;
         m_bound = m_sent;
         m_boundIds.clear();
-        if (response == kResponseSuccess) {
-            const auto shortcuts =
-                qdbus_cast<QList<PortalShortcut>>(results.value(QStringLiteral("shortcuts")));
-            for (const auto& [index, combination] : m_sent) {
-                const QString id = QString::fromStdString(textOf(index).id);
-                for (const PortalShortcut& shortcut : shortcuts) {
-                    if (shortcut.id == id) m_boundIds.emplace(id, index);
+        m_keyless.clear();
+        for (const auto& [index, combination] : m_sent) {
+            const QString id = QString::fromStdString(textOf(index).id);
+            for (const PortalShortcut& shortcut : shortcuts) {
+                if (shortcut.id != id) continue;
+                m_boundIds.emplace(id, index);
+                if (shortcut.properties.value(QStringLiteral("trigger_description"))
+                        .toString()
+                        .isEmpty()) {
+                    m_keyless.insert(index);
                 }
             }
+        }
+        if (m_boundIds.size() == m_keyless.size()) {
+            giveUp(kPortalBoundNothingText);
+            return;
         }
         reportUnbound();
         bringUpToDate();
@@ -424,7 +517,9 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     // others.
     void reportUnbound() {
         std::set<int> bound;
-        for (const auto& [id, index] : m_boundIds) bound.insert(index);
+        for (const auto& [id, index] : m_boundIds) {
+            if (!m_keyless.contains(index)) bound.insert(index);
+        }
         for (const auto& [index, combination] : m_sent) {
             if (bound.contains(index)) {
                 m_reported.erase(index);
@@ -442,11 +537,15 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
         std::snprintf(line, sizeof line, kPortalCallFailedFormat, error.toUtf8().constData());
         if (step == Step::CreatingSession) {
             m_expectedSession.clear();
-            disable(line);
+            giveUp(line);
             return;
         }
         writeErrorLine(line);
-        shortcutsBound(kResponseFailed, {});
+        if (step == Step::Listing) {
+            shortcutsListed(kResponseFailed, {});
+        } else {
+            shortcutsBound(kResponseFailed, {});
+        }
     }
 
     // The desktop's dialog, if it shows one, belongs to the strip.
@@ -501,12 +600,17 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
 
     void portalGone() {
         if (m_disabled) return;
-        disable(kPortalGoneText);
+        giveUp(kPortalGoneText);
     }
 
-    void disable(const char* line) {
+    // No hotkeys through the portal from now on; whoever made this registrar
+    // is told, from the event loop, so that it may grab them otherwise.
+    void giveUp(const char* line) {
         writeErrorLine(line);
         m_disabled = true;
+        if (m_onGiveUp) {
+            QMetaObject::invokeMethod(&m_calls, m_onGiveUp, Qt::QueuedConnection);
+        }
         stopListening();
         m_step = Step::Idle;
         m_session.clear();
@@ -522,6 +626,7 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
 
     HotKeyOwner m_owner;
     std::function<PortalShortcutText(int)> m_textOf;
+    std::function<void()> m_onGiveUp;
     QDBusConnection m_bus;
 
     // What is registered, and what the open session was bound with.
@@ -531,8 +636,11 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     std::map<int, Combination> m_sent;
     // The shortcuts the desktop bound in the open session, by id.
     std::map<QString, int> m_boundIds;
-    // Indexes whose key is down, between Activated and Deactivated.
-    std::set<int> m_held;
+    // Indexes bound without a key.
+    std::set<int> m_keyless;
+    // Indexes whose key is down, between Activated and Deactivated, with the
+    // time of the last Activated.
+    std::map<int, std::chrono::steady_clock::time_point> m_held;
     // Indexes reported as not bound, with the combination they were refused.
     std::map<int, Combination> m_reported;
 
@@ -544,8 +652,11 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     QString m_session;
     bool m_sessionBound{false};
     bool m_bindingScheduled{false};
-    // The portal refused a session or went away: no hotkeys from now on.
+    // The portal refused a session, bound nothing or went away: no hotkeys
+    // from it from now on.
     bool m_disabled{false};
+    // Calls from the event loop, dropped when the registrar goes first.
+    QObject m_calls;
 };
 
 }  // namespace
@@ -556,9 +667,10 @@ std::shared_ptr<void> askForGlobalShortcutsPortal(std::chrono::milliseconds limi
 }
 
 std::unique_ptr<HotKeyRegistrar> createPortalHotKeyRegistrar(
-    QWidget& owner, std::function<PortalShortcutText(int index)> textOf) {
+    QWidget& owner, std::function<PortalShortcutText(int index)> textOf,
+    std::function<void()> onGiveUp) {
     if (!QDBusConnection::sessionBus().isConnected()) return nullptr;
-    return std::make_unique<PortalHotKeyRegistrar>(owner, std::move(textOf));
+    return std::make_unique<PortalHotKeyRegistrar>(owner, std::move(textOf), std::move(onGiveUp));
 }
 
 }  // namespace kavro

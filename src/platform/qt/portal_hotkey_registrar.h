@@ -29,14 +29,20 @@ std::shared_ptr<void> askForGlobalShortcutsPortal(std::chrono::milliseconds limi
 
 // Hotkeys bound by the desktop through the portal's GlobalShortcuts interface
 // on the session bus, as Wayland desktops offer them; nothing is grabbed on
-// X. The desktop may ask the user to confirm or change the combinations, so
-// registrations are answered at once and bound together, in one session, from
-// the event loop: every change made in one go, such as the Option dialog's
-// four, leads to one new binding of all hotkeys. A combination the desktop
-// does not bind writes one line to standard error, as does a portal that
-// refuses or goes away. `owner` is the window activateOwnerWindow brings
-// forward and the desktop's dialog belongs to; it must outlive the registrar.
+// X. The desktop may ask the user to confirm or change the combinations, and
+// keeps the user's choice under each id, so registrations are answered at
+// once and bound together, in one session under the same name at every
+// start, from the event loop: every change made in one go, such as the
+// Option dialog's four, leads to one new session for all hotkeys. The
+// shortcuts are bound where the desktop does not have them all already. A
+// combination the desktop leaves without a key writes one line to standard
+// error. When the portal refuses the session, binds none of the hotkeys or
+// goes away, it says so in one line, registers nothing from then on and
+// calls `onGiveUp` from the event loop. `owner` is the window
+// activateOwnerWindow brings forward and the desktop's dialog belongs to; it
+// must outlive the registrar.
 std::unique_ptr<HotKeyRegistrar> createPortalHotKeyRegistrar(
-    QWidget& owner, std::function<PortalShortcutText(int index)> textOf);
+    QWidget& owner, std::function<PortalShortcutText(int index)> textOf,
+    std::function<void()> onGiveUp);
 
 }  // namespace kavro

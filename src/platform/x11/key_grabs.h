@@ -135,6 +135,9 @@ class HotKeyGrabs final {
     // refused, and only the first says why: the reason is the same for every
     // combination, and stays so while the copy runs, so one line tells all.
     bool registerHotKey(int index, unsigned modifiers, unsigned virtualKey);
+    // Whether this copy holds the display's hotkey lock; the first call (of
+    // this or of registerHotKey) asks for it, and says why where it does not.
+    bool holdsHotKeyLock();
     // Releases every combination of the index; false when it has none.
     bool unregisterHotKey(int index);
 
@@ -155,7 +158,6 @@ class HotKeyGrabs final {
 
     // Moves every hotkey onto the keys the map gives it now.
     void moveGrabs();
-    bool holdsHotKeyLock();
     std::vector<KeyGrab> wantedGrabs(unsigned modifiers, unsigned virtualKey) const;
     const Registration* holderOf(KeyGrab grab) const;
     void complain(unsigned modifiers, unsigned virtualKey, const char* problem) const;

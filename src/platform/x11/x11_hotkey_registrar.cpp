@@ -118,6 +118,8 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
 
     bool unregisterHotKey(int index) override { return m_grabs.unregisterHotKey(index); }
 
+    bool holdsHotKeys() override { return m_grabs.holdsHotKeyLock(); }
+
     void setOnHotKey(std::function<void(int index)> onHotKey) override {
         m_owner.setOnHotKey(std::move(onHotKey));
     }
