@@ -27,10 +27,10 @@
 #include <set>
 #include <utility>
 
+#include "platform/desktop_triggers.h"
 #include "platform/error_line.h"
 #include "platform/platform_texts.h"
 #include "platform/qt/hotkey_owner.h"
-#include "platform/qt/portal_triggers.h"
 #include "platform/x11/virtual_keys.h"
 
 namespace kavro {

@@ -1,4 +1,4 @@
-#include "platform/qt/portal_triggers.h"
+#include "platform/desktop_triggers.h"
 
 #include <cstdint>
 #include <iterator>
