@@ -52,18 +52,34 @@ std::optional<std::string> keysymName(std::uint32_t keysym) {
     return std::nullopt;
 }
 
-}  // namespace
+// How one desktop spells each modifier ahead of the key.
+struct ModifierSpelling {
+    const char* shift;
+    const char* control;
+    const char* alt;
+};
 
-std::optional<std::string> portalTrigger(unsigned modifiers, unsigned virtualKey) {
+std::optional<std::string> spelt(unsigned modifiers, unsigned virtualKey,
+                                 const ModifierSpelling& spelling) {
     const std::optional<std::uint32_t> keysym = x11::keysymOfVirtualKey(virtualKey);
     if (!keysym) return std::nullopt;
     std::optional<std::string> key = keysymName(*keysym);
     if (!key) return std::nullopt;
-    std::string trigger;
-    if (modifiers & HotKeyShift) trigger += "SHIFT+";
-    if (modifiers & HotKeyControl) trigger += "CTRL+";
-    if (modifiers & HotKeyAlt) trigger += "ALT+";
-    return trigger + *key;
+    std::string combination;
+    if (modifiers & HotKeyShift) combination += spelling.shift;
+    if (modifiers & HotKeyControl) combination += spelling.control;
+    if (modifiers & HotKeyAlt) combination += spelling.alt;
+    return combination + *key;
+}
+
+}  // namespace
+
+std::optional<std::string> portalTrigger(unsigned modifiers, unsigned virtualKey) {
+    return spelt(modifiers, virtualKey, {"SHIFT+", "CTRL+", "ALT+"});
+}
+
+std::optional<std::string> gnomeBinding(unsigned modifiers, unsigned virtualKey) {
+    return spelt(modifiers, virtualKey, {"<Shift>", "<Control>", "<Alt>"});
 }
 
 }  // namespace kavro

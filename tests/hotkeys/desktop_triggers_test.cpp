@@ -50,5 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
                     TriggerCase{HotKeyControl, 0x00, std::nullopt},
                     TriggerCase{HotKeyControl, 0x1FFF, std::nullopt}));
 
+class GnomeBindingTest : public testing::TestWithParam<TriggerCase> {};
+
+TEST_P(GnomeBindingTest, PutsTheModifiersInAngleBracketsBeforeTheKeysym) {
+    EXPECT_EQ(gnomeBinding(GetParam().modifiers, GetParam().virtualKey), GetParam().trigger);
+}
+
+// The keys are named as for the portal, and the modifiers as GTK's
+// accelerator parser, which GNOME reads the binding with, names them.
+INSTANTIATE_TEST_SUITE_P(Table, GnomeBindingTest,
+                         testing::Values(TriggerCase{HotKeyControl, 0x74, "<Control>F5"},
+                                         TriggerCase{HotKeyControl, 0x41, "<Control>a"},
+                                         TriggerCase{HotKeyShift | HotKeyControl | HotKeyAlt, 0x21,
+                                                     "<Shift><Control><Alt>Page_Up"},
+                                         TriggerCase{HotKeyAlt, 0x6B, "<Alt>KP_Add"},
+                                         TriggerCase{0, 0x13, "Pause"},
+                                         TriggerCase{HotKeyControl, 0x00, std::nullopt}));
+
 }  // namespace
 }  // namespace kavro
