@@ -17,6 +17,14 @@ constexpr std::uint16_t kAltBit = 0x8000;
 
 }  // namespace
 
+HotKeyCombination combinationOfWord(std::uint16_t shortcutWord) {
+    unsigned modifiers = 0;
+    if (shortcutWord & kAltBit) modifiers += HotKeyAlt;
+    if (shortcutWord & kShiftBit) modifiers += HotKeyShift;
+    if (shortcutWord & kCtrlBit) modifiers += HotKeyControl;
+    return {modifiers, static_cast<unsigned>(shortcutWord & kKeyBits)};
+}
+
 HotKeyService::HotKeyService(HotKeyRegistrar& registrar, ErrorReporter reportError)
     : m_registrar(registrar), m_reportError(std::move(reportError)) {
     m_registrar.setOnHotKey([this](int index) { receive(index); });
@@ -25,12 +33,8 @@ HotKeyService::HotKeyService(HotKeyRegistrar& registrar, ErrorReporter reportErr
 HotKeyService::~HotKeyService() { m_registrar.setOnHotKey(nullptr); }
 
 bool HotKeyService::addHotKey(std::int32_t index, std::uint16_t shortcutWord) {
-    const unsigned key = shortcutWord & kKeyBits;
-    unsigned modifiers = 0;
-    if (shortcutWord & kAltBit) modifiers += HotKeyAlt;
-    if (shortcutWord & kShiftBit) modifiers += HotKeyShift;
-    if (shortcutWord & kCtrlBit) modifiers += HotKeyControl;
-    return m_registrar.registerHotKey(index, modifiers, key);
+    const HotKeyCombination combination = combinationOfWord(shortcutWord);
+    return m_registrar.registerHotKey(index, combination.modifiers, combination.virtualKey);
 }
 
 bool HotKeyService::removeHotKey(std::int32_t index) { return m_registrar.unregisterHotKey(index); }

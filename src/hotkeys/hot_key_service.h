@@ -8,6 +8,14 @@
 
 namespace kavro {
 
+// A shortcut word as a registrar takes it: the key of bits 0-12, and the
+// Shift, Ctrl and Alt bits as HotKeyModifier flags.
+struct HotKeyCombination {
+    unsigned modifiers;
+    unsigned virtualKey;
+};
+HotKeyCombination combinationOfWord(std::uint16_t shortcutWord);
+
 // The hotkey service of a window: registers shortcut words as system-wide
 // hotkeys and reports their presses through onHotKey. What is registered
 // stays with the registrar until it is removed.
