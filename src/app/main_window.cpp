@@ -72,8 +72,7 @@ MainWindow::MainWindow(const MainWindowServices& services)
 
     m_settingsManager.storeKind = SettingsStoreKind::Ini;
     addProgramItems(m_settingsManager.items);
-    for (int number = 1; number <= kMainWindowHotKeyCount; ++number)
-        m_hotKeyHolders.add(std::make_unique<HotKeyHolder>(mainWindowHotKey(number)));
+    addMainWindowHotKeyHolders(m_hotKeyHolders);
 
     m_watch.displayLabel = m_strip.timeLabel;
     m_secondsWatch.displayLabel = m_strip.timeLabel;

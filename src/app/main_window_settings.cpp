@@ -3,9 +3,7 @@
 #include <QAction>
 #include <QRect>
 #include <QWidget>
-#include <cstddef>
 #include <optional>
-#include <string_view>
 
 #include "settings/atomic_file.h"
 #include "settings/main_window_hot_key_holders.h"
@@ -14,19 +12,6 @@
 #include "ui/window_placement.h"
 
 namespace kavro {
-
-namespace {
-
-// Holders 1 to 4 keep the window's own hotkeys; only 5 to 8 are stored.
-constexpr int kFirstStoredHolder = 5;
-constexpr int kLastStoredHolder = 8;
-static_assert(stored::kStoredHotKeyItems.size() == kLastStoredHolder - kFirstStoredHolder + 1);
-
-std::string_view holderItemName(int number) {
-    return stored::kStoredHotKeyItems[static_cast<std::size_t>(number - kFirstStoredHolder)];
-}
-
-}  // namespace
 
 MainWindowSettings::MainWindowSettings(SettingsManager& manager, const Parts& parts)
     : m_manager(manager), m_parts(parts) {}
@@ -58,11 +43,7 @@ void MainWindowSettings::restorePosition() {
 }
 
 void MainWindowSettings::restoreHotKeyHolders() {
-    for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
-        HotKeyHolder& holder = mainWindowHotKeyHolder(m_parts.hotKeyHolders, number);
-        m_manager.filerByName(holderItemName(number))
-            .readComponent(&m_parts.hotKeyHolders, &holder);
-    }
+    restoreStoredHotKeyHolders(m_manager, m_parts.hotKeyHolders);
 }
 
 void MainWindowSettings::restoreWords() {
@@ -79,10 +60,7 @@ void MainWindowSettings::restoreCheckMarks() {
 }
 
 void MainWindowSettings::storeHotKeyHolders() {
-    for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
-        const HotKeyHolder& holder = mainWindowHotKeyHolder(m_parts.hotKeyHolders, number);
-        m_manager.filerByName(holderItemName(number)).writeComponent(&holder);
-    }
+    storeStoredHotKeyHolders(m_manager, m_parts.hotKeyHolders);
 }
 
 void MainWindowSettings::storeWords() {

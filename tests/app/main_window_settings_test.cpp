@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -176,6 +177,25 @@ TEST_F(MainWindowSettingsTest, AStoredHotKeyIsRestoredAndWrittenBackInPlace) {
     EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{HotKeyControl, 0x78}}));
     mainWindow->close();
     EXPECT_EQ(readFileBytes(file()), stored);
+}
+
+// The command line reads the keys without a window, for the desktop's own
+// shortcut settings; they must be the ones a window would register.
+TEST_F(MainWindowSettingsTest, HotKeysReadWithoutAWindowAreTheOnesTheWindowHolds) {
+    const std::string stored = replaced(kFirstClose, "65790374400B", "65790378400B");
+    for (const std::optional<std::string>& settings :
+         {std::optional<std::string>(stored), std::optional<std::string>()}) {
+        std::filesystem::remove(file());
+        if (settings) writeFileBytes(file(), *settings);
+        const std::array<ShortCut, kMainWindowHotKeyCount> read =
+            readMainWindowHotKeys(file(), messages);
+        mainWindow.reset();
+        makeWindow();
+        for (int number = 1; number <= kMainWindowHotKeyCount; ++number)
+            EXPECT_EQ(read.at(number - 1), holderWord(number)) << number;
+        EXPECT_EQ(read.at(4), settings ? 0x4078 : 0x4074);
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(MainWindowSettingsTest, AMoveRewritesOnlyThePosition) {
