@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace kavro {
 
@@ -11,19 +10,32 @@ namespace {
 struct CommandOption {
     std::string_view option;
     const char* method;
+    // The main window's hotkey that runs the same command, or 0 for none.
+    int hotKey;
 };
 
 // The options that send a command, and the bus methods they call.
 constexpr std::array kCommandOptions{
-    CommandOption{"--start", kStartCommand},
-    CommandOption{"--stop", "Stop"},
-    CommandOption{"--restart", "Restart"},
-    CommandOption{"--clear", "Clear"},
-    CommandOption{"--sec-mode", "ToggleSecMode"},
-    CommandOption{"--key-mode", "ToggleKeyMode"},
-    CommandOption{"--subword-mode", "ToggleSubwordMode"},
-    CommandOption{"--show-help", "ShowHelp"},
-    CommandOption{"--quit", "Quit"},
+    CommandOption{"--start", kStartCommand, 5},
+    CommandOption{"--stop", "Stop", 6},
+    CommandOption{"--restart", "Restart", 7},
+    CommandOption{"--clear", "Clear", 8},
+    CommandOption{"--sec-mode", "ToggleSecMode", 4},
+    CommandOption{"--key-mode", "ToggleKeyMode", 1},
+    CommandOption{"--subword-mode", "ToggleSubwordMode", 3},
+    CommandOption{"--show-help", "ShowHelp", 2},
+    CommandOption{"--quit", "Quit", 0},
+};
+
+struct ActionOption {
+    std::string_view option;
+    CommandLine::Action action;
+};
+
+// The options that do something on their own, with no copy running.
+constexpr std::array kActionOptions{
+    ActionOption{"--add-gnome-shortcuts", CommandLine::Action::AddGnomeShortcuts},
+    ActionOption{"--remove-gnome-shortcuts", CommandLine::Action::RemoveGnomeShortcuts},
 };
 
 }  // namespace
@@ -39,17 +51,31 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             ++i;
             continue;
         }
+        // One command or action per call: a second would make its order matter.
+        if (line.action != CommandLine::Action::Run)
+            return {CommandLine::Action::Refuse, argument, {}};
         const auto command =
             std::find_if(kCommandOptions.begin(), kCommandOptions.end(),
                          [&](const CommandOption& c) { return c.option == argument; });
-        // One command per call: a second would make its order matter.
-        if (command == kCommandOptions.end() || line.action == CommandLine::Action::SendCommand) {
-            return {CommandLine::Action::Refuse, argument, {}};
+        if (command != kCommandOptions.end()) {
+            line.action = CommandLine::Action::SendCommand;
+            line.command = command->method;
+            continue;
         }
-        line.action = CommandLine::Action::SendCommand;
-        line.command = command->method;
+        const auto action =
+            std::find_if(kActionOptions.begin(), kActionOptions.end(),
+                         [&](const ActionOption& a) { return a.option == argument; });
+        if (action == kActionOptions.end()) return {CommandLine::Action::Refuse, argument, {}};
+        line.action = action->action;
     }
     return line;
+}
+
+std::string_view commandOptionOfHotKey(int index) {
+    const auto command = std::find_if(kCommandOptions.begin(), kCommandOptions.end(),
+                                      [&](const CommandOption& c) { return c.hotKey == index; });
+    if (index == 0 || command == kCommandOptions.end()) return {};
+    return command->option;
 }
 
 }  // namespace kavro

@@ -1,16 +1,26 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kavro {
 
 // What the command line asks of the program: to run, to answer with its
-// help or version, or to send one command to the copy that runs already.
-// The toolkit's own -session ID, which a session manager adds when it
+// help or version, to send one command to the copy that runs already, or to
+// hand its hotkeys to GNOME as GNOME's own custom shortcuts or take them
+// back. The toolkit's own -session ID, which a session manager adds when it
 // restarts the program, is let through for the toolkit.
 struct CommandLine {
-    enum class Action { Run, PrintHelp, PrintVersion, Refuse, SendCommand };
+    enum class Action {
+        Run,
+        PrintHelp,
+        PrintVersion,
+        Refuse,
+        SendCommand,
+        AddGnomeShortcuts,
+        RemoveGnomeShortcuts
+    };
 
     Action action{Action::Run};
     // With Refuse: the argument that is no option of the program's.
@@ -25,5 +35,9 @@ inline constexpr char kStartCommand[] = "Start";
 
 // The arguments after the program's name.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// The option that sends the command of the main window's hotkey `index`, 1
+// to 8, such as "--start" for 5; empty for other indexes.
+std::string_view commandOptionOfHotKey(int index);
 
 }  // namespace kavro

@@ -1,13 +1,18 @@
 #include <QApplication>
 #include <QDBusConnection>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
+#include "app/gnome_shortcuts.h"
+#include "app/kavro_gnome_shortcuts.h"
 #include "app/main_window.h"
 #include "app/remote_command.h"
 #include "app/remote_control.h"
@@ -15,6 +20,7 @@
 #include "app/shown_texts.h"
 #include "app/termination_signals.h"
 #include "clipboard/word_modes.h"
+#include "hotkeys/hot_key_service.h"
 #include "hotkeys/hot_key_table.h"
 #include "kavro_version.h"
 #include "platform/clipboard_watcher.h"
@@ -26,6 +32,7 @@
 #include "platform/posix/local_wall_clock.h"
 #include "platform/qt/portal_hotkey_registrar.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/x11/virtual_keys.h"
 #include "platform/x11/x11_clipboard_owner.h"
 #include "platform/x11/x11_clipboard_watcher.h"
 #include "platform/x11/x11_display.h"
@@ -35,6 +42,7 @@
 #include "platform/x11/x11_window_caption.h"
 #include "settings/atomic_file.h"
 #include "settings/config_home.h"
+#include "settings/main_window_hot_key_holders.h"
 #include "settings/program_settings.h"
 #include "ui/balloon_hints.h"
 #include "ui/kavro_icon.h"
@@ -59,11 +67,18 @@ bool haveXDisplay() {
     return false;
 }
 
+// The program as it runs, its links resolved. Needs the application object.
+std::string programPath() { return QCoreApplication::applicationFilePath().toStdString(); }
+
 // Next to the program, or in the per-user folder for an installed program.
+std::filesystem::path settingsFile() {
+    return kavro::settingsFileFor(programPath(), kavro::configHome(), kavro::isFolderWritable);
+}
+
+// The settings file of a copy that runs, which writes it at its close: its
+// folder is made now where it is missing.
 std::filesystem::path chooseSettingsFile() {
-    const std::filesystem::path executable = QCoreApplication::applicationFilePath().toStdString();
-    std::filesystem::path file =
-        kavro::settingsFileFor(executable, kavro::configHome(), kavro::isFolderWritable);
+    std::filesystem::path file = settingsFile();
     std::error_code ignored;  // a folder that cannot be made shows as a write error at close
     std::filesystem::create_directories(file.parent_path(), ignored);
     return file;
@@ -236,6 +251,43 @@ int sendCommand(int argc, char* argv[], const std::string& command) {
     return 1;
 }
 
+// Makes the program's own GNOME shortcuts `shortcuts`; the exit status.
+int replaceGnomeShortcuts(const std::vector<kavro::GnomeShortcut>& shortcuts) {
+    try {
+        kavro::replaceOwnGnomeShortcuts(kavro::kOwnGnomeShortcutPrefix, shortcuts);
+        return 0;
+    } catch (const std::exception& error) {
+        kavro::writeErrorLine(error.what());
+        return 1;
+    }
+}
+
+// Hands the eight hotkeys to GNOME as custom shortcuts of its own, on the
+// keys that a copy started now would register and each running this very
+// program with the command of its hotkey, so that a copy outside PATH, such
+// as a build, is reached too. Needs no display and no copy running.
+int addGnomeShortcuts(int argc, char* argv[]) {
+    const QCoreApplication application(argc, argv);
+    kavro::ErrorLineMessageBox messages;
+    const std::array<kavro::ShortCut, kavro::kMainWindowHotKeyCount> words =
+        kavro::readMainWindowHotKeys(settingsFile(), messages);
+    const std::vector<kavro::GnomeShortcut> shortcuts =
+        kavro::kavroGnomeShortcuts(programPath(), words);
+    int status = replaceGnomeShortcuts(shortcuts);
+    if (status != 0) return status;
+    for (std::size_t i = 0; i < shortcuts.size(); ++i) {
+        if (!shortcuts[i].binding.empty()) continue;
+        const kavro::HotKeyCombination combination = kavro::combinationOfWord(words[i]);
+        kavro::writeErrorLine(kavro::x11::hotKeyProblemLine(
+            combination.modifiers, combination.virtualKey, kavro::kHotKeyWithoutGnomeName));
+        status = 1;
+    }
+    return status;
+}
+
+// Takes the program's own GNOME shortcuts back, and only those.
+int removeGnomeShortcuts() { return replaceGnomeShortcuts({}); }
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -254,6 +306,10 @@ int main(int argc, char* argv[]) {
             kavro::writeErrorLine(line);
             return 2;
         }
+        case kavro::CommandLine::Action::AddGnomeShortcuts:
+            return addGnomeShortcuts(argc, argv);
+        case kavro::CommandLine::Action::RemoveGnomeShortcuts:
+            return removeGnomeShortcuts();
         case kavro::CommandLine::Action::SendCommand:
         case kavro::CommandLine::Action::Run:
             break;

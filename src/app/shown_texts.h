@@ -62,6 +62,12 @@ inline constexpr char kUsageText[] =
     "Where the desktop binds no global hotkeys for Kavro (GNOME before 48, sway,\n"
     "weston), bind the desktop's own shortcuts to these commands.\n"
     "\n"
+    "GNOME's own shortcuts, without a Kavro running:\n"
+    "  --add-gnome-shortcuts      make the eight hotkeys GNOME custom shortcuts\n"
+    "                             that run these commands (again: updates them)\n"
+    "  --remove-gnome-shortcuts   remove those shortcuts, and only those\n"
+    "Both exit 0 when done; 1, with a line that says why, where they cannot be.\n"
+    "\n"
     "Settings: kavro.ini next to the program; for an installed copy (one in a bin\n"
     "folder) $XDG_CONFIG_HOME/kavro/kavro.ini, by default ~/.config/kavro/kavro.ini.\n";
 // Followed by the version.
@@ -71,6 +77,17 @@ inline constexpr char kNoCopyRunsText[] = "no Kavro runs on this desktop";
 // Followed by the bus's error text.
 inline const QString kRemoteCommandFailedStart =
     QStringLiteral("the running Kavro did not take the command: ");
+// GNOME's custom shortcuts. Followed by the schema's name.
+inline constexpr char kNoGnomeShortcutSchemaStart[] =
+    "GNOME's keyboard shortcut settings are not installed here: GSettings has no schema ";
+inline constexpr char kGnomeShortcutsLockedText[] =
+    "GNOME's custom shortcuts are locked against changes here; nothing was changed";
+// Followed by the hotkey's description, as GNOME's keyboard settings list it.
+inline constexpr char kGnomeShortcutNameStart[] = "Kavro: ";
+// In platform/platform_texts.h's hotkey line: a combination GNOME has no
+// name for, from a settings file edited by hand.
+inline constexpr char kHotKeyWithoutGnomeName[] =
+    "has no name in GNOME; its shortcut is added without keys";
 // %s is the argument refused.
 inline constexpr char kUnknownOptionFormat[] = "unknown option \"%s\"; see kavro --help";
 

@@ -11,4 +11,10 @@ void writeErrorLine(std::string_view text) noexcept {
     std::fflush(stderr);
 }
 
+// The line starts with the program's name in place of a caption, and has no
+// icon.
+void ErrorLineMessageBox::show(const std::string&, const std::string& text, MessageIcon) {
+    writeErrorLine(text);
+}
+
 }  // namespace kavro

@@ -1,0 +1,140 @@
+#include "app/gnome_shortcuts.h"
+
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+#include "app/shown_texts.h"
+
+namespace kavro {
+
+namespace {
+
+// The list of the custom shortcuts' settings paths.
+constexpr char kListSchema[] = "org.gnome.settings-daemon.plugins.media-keys";
+constexpr char kListKey[] = "custom-keybindings";
+// Each shortcut's own settings, at a path of its own.
+constexpr char kShortcutSchema[] = "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding";
+constexpr std::array<const char*, 3> kShortcutKeys = {"name", "command", "binding"};
+// Where GNOME's keyboard settings keep the shortcuts they make.
+constexpr char kShortcutFolder[] =
+    "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/";
+
+struct SchemaUnref {
+    void operator()(GSettingsSchema* schema) const { g_settings_schema_unref(schema); }
+};
+struct ObjectUnref {
+    void operator()(GSettings* settings) const { g_object_unref(settings); }
+};
+struct StrvFree {
+    void operator()(gchar** strings) const { g_strfreev(strings); }
+};
+using Schema = std::unique_ptr<GSettingsSchema, SchemaUnref>;
+using Settings = std::unique_ptr<GSettings, ObjectUnref>;
+
+// The schema, if the machine has it in the form this code writes: the list
+// at its fixed path, each shortcut's schema relocatable, with their keys.
+// g_settings_new() would end the program for a schema that is missing, so
+// each is looked up first.
+Schema lookUpSchema(const char* id, bool relocatable) {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    Schema schema(source != nullptr ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr);
+    const auto hasKey = [&schema](const char* key) {
+        return g_settings_schema_has_key(schema.get(), key) != FALSE;
+    };
+    const bool usable =
+        schema && (g_settings_schema_get_path(schema.get()) == nullptr) == relocatable &&
+        (relocatable ? std::all_of(kShortcutKeys.begin(), kShortcutKeys.end(), hasKey)
+                     : hasKey(kListKey));
+    if (!usable) throw std::runtime_error(std::string(kNoGnomeShortcutSchemaStart) + id);
+    return schema;
+}
+
+std::string pathOf(const std::string& id) { return kShortcutFolder + id + "/"; }
+
+bool contains(const std::vector<std::string>& paths, const std::string& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+std::vector<std::string> listedPaths(GSettings* list) {
+    const std::unique_ptr<gchar*, StrvFree> strings(g_settings_get_strv(list, kListKey));
+    std::vector<std::string> paths;
+    for (gchar** path = strings.get(); *path != nullptr; ++path) paths.emplace_back(*path);
+    return paths;
+}
+
+void setListedPaths(GSettings* list, const std::vector<std::string>& paths) {
+    std::vector<const gchar*> strings;
+    for (const std::string& path : paths) strings.push_back(path.c_str());
+    strings.push_back(nullptr);
+    g_settings_set_strv(list, kListKey, strings.data());
+}
+
+void requireWritable(GSettings* settings, const char* key) {
+    if (g_settings_is_writable(settings, key) == FALSE) {
+        throw std::runtime_error(kGnomeShortcutsLockedText);
+    }
+}
+
+}  // namespace
+
+void replaceOwnGnomeShortcuts(const std::string& ownPrefix,
+                              const std::vector<GnomeShortcut>& shortcuts) {
+    const Schema listSchema = lookUpSchema(kListSchema, false);
+    const Schema shortcutSchema = lookUpSchema(kShortcutSchema, true);
+    const Settings list(g_settings_new_full(listSchema.get(), nullptr, nullptr));
+    const auto shortcutAt = [&shortcutSchema](const std::string& path) {
+        return Settings(g_settings_new_full(shortcutSchema.get(), nullptr, path.c_str()));
+    };
+
+    std::vector<std::string> wanted;
+    for (const GnomeShortcut& shortcut : shortcuts) wanted.push_back(pathOf(shortcut.id));
+    const std::vector<std::string> listed = listedPaths(list.get());
+    const std::string ownStart = kShortcutFolder + ownPrefix;
+    // The user's paths stay as they are, duplicates too; an own one is
+    // listed once.
+    std::vector<std::string> kept;
+    std::vector<std::string> dropped;
+    for (const std::string& path : listed) {
+        const bool own = path.starts_with(ownStart);
+        if (own && !contains(wanted, path)) {
+            dropped.push_back(path);
+        } else if (!own || !contains(kept, path)) {
+            kept.push_back(path);
+        }
+    }
+    for (const std::string& path : wanted) {
+        if (!contains(kept, path)) kept.push_back(path);
+    }
+
+    // Nothing is changed unless everything can be.
+    requireWritable(list.get(), kListKey);
+    std::vector<Settings> written;
+    for (const std::string& path : wanted) written.push_back(shortcutAt(path));
+    std::vector<Settings> reset;
+    for (const std::string& path : dropped) reset.push_back(shortcutAt(path));
+    for (const std::vector<Settings>* group : {&written, &reset}) {
+        for (const Settings& settings : *group) {
+            for (const char* key : kShortcutKeys) requireWritable(settings.get(), key);
+        }
+    }
+
+    // The desktop follows every change as it comes, so a shortcut is
+    // complete before it is listed, and unlisted before it is reset.
+    for (std::size_t i = 0; i < shortcuts.size(); ++i) {
+        GSettings* settings = written[i].get();
+        g_settings_set_string(settings, "name", shortcuts[i].name.c_str());
+        g_settings_set_string(settings, "command", shortcuts[i].command.c_str());
+        g_settings_set_string(settings, "binding", shortcuts[i].binding.c_str());
+    }
+    if (kept != listed) setListedPaths(list.get(), kept);
+    for (const Settings& settings : reset) {
+        for (const char* key : kShortcutKeys) g_settings_reset(settings.get(), key);
+    }
+    g_settings_sync();
+}
+
+}  // namespace kavro
