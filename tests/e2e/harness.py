@@ -127,6 +127,52 @@ def as_nobody(scratch, program):
     return nobody, command, config
 
 
+_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+class SessionBusDaemon:
+    """A private session bus: dbus-daemon with a minimal configuration, its socket in a new
+    folder inside folder. address is what DBUS_SESSION_BUS_ADDRESS names it by."""
+
+    def __init__(self, folder):
+        self.folder = tempfile.mkdtemp(prefix="bus-", dir=folder)
+        config = os.path.join(self.folder, "bus.conf")
+        with open(config, "w") as file:
+            file.write(_BUS_CONFIG.format(folder=self.folder))
+        self._daemon = subprocess.Popen(
+            ["dbus-daemon", "--config-file", config, "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+            preexec_fn=_end_with_harness)
+        self.address = self._daemon.stdout.readline().strip()
+        if not self.address:
+            end(self._daemon)
+            raise RuntimeError("dbus-daemon named no address")
+
+    def close(self):
+        end(self._daemon)
+
+
+def gi_python():
+    """An interpreter with GLib's bindings: this one, or Debian's own."""
+    for candidate in (sys.executable, "/usr/bin/python3"):
+        found = subprocess.run([candidate, "-c", "import gi"], capture_output=True)
+        if found.returncode == 0:
+            return candidate
+    raise RuntimeError("no python3 with the gi module (Debian: python3-gi, gir1.2-glib-2.0)")
+
+
 def _clean_environment(folder):
     # Nothing of the caller's desktop may leak in: not its display, session
     # manager, Qt settings or locale. The clock in the caption is read in the

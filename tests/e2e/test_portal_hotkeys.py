@@ -13,8 +13,6 @@ import os
 import queue
 import re
 import subprocess
-import sys
-import tempfile
 import threading
 
 import harness
@@ -38,20 +36,6 @@ DEFAULT_SHORTCUTS = [
     ("clear", "Clear the stopwatch", "CTRL+F8"),
 ]
 
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir={folder}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
-
 PORTAL_GONE = "the desktop portal has gone away"
 # Said once where no portal binds the hotkeys of a Wayland session.
 WAYLAND_LINE = ("kavro: no desktop portal binds the hotkeys on this Wayland desktop, so they reach "
@@ -60,31 +44,13 @@ WAYLAND_LINE = ("kavro: no desktop portal binds the hotkeys on this Wayland desk
 ANOTHER_COPY = "another copy of Kavro holds the hotkeys on this display"
 
 
-def gi_python():
-    """An interpreter with GLib's bindings: this one, or Debian's own."""
-    for candidate in (sys.executable, "/usr/bin/python3"):
-        found = subprocess.run([candidate, "-c", "import gi"], capture_output=True)
-        if found.returncode == 0:
-            return candidate
-    raise RuntimeError("no python3 with the gi module (Debian: python3-gi, gir1.2-glib-2.0)")
-
-
 class SessionBus:
     """A private session bus, with or without the stand-in portal on it."""
 
     def __init__(self, desktop, portal_options=None):
         """portal_options: None for a bus without a portal, else the portal's options."""
-        self.folder = tempfile.mkdtemp(prefix="bus-", dir=desktop.folder)
-        config = os.path.join(self.folder, "bus.conf")
-        with open(config, "w") as file:
-            file.write(BUS_CONFIG.format(folder=self.folder))
-        self._daemon = subprocess.Popen(
-            ["dbus-daemon", "--config-file", config, "--nofork", "--print-address=1"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-            preexec_fn=harness._end_with_harness)
-        self.address = self._daemon.stdout.readline().strip()
-        if not self.address:
-            raise RuntimeError("dbus-daemon named no address")
+        self._daemon = harness.SessionBusDaemon(desktop.folder)
+        self.address = self._daemon.address
         self.env = {"XDG_SESSION_TYPE": "wayland", "DBUS_SESSION_BUS_ADDRESS": self.address}
         self.portal = None
         self._events = []
@@ -94,7 +60,7 @@ class SessionBus:
 
     def _start_portal(self, desktop, options):
         self.portal = subprocess.Popen(
-            [gi_python(), "-B", os.path.join(TOOLS, "fake_portal.py"), *options],
+            [harness.gi_python(), "-B", os.path.join(TOOLS, "fake_portal.py"), *options],
             env=dict(desktop.env, DBUS_SESSION_BUS_ADDRESS=self.address),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
             preexec_fn=harness._end_with_harness)
@@ -135,9 +101,9 @@ class SessionBus:
         self.tell(f"press {shortcut_id}")
 
     def close(self):
-        for process in (self.portal, self._daemon):
-            if process is not None:
-                harness.end(process)
+        if self.portal is not None:
+            harness.end(self.portal)
+        self._daemon.close()
 
 
 def standing(program, at=None):
