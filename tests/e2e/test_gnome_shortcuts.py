@@ -1,0 +1,177 @@
+#!/usr/bin/env python3
+"""kavro --add-gnome-shortcuts and --remove-gnome-shortcuts, on GNOME's own schemas.
+
+GSettings keeps the shortcuts in a key file in the test's own configuration
+folder (GSETTINGS_BACKEND=keyfile), with a private session bus in place of the
+desktop's; the program gets no display. tools/gnome_shortcuts.py reads and
+writes them as GNOME's keyboard settings do, and splits each command as GNOME
+does to run it.
+"""
+
+import json
+import os
+import shutil
+import subprocess
+
+import harness
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOOL = os.path.join(HERE, "tools", "gnome_shortcuts.py")
+# The settings file of a first close; its hotkey streams are changed below.
+FIRST_CLOSE = os.path.join(HERE, "..", "app", "data", "first-close.ini")
+FOLDER = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/"
+
+# The user's own shortcuts, which every command must leave as they are: one
+# on Ctrl+F5 as well, which is still not the program's to change.
+USER_STATE = {
+    "list": [FOLDER + "custom0/", FOLDER + "custom1/"],
+    "shortcuts": {
+        FOLDER + "custom0/": {"name": "Terminal", "command": "gnome-terminal",
+                              "binding": "<Super>t"},
+        FOLDER + "custom1/": {"name": "Screenshot", "command": "sh -c 'import -window root x.png'",
+                              "binding": "<Control>F5"},
+    },
+}
+
+# The program's eight: id, name, the option its command runs, default keys.
+OWN = [
+    ("kavro-key-mode", "Kavro: Turn Key mode on or off", "--key-mode", "<Control>k"),
+    ("kavro-help", "Kavro: Show the help", "--show-help", "<Control>h"),
+    ("kavro-subword-mode", "Kavro: Turn Subword mode on or off", "--subword-mode", "<Control>b"),
+    ("kavro-sec-mode", "Kavro: Turn sec mode on or off", "--sec-mode", "<Control>a"),
+    ("kavro-start", "Kavro: Start the stopwatch", "--start", "<Control>F5"),
+    ("kavro-stop", "Kavro: Stop the stopwatch", "--stop", "<Control>F6"),
+    ("kavro-restart", "Kavro: Restart the stopwatch", "--restart", "<Control>F7"),
+    ("kavro-clear", "Kavro: Clear the stopwatch", "--clear", "<Control>F8"),
+]
+OWN_PATHS = [FOLDER + own_id + "/" for own_id, _, _, _ in OWN]
+
+# Start on Ctrl+F9 and clear on Ctrl+Q, as the Option dialog would store
+# them: the key word in each holder's stream, 03 74 40 (Ctrl+F5) and
+# 03 77 40 (Ctrl+F8), becomes 03 78 40 and 03 51 40.
+CHANGED_KEYS = {"kavro-start": "<Control>F9", "kavro-clear": "<Control>q"}
+
+
+def changed_settings():
+    with open(FIRST_CLOSE, "rb") as file:
+        settings = file.read()
+    for before, after in ((b"65790374400B", b"65790378400B"), (b"65790377400B", b"65790351400B")):
+        assert settings.count(before) == 1, before
+        settings = settings.replace(before, after)
+    return settings
+
+
+def read(env):
+    result = subprocess.run([harness.gi_python(), "-B", TOOL, "read", *OWN_PATHS], env=env,
+                            capture_output=True, text=True, check=True, timeout=harness.TIMEOUT)
+    return json.loads(result.stdout)
+
+
+def write(env, state):
+    subprocess.run([harness.gi_python(), "-B", TOOL, "write"], env=env, input=json.dumps(state),
+                   text=True, check=True, timeout=harness.TIMEOUT)
+
+
+def users_own(state):
+    return {path: {key: state["shortcuts"][path][key] for key in ("name", "command", "binding")}
+            for path in USER_STATE["list"]}
+
+
+def one_line(result, status):
+    """The command exited with status, writing one line to standard error and nothing else."""
+    lines = result.stderr.splitlines()
+    return (result.returncode == status and result.stdout == "" and len(lines) == 1
+            and lines[0].startswith("kavro: "))
+
+
+def check_added(checks, state, program, label, keys=None):
+    keys = keys or {}
+    checks.check(f"{label}: the eight are listed once, after the user's own",
+                 state["list"] == USER_STATE["list"] + OWN_PATHS, str(state["list"]))
+    checks.check(f"{label}: the user's own shortcuts are as they were",
+                 users_own(state) == USER_STATE["shortcuts"], str(users_own(state)))
+    wrong = []
+    for (own_id, name, option, binding), path in zip(OWN, OWN_PATHS):
+        shortcut = state["shortcuts"][path]
+        expected = {"name": name, "binding": keys.get(own_id, binding), "argv": [program, option]}
+        if {key: shortcut[key] for key in expected} != expected:
+            wrong.append((own_id, shortcut))
+    checks.check(f"{label}: each has its name and keys, and runs this program with its command",
+                 not wrong, str(wrong))
+
+
+def test(desktop, binary, checks):
+    bus = harness.SessionBusDaemon(desktop.folder)
+    try:
+        env = dict(desktop.env, GSETTINGS_BACKEND="keyfile", DBUS_SESSION_BUS_ADDRESS=bus.address)
+        del env["DISPLAY"]
+        # A build outside PATH, in a folder whose name a shell must be told
+        # to take as it is.
+        folder = os.path.join(desktop.folder, "it's a build")
+        os.mkdir(folder)
+        program = os.path.join(folder, "kavro")
+        shutil.copy2(binary, program)
+        settings_file = program + ".ini"
+        settings = changed_settings()
+        with open(settings_file, "wb") as file:
+            file.write(settings)
+        write(env, USER_STATE)
+
+        def kavro(*arguments, extra_env=None):
+            return subprocess.run([program, *arguments], env=dict(env, **(extra_env or {})),
+                                  capture_output=True, text=True, timeout=harness.TIMEOUT)
+
+        added = kavro("--add-gnome-shortcuts")
+        checks.check("add exits 0 and says nothing", added.returncode == 0
+                     and added.stdout + added.stderr == "", f"{added.returncode} {added.stderr}")
+        first = read(env)
+        check_added(checks, first, program, "add, with start and clear changed in the settings",
+                    CHANGED_KEYS)
+        with open(settings_file, "rb") as file:
+            checks.check("the settings file is read and left as it was", file.read() == settings)
+
+        again = kavro("--add-gnome-shortcuts")
+        checks.check("add again exits 0 and changes nothing",
+                     again.returncode == 0 and read(env) == first, again.stderr)
+
+        os.remove(settings_file)
+        kavro("--add-gnome-shortcuts")
+        check_added(checks, read(env), program, "add after the settings went back to the defaults")
+
+        # GSettings finds no schemas where the data folders hold none.
+        nowhere = os.path.join(desktop.folder, "no-schemas")
+        os.mkdir(nowhere)
+        no_schemas = {"XDG_DATA_DIRS": nowhere, "XDG_DATA_HOME": nowhere}
+        failures = [
+            ("a second option", ("--add-gnome-shortcuts", "--stop"), {}, 2, "unknown option"),
+            ("add without GNOME's schemas", ("--add-gnome-shortcuts",), no_schemas, 1,
+             "GSettings has no schema org.gnome.settings-daemon.plugins.media-keys"),
+            ("remove without GNOME's schemas", ("--remove-gnome-shortcuts",), no_schemas, 1,
+             "GSettings has no schema"),
+        ]
+        before = read(env)
+        for name, arguments, extra_env, status, said in failures:
+            result = kavro(*arguments, extra_env=extra_env)
+            checks.check(f"{name}: one line, exit {status}, nothing changed",
+                         one_line(result, status) and said in result.stderr
+                         and read(env) == before, f"{result.returncode} {result.stderr!r}")
+
+        removed = kavro("--remove-gnome-shortcuts")
+        after = read(env)
+        checks.check("remove exits 0 and says nothing", removed.returncode == 0
+                     and removed.stdout + removed.stderr == "", removed.stderr)
+        checks.check("remove leaves exactly the user's own, as they were",
+                     after["list"] == USER_STATE["list"]
+                     and users_own(after) == USER_STATE["shortcuts"], str(after["list"]))
+        left = {path: after["shortcuts"][path] for path in OWN_PATHS
+                if any(after["shortcuts"][path][key] for key in ("name", "command", "binding"))}
+        checks.check("the program's own shortcuts' keys are reset", not left, str(left))
+        again = kavro("--remove-gnome-shortcuts")
+        checks.check("remove again exits 0 and changes nothing",
+                     again.returncode == 0 and read(env) == after, again.stderr)
+    finally:
+        bus.close()
+
+
+if __name__ == "__main__":
+    harness.main(test)
