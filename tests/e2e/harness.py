@@ -214,7 +214,7 @@ class Screenshot:
 class Program:
     """One running copy of the program under test."""
 
-    def __init__(self, desktop, binary, settings=None, env=None):
+    def __init__(self, desktop, binary, settings=None, env=None, arguments=()):
         self._desktop = desktop
         self.folder = tempfile.mkdtemp(prefix="app-", dir=desktop.folder)
         self.path = os.path.join(self.folder, os.path.basename(binary))
@@ -223,7 +223,7 @@ class Program:
         if settings is not None:
             with open(self.settings_file, "wb") as file:
                 file.write(settings)
-        self.process = desktop.spawn([self.path], "program", cwd=self.folder,
+        self.process = desktop.spawn([self.path, *arguments], "program", cwd=self.folder,
                                      env=dict(desktop.env, **(env or {})))
         self.window = self._wait_for_window()
 
@@ -429,10 +429,10 @@ class Desktop:
         return subprocess.run(command, env=self.env, capture_output=True, text=True,
                               check=check, timeout=TIMEOUT).stdout
 
-    def start(self, binary, settings=None, env=None):
+    def start(self, binary, settings=None, env=None, arguments=()):
         """A new copy of the program; settings (bytes) become its settings file, env (a dict)
-        is added to its environment."""
-        return Program(self, binary, settings, env)
+        is added to its environment, arguments follow its path on its command line."""
+        return Program(self, binary, settings, env, arguments)
 
     def prop(self, window, name):
         """A window property as xprop prints it, or None when it is not set."""
