@@ -246,6 +246,14 @@ class Program:
         """The stopwatch in the caption, as elapsed_ms() reads it."""
         return elapsed_ms(self.title(), with_millis)
 
+    def key_mark_shown(self):
+        """Whether the strip shows the Key-mode mark ("key"), drawn left of the time where the
+        strip is black otherwise."""
+        x, y, _, _ = self._desktop.geometry(self.window)
+        shot = self._desktop.screenshot()
+        return any(shot.pixel(x + px, y + py) != (0, 0, 0)
+                   for px in range(72, 88) for py in range(8, 18))
+
     def popup(self):
         """The program's popup that is showing (its menu or a balloon), or None: the one
         window of it besides the strip that the window manager leaves alone."""

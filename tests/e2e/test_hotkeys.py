@@ -5,12 +5,6 @@ import re
 
 import harness
 
-def key_mark_shown(desktop, program):
-    # The Key-mode mark is drawn left of the time, where the strip is black otherwise.
-    x, y, _, _ = desktop.geometry(program.window)
-    shot = desktop.screenshot()
-    return any(shot.pixel(x + px, y + py) != (0, 0, 0) for px in range(72, 88) for py in range(8, 18))
-
 
 def test(desktop, binary, checks):
     program = desktop.start(binary)
@@ -38,7 +32,7 @@ def test(desktop, binary, checks):
     checks.check("Ctrl+A turns sec mode on", bool(re.match(r"^\d{2,}:\d{2}:\d{2}/", sec or "")), sec)
     desktop.key("ctrl+a")
     desktop.key("ctrl+k")
-    marked = harness.poll(lambda: key_mark_shown(desktop, program), bool)
+    marked = harness.poll(program.key_mark_shown, bool)
     checks.check("Ctrl+K turns Key mode on (the strip shows \"key\")", marked)
     desktop.key("ctrl+k")
 
