@@ -105,6 +105,18 @@ def standing(watch):
     return first is not None and elapsed_ms(watch.title()) == first
 
 
+def comes_to_stand(watch, at=None):
+    """Whether the watch stands (at `at`, if given) within a few tries: two readings 0.4 s
+    apart agree. A command sent a moment ago may still be on its way, or its caption not yet
+    drawn, so a few tries are allowed, where standing() allows none."""
+    for _ in range(5):
+        first = elapsed_ms(watch.title())
+        time.sleep(0.4)
+        if first is not None and elapsed_ms(watch.title()) == first:
+            return at is None or first == at
+    return False
+
+
 def as_nobody(scratch, program):
     """How to run program as the user nobody, with the home and runtime folders of its own
     that a login has, made in scratch: (nobody's password entry, the command, its config

@@ -106,18 +106,6 @@ class SessionBus:
         self._daemon.close()
 
 
-def standing(program, at=None):
-    """The watch stands (at `at`, if given): two readings 0.4 s apart agree. A command sent
-    a moment ago may still be on its way, so a few tries are allowed, where harness.standing()
-    allows none."""
-    for _ in range(5):
-        first = program.elapsed_ms()
-        harness.time.sleep(0.4)
-        if first is not None and program.elapsed_ms() == first:
-            return at is None or first == at
-    return False
-
-
 def hotkey_starts(desktop, program, within):
     """Ctrl+F5, pressed again and again for up to `within` seconds, starts the watch."""
     deadline = harness.time.monotonic() + within
@@ -177,13 +165,13 @@ def test_bound_through_portal(desktop, binary, checks, other):
         desktop.activate(other)
         desktop.key("ctrl+F5")
         checks.check("nothing is grabbed on X: Ctrl+F5 from another window does nothing",
-                     standing(program, at=0), program.title())
+                     harness.comes_to_stand(program, at=0), program.title())
 
         bus.press("start")
         checks.check("the portal's start activation starts the watch",
                      harness.counting(program), program.title())
         bus.press("stop")
-        checks.check("stop stops it", standing(program), program.title())
+        checks.check("stop stops it", harness.comes_to_stand(program), program.title())
         bus.press("clear")
         cleared = harness.poll(program.title, lambda t: (t or "").startswith("00:00:00:000/"))
         checks.check("clear clears it", (cleared or "").startswith("00:00:00:000/"), cleared)
@@ -214,8 +202,8 @@ def test_bound_through_portal(desktop, binary, checks, other):
         bus.tell("deactivate sec-mode")
 
         bus.tell("activate-foreign start")
-        checks.check("an activation of another session is ignored", standing(program, at=0),
-                     program.title())
+        checks.check("an activation of another session is ignored",
+                     harness.comes_to_stand(program, at=0), program.title())
 
         # A second copy under the same portal: the display's hotkey lock
         # decides, as on X11, since two sessions under one token would reach
