@@ -62,7 +62,7 @@ inline constexpr char kUsageText[] =
     "Where the desktop binds no global hotkeys for Kavro (GNOME before 48, sway,\n"
     "weston), bind the desktop's own shortcuts to these commands.\n"
     "\n"
-    "GNOME's own shortcuts, without a Kavro running:\n"
+    "GNOME's own shortcuts (no Kavro needs to run for these):\n"
     "  --add-gnome-shortcuts      make the eight hotkeys GNOME custom shortcuts\n"
     "                             that run these commands (again: updates them)\n"
     "  --remove-gnome-shortcuts   remove those shortcuts, and only those\n"
