@@ -145,6 +145,7 @@ _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
   <type>session</type>
   <listen>unix:dir={folder}</listen>
   <auth>EXTERNAL</auth>
+{service_dirs}
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -156,16 +157,21 @@ _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
 
 class SessionBusDaemon:
     """A private session bus: dbus-daemon with a minimal configuration, its socket in a new
-    folder inside folder. address is what DBUS_SESSION_BUS_ADDRESS names it by."""
+    folder inside folder. address is what DBUS_SESSION_BUS_ADDRESS names it by.
 
-    def __init__(self, folder):
+    It starts no service of its own accord but those in service_dirs, each with the
+    environment env (by default the caller's): a service that keeps files must be given a
+    test's environment, lest it write to the user's own."""
+
+    def __init__(self, folder, env=None, service_dirs=()):
         self.folder = tempfile.mkdtemp(prefix="bus-", dir=folder)
         config = os.path.join(self.folder, "bus.conf")
+        dirs = "\n".join(f"  <servicedir>{path}</servicedir>" for path in service_dirs)
         with open(config, "w") as file:
-            file.write(_BUS_CONFIG.format(folder=self.folder))
+            file.write(_BUS_CONFIG.format(folder=self.folder, service_dirs=dirs))
         self._daemon = subprocess.Popen(
             ["dbus-daemon", "--config-file", config, "--nofork", "--print-address=1"],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env,
             preexec_fn=_end_with_harness)
         self.address = self._daemon.stdout.readline().strip()
         if not self.address:
