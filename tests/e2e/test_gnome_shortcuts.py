@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """kavro --add-gnome-shortcuts and --remove-gnome-shortcuts, on GNOME's own schemas.
 
-GSettings keeps the shortcuts in a key file in the test's own configuration
-folder (GSETTINGS_BACKEND=keyfile), with a private session bus in place of the
-desktop's; the program gets no display. tools/gnome_shortcuts.py reads and
-writes them as GNOME's keyboard settings do, and splits each command as GNOME
-does to run it.
+GSettings keeps the shortcuts in the test's own configuration folder, once in
+a key file (GSETTINGS_BACKEND=keyfile) and once in dconf, as on GNOME, whose
+service a private session bus starts in place of the desktop's; the program
+gets no display. tools/gnome_shortcuts.py reads and writes them as GNOME's
+keyboard settings do, and splits each command as GNOME does to run it.
 """
 
 import json
@@ -77,13 +77,6 @@ def users_own(state):
             for path in USER_STATE["list"]}
 
 
-def one_line(result, status):
-    """The command exited with status, writing one line to standard error and nothing else."""
-    lines = result.stderr.splitlines()
-    return (result.returncode == status and result.stdout == "" and len(lines) == 1
-            and lines[0].startswith("kavro: "))
-
-
 def check_added(checks, state, program, label, keys=None):
     keys = keys or {}
     checks.check(f"{label}: the eight are listed once, after the user's own",
@@ -100,77 +93,115 @@ def check_added(checks, state, program, label, keys=None):
                  not wrong, str(wrong))
 
 
-def test(desktop, binary, checks):
-    bus = harness.SessionBusDaemon(desktop.folder)
-    try:
-        env = dict(desktop.env, GSETTINGS_BACKEND="keyfile", DBUS_SESSION_BUS_ADDRESS=bus.address)
-        del env["DISPLAY"]
-        # A build outside PATH, in a folder whose name a shell must be told
-        # to take as it is.
+class Build:
+    """A copy of the program outside PATH, in a folder whose name a shell must be told to
+    take as it is, with the settings file of start and clear changed."""
+
+    def __init__(self, desktop, binary):
         folder = os.path.join(desktop.folder, "it's a build")
         os.mkdir(folder)
-        program = os.path.join(folder, "kavro")
-        shutil.copy2(binary, program)
-        settings_file = program + ".ini"
-        settings = changed_settings()
-        with open(settings_file, "wb") as file:
-            file.write(settings)
-        write(env, USER_STATE)
+        self.program = os.path.join(folder, "kavro")
+        shutil.copy2(binary, self.program)
+        self.settings_file = self.program + ".ini"
+        self.settings = changed_settings()
 
-        def kavro(*arguments, extra_env=None):
-            return subprocess.run([program, *arguments], env=dict(env, **(extra_env or {})),
-                                  capture_output=True, text=True, timeout=harness.TIMEOUT)
+    def lay_out_settings(self):
+        with open(self.settings_file, "wb") as file:
+            file.write(self.settings)
 
-        added = kavro("--add-gnome-shortcuts")
-        checks.check("add exits 0 and says nothing", added.returncode == 0
-                     and added.stdout + added.stderr == "", f"{added.returncode} {added.stderr}")
-        first = read(env)
-        check_added(checks, first, program, "add, with start and clear changed in the settings",
-                    CHANGED_KEYS)
-        with open(settings_file, "rb") as file:
-            checks.check("the settings file is read and left as it was", file.read() == settings)
+    def run(self, env, *arguments):
+        return subprocess.run([self.program, *arguments], env=env, capture_output=True, text=True,
+                              timeout=harness.TIMEOUT)
 
-        again = kavro("--add-gnome-shortcuts")
-        checks.check("add again exits 0 and changes nothing",
-                     again.returncode == 0 and read(env) == first, again.stderr)
 
-        os.remove(settings_file)
-        kavro("--add-gnome-shortcuts")
-        check_added(checks, read(env), program, "add after the settings went back to the defaults")
+def silent(result):
+    return result.returncode == 0 and result.stdout + result.stderr == ""
 
-        # GSettings finds no schemas where the data folders hold none.
-        nowhere = os.path.join(desktop.folder, "no-schemas")
-        os.mkdir(nowhere)
-        no_schemas = {"XDG_DATA_DIRS": nowhere, "XDG_DATA_HOME": nowhere}
-        failures = [
-            ("a second option", ("--add-gnome-shortcuts", "--stop"), {}, 2, "unknown option"),
-            ("add without GNOME's schemas", ("--add-gnome-shortcuts",), no_schemas, 1,
-             "GSettings has no schema org.gnome.settings-daemon.plugins.media-keys"),
-            ("remove without GNOME's schemas", ("--remove-gnome-shortcuts",), no_schemas, 1,
-             "GSettings has no schema"),
-        ]
-        before = read(env)
-        for name, arguments, extra_env, status, said in failures:
-            result = kavro(*arguments, extra_env=extra_env)
-            checks.check(f"{name}: one line, exit {status}, nothing changed",
-                         one_line(result, status) and said in result.stderr
-                         and read(env) == before, f"{result.returncode} {result.stderr!r}")
 
-        removed = kavro("--remove-gnome-shortcuts")
-        after = read(env)
-        checks.check("remove exits 0 and says nothing", removed.returncode == 0
-                     and removed.stdout + removed.stderr == "", removed.stderr)
-        checks.check("remove leaves exactly the user's own, as they were",
-                     after["list"] == USER_STATE["list"]
-                     and users_own(after) == USER_STATE["shortcuts"], str(after["list"]))
-        left = {path: after["shortcuts"][path] for path in OWN_PATHS
-                if any(after["shortcuts"][path][key] for key in ("name", "command", "binding"))}
-        checks.check("the program's own shortcuts' keys are reset", not left, str(left))
-        again = kavro("--remove-gnome-shortcuts")
-        checks.check("remove again exits 0 and changes nothing",
-                     again.returncode == 0 and read(env) == after, again.stderr)
+def add_and_remove(checks, build, env, backend):
+    """The user's own shortcuts through add, add again, add after a change of keys and
+    remove, with GSettings on that backend."""
+    build.lay_out_settings()
+    write(env, USER_STATE)
+    added = build.run(env, "--add-gnome-shortcuts")
+    checks.check(f"{backend}: add exits 0 and says nothing", silent(added),
+                 f"{added.returncode} {added.stderr}")
+    first = read(env)
+    check_added(checks, first, build.program,
+                f"{backend}: add, with start and clear changed in the settings", CHANGED_KEYS)
+    with open(build.settings_file, "rb") as file:
+        checks.check(f"{backend}: the settings file is read and left as it was",
+                     file.read() == build.settings)
+
+    again = build.run(env, "--add-gnome-shortcuts")
+    checks.check(f"{backend}: add again exits 0 and changes nothing",
+                 silent(again) and read(env) == first, again.stderr)
+
+    os.remove(build.settings_file)
+    build.run(env, "--add-gnome-shortcuts")
+    check_added(checks, read(env), build.program,
+                f"{backend}: add after the settings went back to the defaults")
+
+    removed = build.run(env, "--remove-gnome-shortcuts")
+    after = read(env)
+    checks.check(f"{backend}: remove exits 0 and says nothing", silent(removed), removed.stderr)
+    checks.check(f"{backend}: remove leaves exactly the user's own, as they were",
+                 after["list"] == USER_STATE["list"]
+                 and users_own(after) == USER_STATE["shortcuts"], str(after["list"]))
+    left = {path: after["shortcuts"][path] for path in OWN_PATHS
+            if any(after["shortcuts"][path][key] for key in ("name", "command", "binding"))}
+    checks.check(f"{backend}: the program's own shortcuts' keys are reset", not left, str(left))
+    again = build.run(env, "--remove-gnome-shortcuts")
+    checks.check(f"{backend}: remove again exits 0 and changes nothing",
+                 silent(again) and read(env) == after, again.stderr)
+
+
+def failures(checks, build, desktop, env):
+    """Commands that fail say so in one line of their own, and change nothing."""
+    build.lay_out_settings()
+    write(env, USER_STATE)
+    build.run(env, "--add-gnome-shortcuts")
+    before = read(env)
+    # GSettings finds no schemas where the data folders hold none.
+    nowhere = os.path.join(desktop.folder, "no-schemas")
+    os.mkdir(nowhere)
+    no_schemas = dict(env, XDG_DATA_DIRS=nowhere, XDG_DATA_HOME=nowhere)
+    cases = [
+        ("a second option", env, ("--add-gnome-shortcuts", "--stop"), 2, "unknown option"),
+        ("add without GNOME's schemas", no_schemas, ("--add-gnome-shortcuts",), 1,
+         "GSettings has no schema org.gnome.settings-daemon.plugins.media-keys"),
+        ("remove without GNOME's schemas", no_schemas, ("--remove-gnome-shortcuts",), 1,
+         "GSettings has no schema"),
+    ]
+    for name, case_env, arguments, status, said in cases:
+        result = build.run(case_env, *arguments)
+        lines = result.stderr.splitlines()
+        checks.check(f"{name}: one line, exit {status}, nothing changed",
+                     result.returncode == status and result.stdout == "" and len(lines) == 1
+                     and lines[0].startswith("kavro: ") and said in lines[0]
+                     and read(env) == before, f"{result.returncode} {result.stderr!r}")
+
+
+def test(desktop, binary, checks):
+    env = dict(desktop.env)
+    del env["DISPLAY"]
+    build = Build(desktop, binary)
+    # dconf, as on GNOME, with its service started by the test's own bus in
+    # the test's environment; the key file on a bus that starts nothing.
+    dconf_bus = harness.SessionBusDaemon(desktop.folder, env=env,
+                                         service_dirs=["/usr/share/dbus-1/services"])
+    bare_bus = harness.SessionBusDaemon(desktop.folder, env=env)
+    try:
+        keyfile_env = dict(env, GSETTINGS_BACKEND="keyfile",
+                           DBUS_SESSION_BUS_ADDRESS=bare_bus.address)
+        dconf_env = dict(env, GSETTINGS_BACKEND="dconf",
+                         DBUS_SESSION_BUS_ADDRESS=dconf_bus.address)
+        add_and_remove(checks, build, keyfile_env, "keyfile")
+        add_and_remove(checks, build, dconf_env, "dconf")
+        failures(checks, build, desktop, dconf_env)
     finally:
-        bus.close()
+        dconf_bus.close()
+        bare_bus.close()
 
 
 if __name__ == "__main__":
