@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "app/shown_texts.h"
 
@@ -73,6 +74,28 @@ void setListedPaths(GSettings* list, const std::vector<std::string>& paths) {
     g_settings_set_strv(list, kListKey, strings.data());
 }
 
+// The keys of a shortcut's settings, each with the shortcut's value.
+std::array<std::pair<const char*, const std::string*>, kShortcutKeys.size()> fieldsOf(
+    const GnomeShortcut& shortcut) {
+    return {{{kShortcutKeys[0], &shortcut.name},
+             {kShortcutKeys[1], &shortcut.command},
+             {kShortcutKeys[2], &shortcut.binding}}};
+}
+
+void store(GSettings* settings, const GnomeShortcut& shortcut) {
+    for (const auto& [key, value] : fieldsOf(shortcut))
+        g_settings_set_string(settings, key, value->c_str());
+}
+
+bool holds(GSettings* settings, const GnomeShortcut& shortcut) {
+    const auto fields = fieldsOf(shortcut);
+    return std::all_of(fields.begin(), fields.end(), [settings](const auto& field) {
+        const std::unique_ptr<gchar, decltype(&g_free)> stored(
+            g_settings_get_string(settings, field.first), &g_free);
+        return *field.second == stored.get();
+    });
+}
+
 void requireWritable(GSettings* settings, const char* key) {
     if (g_settings_is_writable(settings, key) == FALSE) {
         throw std::runtime_error(kGnomeShortcutsLockedText);
@@ -124,17 +147,19 @@ void replaceOwnGnomeShortcuts(const std::string& ownPrefix,
 
     // The desktop follows every change as it comes, so a shortcut is
     // complete before it is listed, and unlisted before it is reset.
-    for (std::size_t i = 0; i < shortcuts.size(); ++i) {
-        GSettings* settings = written[i].get();
-        g_settings_set_string(settings, "name", shortcuts[i].name.c_str());
-        g_settings_set_string(settings, "command", shortcuts[i].command.c_str());
-        g_settings_set_string(settings, "binding", shortcuts[i].binding.c_str());
-    }
+    for (std::size_t i = 0; i < shortcuts.size(); ++i) store(written[i].get(), shortcuts[i]);
     if (kept != listed) setListedPaths(list.get(), kept);
     for (const Settings& settings : reset) {
         for (const char* key : kShortcutKeys) g_settings_reset(settings.get(), key);
     }
     g_settings_sync();
+
+    // A backend may take the writes and lose them afterwards: dconf without
+    // the session bus only warns. What was written is read back.
+    bool saved = listedPaths(list.get()) == kept;
+    for (std::size_t i = 0; i < shortcuts.size(); ++i)
+        saved = saved && holds(written[i].get(), shortcuts[i]);
+    if (!saved) throw std::runtime_error(kGnomeShortcutsNotKeptText);
 }
 
 }  // namespace kavro

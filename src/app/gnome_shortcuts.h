@@ -24,9 +24,10 @@ struct GnomeShortcut {
 // keeps its place in the list and its keys. An own shortcut that was listed
 // already keeps its place; a new one goes at the end; one not in
 // `shortcuts` is taken off the list and its keys are reset. Throws
-// std::runtime_error, with one line that says why and before anything is
+// std::runtime_error with one line that says why: before anything is
 // changed, where GSettings has no schema for GNOME's custom shortcuts or
-// they are locked against changes.
+// they are locked against changes; after, where GSettings did not keep the
+// change, as dconf without the session bus does not.
 void replaceOwnGnomeShortcuts(const std::string& ownPrefix,
                               const std::vector<GnomeShortcut>& shortcuts);
 

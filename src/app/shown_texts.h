@@ -82,6 +82,9 @@ inline constexpr char kNoGnomeShortcutSchemaStart[] =
     "GNOME's keyboard shortcut settings are not installed here: GSettings has no schema ";
 inline constexpr char kGnomeShortcutsLockedText[] =
     "GNOME's custom shortcuts are locked against changes here; nothing was changed";
+inline constexpr char kGnomeShortcutsNotKeptText[] =
+    "GNOME's settings did not keep the change to its custom shortcuts (dconf needs the "
+    "desktop's session bus)";
 // Followed by the hotkey's description, as GNOME's keyboard settings list it.
 inline constexpr char kGnomeShortcutNameStart[] = "Kavro: ";
 // In platform/platform_texts.h's hotkey line: a combination GNOME has no

@@ -156,7 +156,7 @@ def add_and_remove(checks, build, env, backend):
                  silent(again) and read(env) == after, again.stderr)
 
 
-def failures(checks, build, desktop, env):
+def failures(checks, build, desktop, env, lost_env):
     """Commands that fail say so in one line of their own, and change nothing."""
     build.lay_out_settings()
     write(env, USER_STATE)
@@ -172,14 +172,19 @@ def failures(checks, build, desktop, env):
          "GSettings has no schema org.gnome.settings-daemon.plugins.media-keys"),
         ("remove without GNOME's schemas", no_schemas, ("--remove-gnome-shortcuts",), 1,
          "GSettings has no schema"),
+        # dconf itself only warns that its service cannot be reached.
+        ("remove where dconf cannot keep it", lost_env, ("--remove-gnome-shortcuts",), 1,
+         "did not keep the change"),
     ]
     for name, case_env, arguments, status, said in cases:
         result = build.run(case_env, *arguments)
         lines = result.stderr.splitlines()
+        own = [line for line in lines if line.startswith("kavro: ")]
+        alone = lines == own or case_env is lost_env
         checks.check(f"{name}: one line, exit {status}, nothing changed",
-                     result.returncode == status and result.stdout == "" and len(lines) == 1
-                     and lines[0].startswith("kavro: ") and said in lines[0]
-                     and read(env) == before, f"{result.returncode} {result.stderr!r}")
+                     result.returncode == status and result.stdout == "" and len(own) == 1
+                     and alone and said in own[0] and read(env) == before,
+                     f"{result.returncode} {result.stderr!r}")
 
 
 def test(desktop, binary, checks):
@@ -196,9 +201,10 @@ def test(desktop, binary, checks):
                            DBUS_SESSION_BUS_ADDRESS=bare_bus.address)
         dconf_env = dict(env, GSETTINGS_BACKEND="dconf",
                          DBUS_SESSION_BUS_ADDRESS=dconf_bus.address)
+        lost_env = dict(dconf_env, DBUS_SESSION_BUS_ADDRESS=bare_bus.address)
         add_and_remove(checks, build, keyfile_env, "keyfile")
         add_and_remove(checks, build, dconf_env, "dconf")
-        failures(checks, build, desktop, dconf_env)
+        failures(checks, build, desktop, dconf_env, lost_env)
     finally:
         dconf_bus.close()
         bare_bus.close()
