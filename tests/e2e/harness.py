@@ -607,7 +607,9 @@ def _stop(signum, _frame):
     raise _Terminated(f"terminated by signal {signum}")
 
 
-def main(test, window_manager="openbox"):
+def main(test, window_manager="openbox", session=None):
+    """Runs test(desktop, binary, checks) on a new Desktop with window_manager, or on what
+    session(), where given, makes: a Desktop of another kind."""
     if len(sys.argv) != 2:
         sys.exit(f"usage: {sys.argv[0]} PATH_TO_KAVRO")
     binary = os.path.abspath(sys.argv[1])
@@ -616,7 +618,7 @@ def main(test, window_manager="openbox"):
     signal.signal(signal.SIGHUP, _stop)
     checks = Checks()
     try:
-        with Desktop(window_manager) as desktop:
+        with (session() if session else Desktop(window_manager)) as desktop:
             try:
                 test(desktop, binary, checks)
             except BaseException:
