@@ -162,6 +162,17 @@ def test(desktop, binary, checks):
                             installed.stdout + installed.stderr):
             return
         entry = check_files(prefix, checks)
+        debian_only = [os.path.join(prefix, "share", "lintian"),
+                       os.path.join(prefix, "share", "doc", "kavro", "changelog.Debian.gz")]
+        checks.check("the Debian package's own files stay out of a plain install",
+                     not any(os.path.exists(path) for path in debian_only),
+                     [path for path in debian_only if os.path.exists(path)])
+        manifest = os.path.join(os.environ["KAVRO_BUILD_DIR"], "install_manifest.txt")
+        with open(manifest) as file:
+            listed = file.read().split()
+        checks.check("the install manifest lists what was installed, for an uninstall",
+                     os.path.join(prefix, INSTALLED["program"]) in listed
+                     and all(os.path.isfile(path) for path in listed), manifest)
         program = os.path.join(prefix, INSTALLED["program"])
         check_run_in_place(desktop, program, entry, checks)
         check_in_the_config_folder(desktop, program, checks)

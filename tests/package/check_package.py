@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
 """The Debian package as a distribution would take it.
 
-Usage: check_package.py PACKAGE.deb
+Usage: check_package.py PACKAGE.deb [SAME.deb]
 
 lintian finds no error and no warning; the desktop entry and the AppStream
-metainfo validate; the binary is hardened as Debian builds its packages; one
-version number stands everywhere; and the command line answers without a
-display.
+metainfo validate, and the desktop finds what it looks for (start-up
+notification, the icon at every size, the bug tracker); the manual page has
+the sections a distribution expects; the binary is hardened as Debian builds
+its packages and carries no compiler comment; one version number stands
+everywhere; the command line answers without a display. With SAME.deb, a
+package built from the same commit in another folder: the two are the same
+bytes.
 """
 
+import filecmp
 import gzip
 import os
+import struct
 import re
 import subprocess
 import sys
@@ -52,6 +58,17 @@ def check_contents(root, control):
           component.findtext("launchable") == component.findtext("id") + ".desktop",
           ElementTree.tostring(component, encoding="unicode")[:300])
     check("the metainfo says MIT", component.findtext("project_license") == "MIT")
+    urls = {url.get("type"): url.text for url in component.findall("url")}
+    check("the metainfo names the home page, the bug tracker and the source",
+          {"homepage", "bugtracker", "vcs-browser"} <= set(urls) and all(urls.values()), urls)
+    with open(desktop) as file:
+        entry = file.read().splitlines()
+    check("the desktop entry asks for start-up notification", "StartupNotify=true" in entry, entry)
+    check_icons(os.path.join(share, "icons", "hicolor"))
+    check_manual_page(os.path.join(share, "man", "man1", "kavro.1.gz"))
+    check("the Debian-only files are in the package",
+          os.path.isfile(os.path.join(share, "lintian", "overrides", "kavro"))
+          and os.path.isfile(os.path.join(share, "doc", "kavro", "changelog.Debian.gz")))
 
     with open(os.path.join(share, "doc", "kavro", "copyright")) as file:
         copyright_text = file.read()
@@ -70,6 +87,35 @@ def check_contents(root, control):
     }
 
 
+def png_size(path):
+    with open(path, "rb") as file:
+        head = file.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def check_icons(hicolor):
+    sizes = {}
+    for size in (16, 22, 24, 32, 48, 64, 128, 256):
+        path = os.path.join(hicolor, f"{size}x{size}", "apps", "kavro.png")
+        sizes[size] = png_size(path) if os.path.isfile(path) else None
+    check("the icon comes at every size software centres and panels look for",
+          all(found == (size, size) for size, found in sizes.items()), sizes)
+    check("and as SVG, in colour and symbolic",
+          os.path.isfile(os.path.join(hicolor, "scalable", "apps", "kavro.svg"))
+          and os.path.isfile(os.path.join(hicolor, "symbolic", "apps", "kavro-symbolic.svg")))
+
+
+def check_manual_page(page):
+    with gzip.open(page, "rt") as file:
+        sections = re.findall(r"^\.SH (.+)$", file.read(), re.M)
+    wanted = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "EXIT STATUS",
+              "BUGS", "COPYRIGHT", "SEE ALSO"]
+    check("the manual page has the sections a distribution expects",
+          all(name in sections for name in wanted), sections)
+
+
 def check_hardening(binary):
     header = run("readelf", "-h", "-l", "-d", binary).stdout
     check("the program is a position-independent executable",
@@ -78,6 +124,8 @@ def check_hardening(binary):
           "GNU_RELRO" in header and "BIND_NOW" in header)
     symbols = run("nm", "-D", binary).stdout
     check("the stack is protected", "__stack_chk_fail" in symbols)
+    sections = run("readelf", "-S", "-W", binary).stdout
+    check("the binary carries no compiler comment (.comment)", ".comment" not in sections)
     check("buffer functions are checked (_FORTIFY_SOURCE)",
           re.search(r"__\w+_chk\b", symbols.replace("__stack_chk_fail", "")) is not None)
 
@@ -100,9 +148,12 @@ def check_command_line(binary, version):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     deb = sys.argv[1]
+    if len(sys.argv) == 3:
+        check("a build of the same commit in another folder gives the same bytes",
+              filecmp.cmp(deb, sys.argv[2], shallow=False), sys.argv[2])
     check_package_tools(deb)
     fields = run("dpkg-deb", "-f", deb).stdout
     control = dict(re.findall(r"^(\S+): (.*)$", fields, re.M))
