@@ -38,6 +38,19 @@ constexpr std::array kActionOptions{
     ActionOption{"--remove-gnome-shortcuts", CommandLine::Action::RemoveGnomeShortcuts},
 };
 
+CommandLine answerOnly(CommandLine::Action action) {
+    CommandLine line;
+    line.action = action;
+    return line;
+}
+
+CommandLine refusal(const std::string& argument, bool secondCommand) {
+    CommandLine line = answerOnly(CommandLine::Action::Refuse);
+    line.refused = argument;
+    line.secondCommand = secondCommand;
+    return line;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
@@ -45,15 +58,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "-h" || argument == "--help")
-            return {CommandLine::Action::PrintHelp, {}, {}};
-        if (argument == "--version") return {CommandLine::Action::PrintVersion, {}, {}};
+            return answerOnly(CommandLine::Action::PrintHelp);
+        if (argument == "--version" || argument == "-v")
+            return answerOnly(CommandLine::Action::PrintVersion);
         if (argument == "-session" && i + 1 < arguments.size()) {
             ++i;
             continue;
         }
+        if (argument == "-display" && i + 1 < arguments.size()) {
+            line.display = arguments[++i];
+            continue;
+        }
         // One command or action per call: a second would make its order matter.
-        if (line.action != CommandLine::Action::Run)
-            return {CommandLine::Action::Refuse, argument, {}};
+        if (line.action != CommandLine::Action::Run) {
+            return refusal(argument, true);
+        }
         const auto command =
             std::find_if(kCommandOptions.begin(), kCommandOptions.end(),
                          [&](const CommandOption& c) { return c.option == argument; });
@@ -65,7 +84,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         const auto action =
             std::find_if(kActionOptions.begin(), kActionOptions.end(),
                          [&](const ActionOption& a) { return a.option == argument; });
-        if (action == kActionOptions.end()) return {CommandLine::Action::Refuse, argument, {}};
+        if (action == kActionOptions.end()) return refusal(argument, false);
         line.action = action->action;
     }
     return line;

@@ -10,7 +10,8 @@ namespace kavro {
 // help or version, to send one command to the copy that runs already, or to
 // hand its hotkeys to GNOME as GNOME's own custom shortcuts or take them
 // back. The toolkit's own -session ID, which a session manager adds when it
-// restarts the program, is let through for the toolkit.
+// restarts the program, and -display NAME are let through for the toolkit;
+// -v is --version.
 struct CommandLine {
     enum class Action {
         Run,
@@ -23,10 +24,14 @@ struct CommandLine {
     };
 
     Action action{Action::Run};
-    // With Refuse: the argument that is no option of the program's.
+    // With Refuse: the argument refused, and whether it is a command that
+    // came after another (each call sends one) rather than no option at all.
     std::string refused;
     // With SendCommand: the method of the program's bus interface.
     std::string command;
+    bool secondCommand{false};
+    // The toolkit's -display NAME: the X display in place of $DISPLAY.
+    std::string display;
 };
 
 // The bus method that starts the watch: sent where no copy runs, it starts

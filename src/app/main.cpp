@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -295,13 +296,17 @@ int main(int argc, char* argv[]) {
     switch (commandLine.action) {
         case kavro::CommandLine::Action::PrintHelp:
             std::fputs(kavro::kUsageText, stdout);
+            std::printf(kavro::kUsageEndFormat, KAVRO_BUG_TRACKER, KAVRO_HOME_PAGE);
             return 0;
         case kavro::CommandLine::Action::PrintVersion:
             std::printf("%s%s\n", kavro::kVersionLineStart, KAVRO_VERSION);
+            std::fputs(kavro::kCopyrightText, stdout);
             return 0;
         case kavro::CommandLine::Action::Refuse: {
             char line[512];
-            std::snprintf(line, sizeof line, kavro::kUnknownOptionFormat,
+            std::snprintf(line, sizeof line,
+                          commandLine.secondCommand ? kavro::kSecondCommandFormat
+                                                    : kavro::kUnknownOptionFormat,
                           commandLine.refused.c_str());
             kavro::writeErrorLine(line);
             return 2;
@@ -314,10 +319,19 @@ int main(int argc, char* argv[]) {
         case kavro::CommandLine::Action::Run:
             break;
     }
+    // The program's own X connections (the clipboard's, the display check)
+    // go where the toolkit's does.
+    if (!commandLine.display.empty()) setenv("DISPLAY", commandLine.display.c_str(), 1);
     const bool isStart = commandLine.action == kavro::CommandLine::Action::SendCommand &&
                          commandLine.command == kavro::kStartCommand;
     if (commandLine.action == kavro::CommandLine::Action::SendCommand && !isStart) {
         return sendCommand(argc, argv, commandLine.command);
+    }
+    // Without a display no copy can be started here, but one may run on
+    // this desktop's bus and take the start command.
+    if (isStart && !kavro::x11DisplayProblem().empty() &&
+        sendCommand(argc, argv, commandLine.command) == 0) {
+        return 0;
     }
     if (!haveXDisplay()) return 1;
     try {

@@ -38,15 +38,16 @@ inline const QString kBusInterfaceName = QStringLiteral("io.github.kavro.Kavro")
 
 // The command line's answers, written before anything else starts.
 inline constexpr char kUsageText[] =
-    "Usage: kavro [-h | --help] [--version] [COMMAND]\n"
+    "Usage: kavro [-h | --help] [-v | --version] [-display NAME] [COMMAND]\n"
     "\n"
     "Kavro is a small stopwatch strip that stays on top of other windows, for X11\n"
     "desktops and XWayland. Its buttons, menu and hotkeys start, stop, restart and\n"
     "clear the watch; the hotkeys work in any application.\n"
     "\n"
     "Options:\n"
-    "  -h, --help   print this help and exit\n"
-    "  --version    print the version and exit\n"
+    "  -h, --help       print this help and exit\n"
+    "  -v, --version    print the version and exit\n"
+    "  -display NAME    the X display to show the strip on, in place of $DISPLAY\n"
     "\n"
     "Commands, for the Kavro that runs (the one that holds the hotkeys):\n"
     "  --start          start the watch; with no Kavro running, start one running\n"
@@ -60,7 +61,10 @@ inline constexpr char kUsageText[] =
     "  --quit           close Kavro as its close box does\n"
     "A command exits 0 when the running Kavro took it, 1 when none runs.\n"
     "Where the desktop binds no global hotkeys for Kavro (GNOME before 48, sway,\n"
-    "weston), bind the desktop's own shortcuts to these commands.\n"
+    "weston), bind the desktop's own shortcuts to these commands; for sway, lines\n"
+    "such as these in its configuration:\n"
+    "  bindsym Ctrl+F5 exec kavro --start\n"
+    "  bindsym Ctrl+F6 exec kavro --stop\n"
     "\n"
     "GNOME's own shortcuts (no Kavro needs to run for these):\n"
     "  --add-gnome-shortcuts      make the eight hotkeys GNOME custom shortcuts\n"
@@ -93,6 +97,19 @@ inline constexpr char kHotKeyWithoutGnomeName[] =
     "has no name in GNOME; its shortcut is added without keys";
 // %s is the argument refused.
 inline constexpr char kUnknownOptionFormat[] = "unknown option \"%s\"; see kavro --help";
+inline constexpr char kSecondCommandFormat[] =
+    "one command at a time: \"%s\" comes after another; see kavro --help";
+// The end of --help; %s are the bug tracker and the home page.
+inline constexpr char kUsageEndFormat[] =
+    "\n"
+    "Report bugs to: <%s>\n"
+    "Kavro home page: <%s>\n";
+// After the version line of --version.
+inline constexpr char kCopyrightText[] =
+    "Copyright (C) 2026 The Kavro developers\n"
+    "License MIT (Expat): <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Lines on standard error, in platform/platform_texts.h's line format.
 inline constexpr char kNoHotKeyConnectionText[] = "no X11 connection for hotkeys";

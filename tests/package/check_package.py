@@ -137,9 +137,19 @@ def check_command_line(binary, version):
         check(f"{option} prints the usage and exits 0",
               answer.returncode == 0 and answer.stdout.startswith("Usage: kavro") and
               "kavro.ini" in answer.stdout and not answer.stderr, repr(answer))
-    answer = run(binary, "--version", env=env)
-    check("--version prints the version and exits 0",
-          answer.returncode == 0 and answer.stdout == f"kavro {version}\n", repr(answer))
+        check(f"{option} ends with where to report bugs and the home page",
+              re.search(r"\nReport bugs to: <\S+>\nKavro home page: <\S+>\n$", answer.stdout)
+              is not None, answer.stdout[-200:])
+    for option in ("--version", "-v"):
+        answer = run(binary, option, env=env)
+        lines = answer.stdout.splitlines()
+        check(f"{option} prints the version, the copyright and the licence and exits 0",
+              answer.returncode == 0 and lines[:1] == [f"kavro {version}"]
+              and any(line.startswith("Copyright (C) ") for line in lines)
+              and any("MIT" in line for line in lines), repr(answer))
+    answer = run(binary, "-display", ":97", env=env)
+    check("-display NAME is the toolkit's: the program looks for that display",
+          answer.returncode == 1 and '":97"' in answer.stderr, repr(answer))
     answer = run(binary, "--frobnicate", env=env)
     lines = answer.stderr.splitlines()
     check("an unknown option gets one line naming it and exit status 2",
