@@ -167,7 +167,7 @@ def failures(checks, build, desktop, env, lost_env):
     os.mkdir(nowhere)
     no_schemas = dict(env, XDG_DATA_DIRS=nowhere, XDG_DATA_HOME=nowhere)
     cases = [
-        ("a second option", env, ("--add-gnome-shortcuts", "--stop"), 2, "unknown option"),
+        ("a second option", env, ("--add-gnome-shortcuts", "--stop"), 2, "one command at a time"),
         ("add without GNOME's schemas", no_schemas, ("--add-gnome-shortcuts",), 1,
          "GSettings has no schema org.gnome.settings-daemon.plugins.media-keys"),
         ("remove without GNOME's schemas", no_schemas, ("--remove-gnome-shortcuts",), 1,
