@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -234,17 +236,25 @@ std::optional<std::string> readWholeFile(const fs::path& file, std::size_t maxBy
     if (::fstat(fd.get(), &info) != 0) throwErrno(errno);
     if (S_ISDIR(info.st_mode)) throwErrno(EISDIR);
     if (!S_ISREG(info.st_mode)) throwNotRegularFile();
+    // The cap keeps a wrong path (a huge file, a sparse disk image) from eating memory or time:
+    // the size refuses such a file before a byte of it is read.
+    const auto size = static_cast<std::uintmax_t>(std::max<off_t>(info.st_size, 0));
+    if (size > maxBytes) throwErrno(EFBIG);
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
     for (;;) {
-        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+        // The size is not trusted either: a file may grow while it is read, and one in /proc
+        // says 0. So the reads ask for one byte past the cap at most, which tells a file over it.
+        const std::size_t room = maxBytes - bytes.size();
+        const std::size_t wanted = room < sizeof buffer ? room + 1 : sizeof buffer;
+        const ssize_t count = ::read(fd.get(), buffer, wanted);
         if (count < 0) {
             if (errno == EINTR) continue;
             throwErrno(errno);
         }
         if (count == 0) break;
-        // The cap keeps a wrong path (a huge or growing file) from eating memory or time.
-        if (static_cast<std::size_t>(count) > maxBytes - bytes.size()) throwErrno(EFBIG);
+        if (static_cast<std::size_t>(count) > room) throwErrno(EFBIG);
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
     return bytes;

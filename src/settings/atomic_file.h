@@ -18,7 +18,8 @@ namespace kavro {
 // A regular file's bytes, or nothing when there is no file at the path (ENOENT, or ENOTDIR when
 // part of the path is a file). Throws when a file is there but cannot be read: no permission, a
 // folder (EISDIR), a FIFO or device ("not a regular file"), or more than maxBytes (EFBIG). A FIFO
-// does not stall the call.
+// does not stall the call. A file whose size is over maxBytes is refused unread, and no more than
+// maxBytes + 1 bytes are ever read, also from a file that grows or claims a size of 0.
 std::optional<std::string> readWholeFile(
     const std::filesystem::path& file,
     std::size_t maxBytes = std::numeric_limits<std::size_t>::max());

@@ -23,7 +23,7 @@ void IniBatch::load() const {
     if (m_loaded) return;
     m_loaded = true;
     try {
-        m_onDisk = readWholeFile(m_filePath).value_or("");
+        m_onDisk = readWholeFile(m_filePath, kIniFileSizeLimit).value_or("");
     } catch (const std::system_error& error) {
         // Reads give their defaults, edits report this.
         m_loadError = error.code().message();

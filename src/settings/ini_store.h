@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +18,13 @@ class IniFileError : public std::runtime_error {
     using runtime_error::runtime_error;
 };
 
+// The largest settings file that is read. The program's own file holds a few
+// kilobytes and one of 10 MB is still handled fast; a file far larger is no
+// settings file of ours (a disk image, a log at the wrong path). It counts as
+// a file that cannot be read, so that it neither fills the memory nor is
+// written back.
+inline constexpr std::size_t kIniFileSizeLimit = 64 * 1024 * 1024;
+
 // One INI file read once and then read and edited in memory, with the rules
 // of the Windows private-profile calls, and written back whole by commit():
 // one replacement for any number of edits, so that a crash leaves either the
@@ -29,7 +37,8 @@ class IniBatch {
     IniBatch& operator=(const IniBatch&) = delete;
 
     // The value, or the default when the section or key is absent, cut to its
-    // first 2,047 bytes. A missing or unreadable file reads as empty.
+    // first 2,047 bytes. A missing or unreadable file reads as empty, and so
+    // does one larger than kIniFileSizeLimit.
     std::string read(std::string_view section, std::string_view key,
                      std::string_view defaultValue) const;
 

@@ -69,17 +69,24 @@ void classify(std::string_view content, IniLine& line) {
     line.value = trimLeft(content.substr(equals + 1));
 }
 
-// A stored value as the Windows call hands it out of its buffer: one pair of
-// matching outer quotes dropped. The opening quote never takes buffer room;
-// the closing one is dropped only when it made it into the buffer, otherwise
-// the cut has already removed it.
-std::string unquote(std::string_view value) {
-    if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front()) {
-        const std::string_view rest = value.substr(1);
-        if (rest.size() <= kIniValueLimit) return std::string(rest.substr(0, rest.size() - 1));
-        return std::string(rest.substr(0, kIniValueLimit));
-    }
-    return std::string(value.substr(0, kIniValueLimit));
+// A stored value as the Windows call reads it: one pair of matching outer
+// quotes dropped. The call's buffer cuts the result afterwards; that the
+// closing quote of a long value never reaches the buffer changes nothing, as
+// the cut falls before it anyway.
+std::string_view unquoted(std::string_view value) {
+    if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// Whether a key line's new content gives the value its old line gave, by the
+// reader's own rules: blanks around "=" and at the ends of the line do not
+// count, and nor does one pair of outer quotes. A line without "=" has no
+// value, so any write gives it one.
+bool readsTheSame(std::optional<std::string_view> oldValue, std::string_view newContent) {
+    IniLine parsed;
+    classify(newContent, parsed);
+    return oldValue && parsed.value && unquoted(*oldValue) == unquoted(*parsed.value);
 }
 
 // The default goes through the same buffer, then loses its trailing blanks.
@@ -316,7 +323,7 @@ std::string IniDocument::read(std::string_view section, std::string_view key,
     const std::size_t line = findKey(found, trimIniBlanks(key));
     // A key line without "=" has no value: it reads as absent.
     if (line == kNone || !m_lines[line].value) return clippedDefault(defaultValue);
-    return unquote(*m_lines[line].value);
+    return std::string(unquoted(*m_lines[line].value).substr(0, kIniValueLimit));
 }
 
 bool IniDocument::write(std::string_view section, std::string_view key, std::string_view value) {
@@ -338,10 +345,12 @@ bool IniDocument::write(std::string_view section, std::string_view key, std::str
         return true;
     }
     if (const std::size_t line = findKey(found, key); line != kNone) {
-        // Only the content is replaced: the file's spelling of the name and
-        // the line's own line end stay.
+        // A line that already gives the value stays as it was written, with
+        // its blanks and quotes: a close that changes no value must not tidy
+        // a file edited by hand. Otherwise only the content is replaced: the
+        // file's spelling of the name and the line's own line end stay.
         std::string content = std::string(m_lines[line].name) + "=" + encoded;
-        if (content == m_lines[line].content) return false;
+        if (readsTheSame(m_lines[line].value, content)) return false;
         setContent(line, std::move(content));
         return true;
     }

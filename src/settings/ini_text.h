@@ -69,8 +69,9 @@ class IniDocument {
 
     // Sets the key: in place when the section holds it, otherwise as a new
     // line at the end of the section, or in a new section at the end of the
-    // text. Returns whether the text changed. Throws std::invalid_argument
-    // when the names fail iniNameProblem.
+    // text. A key line that already reads as the value keeps its bytes.
+    // Returns whether the text changed. Throws std::invalid_argument when the
+    // names fail iniNameProblem.
     bool write(std::string_view section, std::string_view key, std::string_view value);
 
     // Removes the key's line with its line end; returns whether there was

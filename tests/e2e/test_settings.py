@@ -12,10 +12,11 @@ with open(os.path.join(DATA, "first-close.ini"), "rb") as example:
     FIRST_CLOSE = example.read()
 
 # A hand-edited file: a comment, a blank line, a section of someone else's,
-# the strip at left 60, top 100, in sec mode with ClipHint on.
+# the strip at left 60, top 100, in sec mode with ClipHint on; some values are
+# spelt with blanks around "=", an indent or quotes, which read the same.
 HAND_EDITED = (b"; kept by hand\r\n\r\n" +
-               FIRST_CLOSE.replace(b"Top=250", b"Top=100").replace(b"Left=250", b"Left=60")
-               .replace(b"[Form\\sec1]\r\nChecked=0", b"[Form\\sec1]\r\nChecked=1")
+               FIRST_CLOSE.replace(b"Top=250", b"Top = 100").replace(b"Left=250", b"  Left=60")
+               .replace(b"[Form\\sec1]\r\nChecked=0", b"[Form\\sec1]\r\nChecked = \"1\" ")
                .replace(b"[Form\\ClipHint1]\r\nChecked=0", b"[Form\\ClipHint1]\r\nChecked=1") +
                b"[Elsewhere]\r\nkey=value\r\n")
 

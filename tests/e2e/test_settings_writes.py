@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """How the close writes the settings file: in one replacement, whole after a
 kill at any point of it, and never over a read-only file or into a read-only
-folder, as root and as an ordinary user."""
+folder, as root and as an ordinary user, nor over a file too large to read."""
 
+import hashlib
 import os
 import re
 import shutil
@@ -202,11 +203,46 @@ def check_read_only(desktop, binary, checks):
                 shutil.rmtree(scratch, ignore_errors=True)
 
 
+def file_state(path):
+    """What a replacement or a write would change: inode, size, blocks and the first bytes."""
+    info = os.stat(path)
+    with open(path, "rb") as file:
+        head = hashlib.sha256(file.read(1 << 16)).hexdigest()
+    return info.st_ino, info.st_size, info.st_blocks, head
+
+
+def check_too_large_file(desktop, binary, checks):
+    """A settings file far over the size that is read (a sparse 2 GiB file, which costs no disk
+    room) counts as one that cannot be read: the start reads nothing of it, and the close, which
+    writes values the file lacks, reports it once and leaves it as it is."""
+    folder = tempfile.mkdtemp(prefix="app-", dir=desktop.folder)
+    program = os.path.join(folder, "kavro")
+    shutil.copy2(binary, program)
+    settings = program + ".ini"
+    with open(settings, "wb") as file:
+        file.write(OLD)
+        file.truncate(2 << 30)
+    before = file_state(settings)
+    running = harness.CommandProgram(desktop, [program], settings)
+    running.process.send_signal(signal.SIGTERM)
+    status = running.exit_status(5.0)
+    log = running.log()
+    line = f"kavro: Unable to write to {settings}: File too large"
+    checks.check("a too large file: the close completes", status == 0, f"status {status}")
+    checks.check("a too large file: the error names the file and why, once",
+                 log.count(line) == 1 and log.count("Unable to write") == 1, log)
+    checks.check("a too large file: it is neither replaced nor written",
+                 file_state(settings) == before, f"{file_state(settings)} was {before}")
+    checks.check("a too large file: nothing is left beside it",
+                 sorted(os.listdir(folder)) == ["kavro", "kavro.ini"], str(os.listdir(folder)))
+
+
 def test(desktop, binary, checks):
     check_one_replacement(desktop, binary, checks)
     check_kills(desktop, binary, checks)
     check_a_running_copy_keeps_its_temporary_file(desktop, binary, checks)
     check_read_only(desktop, binary, checks)
+    check_too_large_file(desktop, binary, checks)
 
 
 if __name__ == "__main__":

@@ -107,6 +107,9 @@ TEST_P(ReadWholeFileTest, TellsAbsentFromUnreadable) {
 constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 const std::string kBig(200000, 'b');  // more than one read
 
+// "Linux\n", from a file that gives its size as 0.
+constexpr char kOsType[] = "/proc/sys/kernel/ostype";
+
 fs::path fileWith(const fs::path& folder, const std::string& bytes) {
     writeFileBytes(folder / "file", bytes);
     return folder / "file";
@@ -138,6 +141,24 @@ INSTANTIATE_TEST_SUITE_P(
                  kBig.size() - 1,
                  {},
                  "File too large"},
+        // A sparse file: refused by its size, without reading it.
+        ReadCase{"SparseFileOverTheLimit",
+                 [](const fs::path& f) {
+                     fileWith(f, "");
+                     fs::resize_file(f / "file", 2ull << 30);
+                     return f / "file";
+                 },
+                 kBig.size(),
+                 {},
+                 "File too large"},
+        // A file in /proc claims a size of 0, so only the reads can tell it is over the limit.
+        ReadCase{"SizeOfZeroNotTrusted",
+                 [](const fs::path&) { return fs::path(kOsType); },
+                 5,
+                 {},
+                 "File too large"},
+        ReadCase{"SizeOfZeroAtTheLimit", [](const fs::path&) { return fs::path(kOsType); }, 6,
+                 "Linux\n", ""},
         ReadCase{"ThroughALink",
                  [](const fs::path& f) {
                      fileWith(f, "linked");

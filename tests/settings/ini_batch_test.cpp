@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <ostream>
+#include <set>
 #include <string>
 
 #include "settings/ini_store.h"
@@ -77,20 +81,80 @@ TEST(IniBatch, EditsThatEndInTheSameBytesReplaceNothing) {
     EXPECT_FALSE(fs::exists(folder / "none.ini"));
 }
 
-TEST(IniBatch, AFileThatCannotBeReadReadsEmptyAndRefusesEdits) {
+// --- Files that cannot be read --------------------------------------------
+
+struct UnreadableCase {
+    const char* name;
+    // Puts what cannot be read at the path.
+    std::function<void(const fs::path& file)> make;
+    const char* reason;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnreadableFileTest : public testing::TestWithParam<UnreadableCase> {};
+
+// What tells a replacement or a write in place: a rename gives a new inode.
+struct FileState {
+    ino_t inode;
+    off_t size;
+    blkcnt_t blocks;
+    std::int64_t modifiedNs;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {};
+    return {info.st_ino, info.st_size, info.st_blocks,
+            std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+// The text of the INI writer's error that the edit raises.
+std::string errorOf(const std::function<void()>& edit) {
+    try {
+        edit();
+    } catch (const IniFileError& error) {
+        return error.what();
+    }
+    return "<the edit was accepted>";
+}
+
+// The start reads the defaults, and the close, which writes values the file
+// lacks, is refused at its first write with the file's name and the reason:
+// the file is never replaced, so our few keys cannot take its place.
+TEST_P(UnreadableFileTest, ReadsEmptyAndIsNeverReplaced) {
+    const UnreadableCase& c = GetParam();
     TempFolder folder;
     const fs::path file = folder / "kavro.ini";
-    fs::create_directory(file);
+    c.make(file);
+    const FileState before = stateOf(file);
+
     IniBatch batch(file);
-    EXPECT_EQ(batch.read("s", "k", "d"), "d");
-    try {
-        batch.write("s", "k", "v");
-        ADD_FAILURE() << "the write was accepted";
-    } catch (const IniFileError& error) {
-        EXPECT_EQ(error.what(), "Unable to write to " + file.string() + ": Is a directory");
-    }
+    EXPECT_EQ(batch.read("Main", "Word", "d"), "d");
+    const std::string expected = "Unable to write to " + file.string() + ": " + c.reason;
+    EXPECT_EQ(errorOf([&] { batch.write("Main", "Word", "new"); }), expected);
+    EXPECT_EQ(errorOf([&] { batch.remove("Main", "Word"); }), expected);
     EXPECT_FALSE(batch.hasChanges());
+    batch.commit();
+    EXPECT_EQ(stateOf(file), before);
+    EXPECT_EQ(entryNames(folder.path()), std::set<std::string>{"kavro.ini"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadableFileTest,
+    testing::Values(UnreadableCase{"FolderInPlaceOfTheFile",
+                                   [](const fs::path& file) { fs::create_directory(file); },
+                                   "Is a directory"},
+                    // Settings at its start do not make it a settings file: a file over
+                    // the limit is not read at all. Sparse, so it costs no disk room.
+                    UnreadableCase{"OverTheSizeLimit",
+                                   [](const fs::path& file) {
+                                       writeFileBytes(file, "[Main]\r\nWord=mine\r\n");
+                                       fs::resize_file(file, kIniFileSizeLimit + 1);
+                                   },
+                                   "File too large"}),
+    [](const testing::TestParamInfo<UnreadableCase>& param) { return param.param.name; });
 
 // --- Read-only files and folders, as root and as an ordinary user -----------
 
