@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/exit_step.h"
 #include "app/gnome_shortcuts.h"
 #include "app/kavro_gnome_shortcuts.h"
 #include "app/main_window.h"
@@ -185,6 +186,14 @@ int run(int argc, char* argv[], RunMode mode) {
     kavro::MainWindow mainWindow({tick, clock, messages, chooseSettingsFile(), viewerChain,
                                   clipboard, makeHotKeyRegistrar, kavro::createX11TaskbarText,
                                   kavro::createX11WindowCaption});
+
+    // The toolkit ends the process itself, with exit(1), when its connection
+    // to the X server breaks (the server went away, as at the end of a startx
+    // session without a session manager); the settings are written then all
+    // the same. Declared after the window, so it is disarmed before the
+    // window goes.
+    const kavro::ExitStep exitWithoutClose(
+        [&mainWindow] { mainWindow.prepareToExitWithoutClose(); });
 
     // Every change of the desktop clipboard, this program's own included,
     // becomes one notice to the head of the viewer chain. Reports reach here

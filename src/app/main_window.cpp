@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
 
@@ -121,6 +122,7 @@ void MainWindow::startUp() {
         // One reading of the settings file serves every step of the start.
         const SettingsBatch reading(m_settingsManager);
         m_settings.restorePosition();
+        m_knownFramePosition = pos();
         m_settings.restoreHotKeyHolders();
         m_hotKeys.registerAll();
         m_settings.restoreWords();
@@ -130,16 +132,16 @@ void MainWindow::startUp() {
     m_display.applySecMode();
 }
 
-void MainWindow::storeSettings() {
+void MainWindow::storeSettings(QPoint framePosition) {
     // The file is read afresh, so that what others wrote since the start
     // stays wherever we write nothing, and replaced once with all of the
     // changes: a kill leaves the old file or the new one, never a mix.
-    m_errors.run([this] {
+    m_errors.run([this, framePosition] {
         SettingsBatch writing(m_settingsManager);
         m_settings.storeHotKeyHolders();
         m_settings.storeWords();
         m_settings.storeCheckMarks();
-        m_settings.storePosition();
+        m_settings.storePosition(framePosition);
         writing.commit();
     });
 }
@@ -147,7 +149,7 @@ void MainWindow::storeSettings() {
 void MainWindow::saveSettingsUnattended() {
     const bool wasUnattended = m_errors.isUnattended();
     m_errors.setUnattended(true);
-    storeSettings();
+    storeSettings(pos());
     m_errors.setUnattended(wasUnattended);
 }
 
@@ -161,7 +163,7 @@ void MainWindow::prepareToClose() {
     // since. A settings file that cannot be written is reported once, and the
     // close goes on: a read-only file must not keep the program from ending,
     // nor keep its hotkeys from other programs.
-    storeSettings();
+    storeSettings(pos());
     m_hotKeys.removeAll();
     m_errors.run([this] { m_clipboard.modes().blankClipboard(); });
 }
@@ -169,6 +171,13 @@ void MainWindow::prepareToClose() {
 void MainWindow::closeUnattended() {
     m_errors.setUnattended(true);
     close();
+}
+
+void MainWindow::prepareToExitWithoutClose() {
+    if (m_closeStepsDone) return;
+    m_closeStepsDone = true;
+    m_errors.setUnattended(true);
+    storeSettings(m_knownFramePosition);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -217,6 +226,11 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+    m_knownFramePosition = pos();
+    QWidget::moveEvent(event);
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
     // Tiling window managers float the strip, since its smallest and largest
     // sizes are one, but then raise it to their own smallest floating size
@@ -229,6 +243,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
         QMetaObject::invokeMethod(
             this, [this] { resize(kClientSize); }, Qt::QueuedConnection);
     }
+    // A new frame may come with a new size alone, and move the frame's corner.
+    m_knownFramePosition = pos();
     QWidget::resizeEvent(event);
 }
 

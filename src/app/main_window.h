@@ -98,6 +98,13 @@ class MainWindow final : public QWidget {
     // Closes on a request from outside (a signal, the end of the session),
     // when nobody may be there to answer a message box.
     void closeUnattended();
+    // The close steps that can still run when the process ends without a
+    // close, from inside the toolkit's event handling, as it does when the
+    // connection to the X server breaks: the settings are written unattended
+    // from what the window holds in memory, its place included, since X can
+    // be asked nothing any more. The hotkeys and the clipboard went with the
+    // server. Like the close steps this runs once, and not after them.
+    void prepareToExitWithoutClose();
 
     // Whether this copy holds the system-wide hotkeys; of several copies on
     // a display, one does.
@@ -120,6 +127,7 @@ class MainWindow final : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -130,7 +138,7 @@ class MainWindow final : public QWidget {
     void bindHandlers();
     static bool isMenuKey(const QKeyEvent& event);
     void popUpMenuAtStrip();
-    void storeSettings();
+    void storeSettings(QPoint framePosition);
     std::string applicationTitle() const;
 
     ErrorReport m_errors;
@@ -151,6 +159,9 @@ class MainWindow final : public QWidget {
     std::unique_ptr<TaskbarText> m_taskbarText;
     std::unique_ptr<WindowCaption> m_caption;
     TimeDisplay m_display;
+    // The frame's top left corner as the window was last told of it, kept for
+    // a close when the X server is gone and nothing can be asked of it.
+    QPoint m_knownFramePosition;
     // Set once the strip has asked the window manager for its own size back.
     bool m_askedForOwnSize{false};
     bool m_closeStepsDone{false};

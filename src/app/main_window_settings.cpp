@@ -76,9 +76,9 @@ void MainWindowSettings::storeCheckMarks() {
         .writeBool(m_parts.clipHintEntry.isChecked());
 }
 
-void MainWindowSettings::storePosition() {
-    m_manager.filerByName(stored::kWindowTopItem).writeInteger(m_parts.window.y());
-    m_manager.filerByName(stored::kWindowLeftItem).writeInteger(m_parts.window.x());
+void MainWindowSettings::storePosition(QPoint framePosition) {
+    m_manager.filerByName(stored::kWindowTopItem).writeInteger(framePosition.y());
+    m_manager.filerByName(stored::kWindowLeftItem).writeInteger(framePosition.x());
 }
 
 }  // namespace kavro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <filesystem>
 
 #include "clipboard/clipboard_words.h"
@@ -41,7 +42,8 @@ class MainWindowSettings final {
     void storeHotKeyHolders();
     void storeWords();
     void storeCheckMarks();
-    void storePosition();
+    // The frame's top left corner, as the window manager placed it.
+    void storePosition(QPoint framePosition);
 
   private:
     SettingsManager& m_manager;

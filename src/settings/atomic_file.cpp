@@ -45,7 +45,10 @@ class FileProblemCategory : public std::error_category {
 };
 
 [[noreturn]] void throwProblem(FileProblem problem) {
-    static const FileProblemCategory category;
+    // Never destroyed: the settings may still be written from a handler of
+    // exit(), which runs after the statics made since it was registered are
+    // gone, and an error then must still have its category.
+    static const FileProblemCategory& category = *new FileProblemCategory;
     throw std::system_error(static_cast<int>(problem), category);
 }
 

@@ -53,10 +53,15 @@ bool isHintShown(const QWidget& widget) {
     return !shown.isValid() || shown.toBool();
 }
 
-QPoint balloonPosition(QPoint pointer, QSize balloon, const QRect& room) {
-    const QPoint place = pointer + QPoint(0, kBalloonBelowPointer) - kBalloonTip;
-    if (!room.isValid()) return place;
-    return movedInside(QRect(place, balloon), room);
+BalloonPlacement balloonPlacement(QPoint pointer, QSize balloon, const QRect& room) {
+    const QRect below(pointer + QPoint(-kBalloonTipX, kBalloonBelowPointer), balloon);
+    if (!room.isValid()) return {below.topLeft(), BalloonTail::Up};
+    // The tip is the balloon's lowest row when its tail points down.
+    const QRect above(pointer + QPoint(-kBalloonTipX, -kBalloonAbovePointer - balloon.height() + 1),
+                      balloon);
+    if (below.bottom() > room.bottom() && above.top() >= room.top())
+        return {movedInside(above, room), BalloonTail::Down};
+    return {movedInside(below, room), BalloonTail::Up};
 }
 
 QRect balloonRoom(QPoint pointer) {
@@ -77,13 +82,12 @@ QString shortHint(const QString& hint) {
     return bar < 0 ? hint : hint.left(bar);
 }
 
-// A rectangle with a small tail on its upper edge near the left end, pointing
-// up at the pointer. The window takes the balloon's own shape and lets the
-// pointer through to what lies beneath.
+// A rectangle with a small tail near the left end of its upper edge,
+// pointing up at the pointer, or of its lower edge, pointing down at it. The
+// window takes the balloon's own shape and lets the pointer through to what
+// lies beneath.
 class BalloonHints::Balloon final : public QWidget {
   public:
-    static constexpr QPoint kTip = kBalloonTip;
-
     Balloon()
         : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
                                Qt::WindowTransparentForInput) {
@@ -98,31 +102,37 @@ class BalloonHints::Balloon final : public QWidget {
     // The text, wrapped where it would make the balloon wider than the room
     // given: at the spaces between words, and inside a word (or a run of
     // characters with no spaces, as a long clipboard text may be) only
-    // where a word alone is too wide.
+    // where a word alone is too wide. The balloon takes its size from it;
+    // its picture comes with the tail's direction.
     void setText(const QString& text, int maxWidth) {
         m_text = text;
-        QTextLayout layout(shownText(text), m_font);
+        m_layout.setText(shownText(text));
+        m_layout.setFont(m_font);
         QTextOption option(Qt::AlignLeft);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
+        m_layout.setTextOption(option);
         const int lineWidth = std::max(1, maxWidth - 2 * (1 + kPaddingX));
         qreal textHeight = 0;
         qreal textWidth = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        m_layout.beginLayout();
+        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
             line.setLineWidth(lineWidth);
             line.setPosition(QPointF(0, textHeight));
             textHeight += line.height();
             textWidth = std::max(textWidth, line.naturalTextWidth());
         }
-        layout.endLayout();
+        m_layout.endLayout();
         const int shownWidth = std::min(lineWidth, static_cast<int>(std::ceil(textWidth)));
-        const int width =
-            std::max(shownWidth + 2 * (1 + kPaddingX), kTip.x() + kTailHalfBase + 1 + kPaddingX);
+        const int width = std::max(shownWidth + 2 * (1 + kPaddingX),
+                                   kBalloonTipX + kTailHalfBase + 1 + kPaddingX);
         const int height =
             kTailHeight + static_cast<int>(std::ceil(textHeight)) + 2 * (1 + kPaddingY);
-        m_picture = drawPicture(QSize(width, height), layout);
-        setFixedSize(m_picture.size());
+        setFixedSize(width, height);
+    }
+
+    // Draws the balloon of the text set, its tail pointing as given.
+    void pointTail(BalloonTail tail) {
+        m_picture = drawPicture(size(), tail);
         setMask(QBitmap::fromImage(m_picture.createAlphaMask()));
         update();
     }
@@ -150,34 +160,43 @@ class BalloonHints::Balloon final : public QWidget {
         return text;
     }
 
-    // Painted once per text on a transparent ground, so that the window's
-    // shape can be taken from exactly the pixels painted.
-    QImage drawPicture(QSize size, const QTextLayout& text) const {
+    // Painted once per showing on a transparent ground, so that the window's
+    // shape can be taken from exactly the pixels painted. The body's outline
+    // runs round from its top left corner, the tail standing out of the
+    // upper or the lower edge.
+    QImage drawPicture(QSize size, BalloonTail tail) const {
         QImage picture(size, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         const int right = size.width() - 1;
         const int bottom = size.height() - 1;
-        const QPolygon outline({{0, kTailHeight},
-                                {kTip.x() - kTailHalfBase, kTailHeight},
-                                kTip,
-                                {kTip.x() + kTailHalfBase, kTailHeight},
-                                {right, kTailHeight},
-                                {right, bottom},
-                                {0, bottom}});
+        const int bodyTop = tail == BalloonTail::Up ? kTailHeight : 0;
+        const int bodyBottom = tail == BalloonTail::Up ? bottom : bottom - kTailHeight;
+        const int tailLeft = kBalloonTipX - kTailHalfBase;
+        const int tailRight = kBalloonTipX + kTailHalfBase;
+        QPolygon outline({{0, bodyTop}});
+        if (tail == BalloonTail::Up)
+            outline << QPoint(tailLeft, bodyTop) << QPoint(kBalloonTipX, 0)
+                    << QPoint(tailRight, bodyTop);
+        outline << QPoint(right, bodyTop) << QPoint(right, bodyBottom);
+        if (tail == BalloonTail::Down)
+            outline << QPoint(tailRight, bodyBottom) << QPoint(kBalloonTipX, bottom)
+                    << QPoint(tailLeft, bodyBottom);
+        outline << QPoint(0, bodyBottom);
         QPainter painter(&picture);
         painter.setPen(QPen(kOutline, 1));
         painter.setBrush(kFill);
         painter.drawPolygon(outline);
         // The text stays inside the outline, also where a glyph reaches past
         // the width it is laid out in.
-        painter.setClipRect(QRect(1, kTailHeight + 1, right - 1, bottom - kTailHeight - 1));
+        painter.setClipRect(QRect(1, bodyTop + 1, right - 1, bodyBottom - bodyTop - 1));
         painter.setPen(kTextColor);
-        text.draw(&painter, QPointF(1 + kPaddingX, kTailHeight + 1 + kPaddingY));
+        m_layout.draw(&painter, QPointF(1 + kPaddingX, bodyTop + 1 + kPaddingY));
         return picture;
     }
 
     QFont m_font;
     QString m_text;
+    QTextLayout m_layout;
     QImage m_picture;
 };
 
@@ -277,7 +296,9 @@ void BalloonHints::showBalloon() {
     if (m_balloon == nullptr) m_balloon = std::make_unique<Balloon>();
     const QRect room = balloonRoom(m_pointer);
     m_balloon->setText(text, room.isValid() ? room.width() : kUnboundedWidth);
-    m_balloon->move(balloonPosition(m_pointer, m_balloon->size(), room));
+    const BalloonPlacement placement = balloonPlacement(m_pointer, m_balloon->size(), room);
+    m_balloon->pointTail(placement.tail);
+    m_balloon->move(placement.topLeft);
     m_balloon->show();
     m_balloon->raise();
     m_hideTimer.start(hintHidePause);

@@ -23,15 +23,31 @@ QString hintText(const QWidget& widget);
 void setHintShown(QWidget& widget, bool shown);
 bool isHintShown(const QWidget& widget);
 
-// Where a balloon's tail tip lies in its window, and how far below the
-// pointer's hot spot it sits, clear of the pointer's own picture.
-inline constexpr QPoint kBalloonTip{10, 0};
+// How far from its window's left edge a balloon's tail tip lies, and how far
+// the tip sits from the pointer's hot spot: below it clear of the pointer's
+// own picture, above it (where the picture does not reach) just off it.
+inline constexpr int kBalloonTipX = 10;
 inline constexpr int kBalloonBelowPointer = 16;
+inline constexpr int kBalloonAbovePointer = 4;
 
-// The top-left corner of a balloon of the given size for a pointer at the
-// given place: its tail's tip just below the pointer, moved the shortest way
-// that keeps the whole balloon inside the room (when the room is valid).
-QPoint balloonPosition(QPoint pointer, QSize balloon, const QRect& room);
+// Which way a balloon's tail points at the pointer: up from below it, or
+// down from above it.
+enum class BalloonTail { Up, Down };
+
+struct BalloonPlacement {
+    QPoint topLeft;
+    BalloonTail tail;
+    bool operator==(const BalloonPlacement&) const = default;
+};
+
+// Where a balloon of the given size goes for a pointer at the given place:
+// its tail's tip just below the pointer, or just above it where the room
+// ends too soon below, so that the balloon does not come under the pointer
+// (mapped there, it would take the pointer from the control, and the hint
+// with it); then moved the shortest way that keeps the whole balloon inside
+// the room (when the room is valid). A balloon that fits neither below nor
+// above stays below, moved inside.
+BalloonPlacement balloonPlacement(QPoint pointer, QSize balloon, const QRect& room);
 
 // The room a balloon has for a pointer at the given place: the available
 // area of the screen that holds the pointer, else of the nearest screen.
@@ -47,8 +63,8 @@ QString shortHint(const QString& hint);
 //
 // A balloon shows hintPause milliseconds after the pointer comes onto (or
 // moves about) a control whose hint is shown and not empty, just below the
-// pointer, never wider than the pointer's screen (a long hint wraps) and
-// always inside it, and goes after hintHidePause, or at once when the pointer
+// pointer (above it at the bottom of the screen), never wider than the pointer's screen (a long
+// hint wraps) and always inside it, and goes after hintHidePause, or at once when the pointer
 // leaves the control, a mouse button or key is pressed or the wheel turns.
 // It does not come back on the same control until the pointer has been
 // elsewhere. Moving to another control while a balloon is up shows the

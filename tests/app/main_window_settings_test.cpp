@@ -28,6 +28,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+const std::string kMoved =
+    replaced(replaced(kFirstClose, "Top=250", "Top=40"), "Left=250", "Left=30");
+
 // The window is made after the test has laid out the settings file.
 class MainWindowSettingsTest : public testing::Test {
   protected:
@@ -265,6 +268,51 @@ TEST_F(MainWindowSettingsTest, ASaveRequestReportsAnUnwritableFileOnStandardErro
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 
+// The toolkit ends the process from inside its event handling when the X
+// server goes away; the exit step then writes what the window holds, taking
+// the place from what the window was last told, since X can be asked nothing.
+TEST_F(MainWindowSettingsTest, AnExitWithoutCloseWritesTheSettingsOnceFromMemory) {
+    MainWindow& window = makeWindow(kFirstClose);
+    window.show();
+    window.move(30, 40);
+    window.stripMenu().secModeEntry->trigger();
+    FileEvents events(file());
+    ASSERT_TRUE(events.isWatching());
+    window.prepareToExitWithoutClose();
+    EXPECT_EQ(readFileBytes(file()),
+              replaced(kMoved, "[Form\\sec1]\r\nChecked=0", "[Form\\sec1]\r\nChecked=1"));
+    EXPECT_EQ(events.replacements(), 1u);
+    // Neither a second exit step nor a close that somehow follows writes again.
+    window.move(50, 60);
+    window.prepareToExitWithoutClose();
+    window.close();
+    EXPECT_EQ(events.replacements(), 1u);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainWindowSettingsTest, AnExitAfterTheCloseWritesNothing) {
+    MainWindow& window = makeWindow(kFirstClose);
+    window.show();
+    window.move(30, 40);
+    window.close();
+    EXPECT_EQ(readFileBytes(file()), kMoved);
+    FileEvents events(file());
+    ASSERT_TRUE(events.isWatching());
+    window.prepareToExitWithoutClose();
+    EXPECT_EQ(events.replacements(), 0u);
+    EXPECT_EQ(events.opens(), 0u);
+}
+
+TEST_F(MainWindowSettingsTest, AnExitWithoutCloseReportsAnUnwritableFileOnStandardErrorOnly) {
+    std::filesystem::create_directory(file());
+    MainWindow& window = makeWindow();
+    testing::internal::CaptureStderr();
+    window.prepareToExitWithoutClose();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(file().string()), std::string::npos) << errors;
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 // --- How often the file is read and replaced ---------------------------------
 
 TEST_F(MainWindowSettingsTest, TheStartReadsTheFileOnceAndWritesNothing) {
@@ -306,9 +354,6 @@ TEST_P(CloseReplacementTest, TheCloseReplacesTheFileOnceOrNotAtAll) {
     EXPECT_EQ(readFileBytes(file()), c.after);
     EXPECT_TRUE(messages.shown.empty());
 }
-
-const std::string kMoved =
-    replaced(replaced(kFirstClose, "Top=250", "Top=40"), "Left=250", "Left=30");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CloseReplacementTest,

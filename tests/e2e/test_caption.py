@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The caption and the icon name show the stopwatch and the wall clock."""
+"""The caption and the icon name, each in its older property and its newer one, show the
+stopwatch and the wall clock."""
 
 import re
 import time
@@ -55,8 +56,9 @@ def test(desktop, binary, checks):
     checks.check("the taskbar text reads the watch within 0.5 s of the window",
                  ICON_NAME.fullmatch(icon_name),
                  f"{icon_name!r} after {time.monotonic() - appeared:.2f} s")
+    # Older taskbars and pagers read WM_NAME and WM_ICON_NAME, newer ones the _NET_ pair.
     for name, pattern in (("WM_NAME", CAPTION), ("_NET_WM_NAME", CAPTION),
-                          ("_NET_WM_ICON_NAME", ICON_NAME)):
+                          ("WM_ICON_NAME", ICON_NAME), ("_NET_WM_ICON_NAME", ICON_NAME)):
         text = harness.poll(lambda: desktop.text_prop(window, name) or "",
                             lambda seen: pattern.fullmatch(seen))
         match = pattern.fullmatch(text)

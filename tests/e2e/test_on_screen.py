@@ -99,6 +99,24 @@ def test(desktop, binary, checks):
                  balloon is not None)
     ended(program)
 
+    # The strip at the bottom edge of the screen: there is no room below the
+    # pointer, and a balloon moved up over it would take the pointer from the
+    # strip, and the hint with it.
+    program = desktop.start(binary, placed(SCREEN[3] - 40, 50))
+    desktop.x("xdotool", "mousemove", "600", "100")
+    strip_x, strip_y, _, _ = desktop.geometry(program.window)
+    pointer = (strip_x + RESTART_BUTTON[0], strip_y + RESTART_BUTTON[1])
+    desktop.x("xdotool", "mousemove", *map(str, pointer))
+    balloon = harness.poll(program.popup, bool, timeout=3)
+    checks.check("a balloon shows for a strip at the bottom edge", balloon is not None)
+    if balloon is not None:
+        x, y, width, height = desktop.geometry(balloon)
+        checks.check("it stands above the pointer, clear of it", y + height <= pointer[1],
+                     f"balloon {(x, y, width, height)}, pointer {pointer}")
+        checks.check("and inside the screen", inside((x, y, width, height), MONITORS[0][1]),
+                     f"balloon {(x, y, width, height)}")
+    ended(program)
+
 
 if __name__ == "__main__":
     harness.main(test)

@@ -430,6 +430,42 @@ TEST_F(X11HotKeyRegistrarTest, ALetterHotKeyFollowsAGroupSwitch) {
     EXPECT_EQ(tryToGrab(38, kControl), "held");
 }
 
+// A new keymap and a press that comes right behind it, as under sway with
+// keyboards of different keymaps or from a virtual keyboard: the press must
+// be read by the new map. Both are sent while this thread is kept busy
+// running the programs that send them, so that the map's notice and the press
+// reach the registrar in one batch, as they do when they come so close.
+TEST_F(X11HotKeyRegistrarTest, APressThatComesWithANewKeymapIsReadByTheNewMap) {
+    ASSERT_TRUE(registrar->registerHotKey(5, HotKeyControl, kF5));
+    ASSERT_TRUE(registrar->registerHotKey(8, HotKeyControl, kF8));
+    const Layouts us("us");
+    const QString f5 = QString::number(keycodeOf(kF5Keysym));
+    const QString f8 = QString::number(keycodeOf(kF8Keysym));
+    const auto swapAndPress = [](const QString& key, const QString& keyOfF5,
+                                 const QString& keyOfF8) {
+        runProgram("sh", {"-c", QStringLiteral("xmodmap -e 'keycode %1 = F5' -e 'keycode %2 = F8' "
+                                               "&& xdotool key %3")
+                                    .arg(keyOfF5, keyOfF8, key)});
+    };
+    struct Case {
+        const char* name;
+        const char* key;
+        bool swapped;
+        int index;
+    };
+    const Case cases[] = {
+        {"F5 and F8 swap, then Ctrl+F8", "ctrl+F8", true, 8},
+        {"they swap back, then Ctrl+F5", "ctrl+F5", false, 5},
+        {"they swap again, then Ctrl+F5", "ctrl+F5", true, 5},
+    };
+    std::vector<int> expected;
+    for (const Case& c : cases) {
+        swapAndPress(c.key, c.swapped ? f8 : f5, c.swapped ? f5 : f8);
+        expected.push_back(c.index);
+        EXPECT_EQ(waitForPresses(expected.size()), expected) << c.name;
+    }
+}
+
 TEST_F(X11HotKeyRegistrarTest, APressIsNotTypedIntoTheProgramsOwnWindow) {
     owner.show();
     owner.activateWindow();

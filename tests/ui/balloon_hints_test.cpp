@@ -44,39 +44,72 @@ TEST(HintSettingsTest, HintsAreOnUnlessSwitchedOffAndKeepTheirText) {
     EXPECT_TRUE(isHintShown(widget));
 }
 
-TEST(BalloonPositionTest, PutsTheTipBelowThePointerAndKeepsTheBalloonInsideTheRoom) {
+TEST(BalloonPlacementTest, PutsTheTipBelowThePointerOrAboveItAndKeepsTheBalloonInsideTheRoom) {
     struct Case {
         const char* name;
         QPoint pointer;
         QSize balloon;
         QRect room;
-        QPoint expected;
+        BalloonPlacement expected;
     };
+    constexpr BalloonTail up = BalloonTail::Up;
+    constexpr BalloonTail down = BalloonTail::Down;
     const QRect screen(0, 0, 800, 600);
     const QRect rightScreen(800, 0, 1024, 768);
     const Case cases[] = {
-        {"in the open: tip 16 below the pointer", {100, 100}, {120, 30}, screen, {90, 116}},
-        {"at the right edge", {790, 100}, {120, 30}, screen, {680, 116}},
-        {"at the bottom edge", {100, 590}, {120, 30}, screen, {90, 570}},
-        {"at the left edge", {2, 100}, {120, 30}, screen, {0, 116}},
-        {"as wide as the room", {400, 100}, {800, 30}, screen, {0, 116}},
+        {"in the open: tip 16 below the pointer", {100, 100}, {120, 30}, screen, {{90, 116}, up}},
+        {"at the right edge", {790, 100}, {120, 30}, screen, {{680, 116}, up}},
+        {"at the left edge", {2, 100}, {120, 30}, screen, {{0, 116}, up}},
+        {"as wide as the room", {400, 100}, {800, 30}, screen, {{0, 116}, up}},
         {"wider than the room: its left edge on the room's",
          {400, 100},
          {900, 30},
          screen,
-         {0, 116}},
-        {"on the right screen, near its left edge", {805, 100}, {120, 30}, rightScreen, {800, 116}},
-        {"on the left screen, near the shared edge", {795, 100}, {120, 30}, screen, {680, 116}},
-        {"no room known", {795, 100}, {120, 30}, QRect(), {785, 116}},
+         {{0, 116}, up}},
+        {"on the right screen, near its left edge",
+         {805, 100},
+         {120, 30},
+         rightScreen,
+         {{800, 116}, up}},
+        {"on the left screen, near the shared edge",
+         {795, 100},
+         {120, 30},
+         screen,
+         {{680, 116}, up}},
+        {"no room known", {795, 100}, {120, 30}, QRect(), {{785, 116}, up}},
+        // Below, the balloon would end on the room's last row (554 + 16 + 30 = 600).
+        {"just fitting below", {100, 554}, {120, 30}, screen, {{90, 570}, up}},
+        // One row more and it goes above: its lowest row, the tip, 4 above the pointer.
+        {"one row short below: above, tip 4 above the pointer",
+         {100, 555},
+         {120, 30},
+         screen,
+         {{90, 522}, down}},
+        {"at the bottom edge", {100, 590}, {120, 30}, screen, {{90, 557}, down}},
+        {"in the bottom right corner", {790, 595}, {120, 30}, screen, {{680, 562}, down}},
+        {"at the bottom of a room that starts lower",
+         {900, 760},
+         {120, 30},
+         rightScreen,
+         {{890, 727}, down}},
+        // Too tall for either side: below, moved up inside the room as far as needed.
+        {"fitting neither below nor above", {100, 300}, {120, 400}, screen, {{90, 200}, up}},
     };
     for (const Case& c : cases) {
-        const QPoint place = balloonPosition(c.pointer, c.balloon, c.room);
-        EXPECT_EQ(place, c.expected) << c.name;
-        if (c.room.isValid() && c.balloon.width() <= c.room.width()) {
-            EXPECT_TRUE(c.room.contains(QRect(place, c.balloon))) << c.name;
+        const BalloonPlacement placement = balloonPlacement(c.pointer, c.balloon, c.room);
+        EXPECT_EQ(placement.topLeft, c.expected.topLeft) << c.name;
+        EXPECT_EQ(placement.tail, c.expected.tail) << c.name;
+        if (!c.room.isValid() || c.balloon.width() > c.room.width()) continue;
+        const QRect balloon(placement.topLeft, c.balloon);
+        EXPECT_TRUE(c.room.contains(balloon)) << c.name;
+        if (c.balloon.height() < c.room.height() / 2) {
+            EXPECT_FALSE(balloon.contains(c.pointer)) << c.name << ": never under the pointer";
         }
     }
 }
+
+// Where the tests' pointer rests on a control.
+constexpr QPoint kOnControl{20, 15};
 
 class BalloonHintsTest : public testing::Test {
   protected:
@@ -104,7 +137,7 @@ class BalloonHintsTest : public testing::Test {
     }
     void TearDown() override { moveTo(&window, bare); }
 
-    void moveTo(QWidget* widget, QPoint local = {20, 15}) {
+    void moveTo(QWidget* widget, QPoint local = kOnControl) {
         QTest::mouseMove(widget, local);
         pointer = widget->mapToGlobal(local);
     }
@@ -263,57 +296,101 @@ TEST_F(BalloonHintsTest, TheDesktopsTooltipsNeverShow) {
     EXPECT_FALSE(QToolTip::isVisible());
 }
 
-TEST_F(BalloonHintsTest, TheBalloonIsFilledAndOutlinedWithATailAndTheTextInItsColour) {
+// Where the screen ends below the pointer the balloon stands above it,
+// pointing down; anywhere else it hangs below, pointing up.
+struct PictureCase {
+    const char* name;
+    bool atScreenBottom;
+    BalloonTail tail;
+};
+
+class BalloonPictureTest : public BalloonHintsTest,
+                           public testing::WithParamInterface<PictureCase> {};
+
+TEST_P(BalloonPictureTest, TheBalloonIsFilledAndOutlinedWithATailAndTheTextInItsColour) {
+    const PictureCase& c = GetParam();
+    if (c.atScreenBottom) {
+        // The pointer comes to rest 10 pixels above the screen's last row.
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        window.move(window.x(), room.bottom() - 10 - first->mapTo(&window, kOnControl).y());
+    }
     hints.hintPause = 20;
     moveTo(first);
     ASSERT_TRUE(waitForBalloon());
     const QWidget& balloon = *hints.balloon();
     EXPECT_TRUE(balloon.windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_TRUE(balloon.testAttribute(Qt::WA_ShowWithoutActivating));
+    const bool up = c.tail == BalloonTail::Up;
+    if (up) {
+        EXPECT_GT(balloon.geometry().top(), pointer.y());
+    } else {
+        EXPECT_LT(balloon.geometry().bottom(), pointer.y());
+        EXPECT_GE(balloon.geometry().bottom(), pointer.y() - 20);
+    }
     const QImage image =
         const_cast<QWidget&>(balloon).grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRegion shape = balloon.mask();
     const int right = image.width() - 1;
     const int bottom = image.height() - 1;
 
-    // The body: the lowest row of the shape that spans the whole width is
-    // its top edge; above it only the tail.
+    // The body: the rows of the shape that span the whole width; beyond
+    // them, above or below, only the tail.
+    const auto spansTheWidth = [&](int y) {
+        return shape.contains(QPoint(0, y)) && shape.contains(QPoint(right, y));
+    };
     int bodyTop = 0;
-    while (bodyTop < bottom &&
-           !(shape.contains(QPoint(0, bodyTop)) && shape.contains(QPoint(right, bodyTop))))
-        ++bodyTop;
-    ASSERT_GT(bodyTop, 2) << "a tail above the body";
-    for (int y = bodyTop; y <= bottom; ++y) {
+    while (bodyTop < bottom && !spansTheWidth(bodyTop)) ++bodyTop;
+    int bodyBottom = bottom;
+    while (bodyBottom > bodyTop && !spansTheWidth(bodyBottom)) --bodyBottom;
+    if (up) {
+        ASSERT_GT(bodyTop, 2) << "a tail above the body";
+        ASSERT_EQ(bodyBottom, bottom);
+    } else {
+        ASSERT_EQ(bodyTop, 0);
+        ASSERT_LT(bodyBottom, bottom - 2) << "a tail below the body";
+    }
+    for (int y = bodyTop; y <= bodyBottom; ++y) {
         EXPECT_EQ(image.pixel(0, y), kOutline) << "left edge, row " << y;
         EXPECT_EQ(image.pixel(right, y), kOutline) << "right edge, row " << y;
     }
-    for (int x = 0; x <= right; ++x) EXPECT_EQ(image.pixel(x, bottom), kOutline) << "bottom " << x;
-    EXPECT_EQ(image.pixel(right - 2, bodyTop), kOutline);
+    const int flatEdge = up ? bodyBottom : bodyTop;
+    for (int x = 0; x <= right; ++x) EXPECT_EQ(image.pixel(x, flatEdge), kOutline) << "edge " << x;
+    const int tailEdge = up ? bodyTop : bodyBottom;
+    EXPECT_EQ(image.pixel(right - 2, tailEdge), kOutline);
     EXPECT_EQ(image.pixel(1, bodyTop + 1), kFill);
-    EXPECT_EQ(image.pixel(right - 1, bottom - 1), kFill);
+    EXPECT_EQ(image.pixel(right - 1, bodyBottom - 1), kFill);
 
-    // The tail: a point at the top, near the left, outlined, open to the body.
+    // The tail: a point near the left, outlined, open to the body.
+    const int tipRow = up ? 0 : bottom;
     QRect tail;
-    for (int y = 0; y < bodyTop; ++y)
+    for (int y = 0; y <= bottom; ++y)
         for (int x = 0; x <= right; ++x)
-            if (shape.contains(QPoint(x, y))) tail |= QRect(x, y, 1, 1);
+            if ((y < bodyTop || y > bodyBottom) && shape.contains(QPoint(x, y)))
+                tail |= QRect(x, y, 1, 1);
     ASSERT_FALSE(tail.isEmpty());
-    EXPECT_EQ(tail.top(), 0);
+    EXPECT_EQ(up ? tail.top() : tail.bottom(), tipRow);
     EXPECT_LT(tail.right(), image.width() / 2);
     for (int x = tail.left(); x <= tail.right(); ++x) {
-        if (shape.contains(QPoint(x, 0))) {
-            EXPECT_EQ(image.pixel(x, 0), kOutline) << "tip " << x;
+        if (shape.contains(QPoint(x, tipRow))) {
+            EXPECT_EQ(image.pixel(x, tipRow), kOutline) << "tip " << x;
         }
     }
     const int middle = (tail.left() + tail.right()) / 2;
-    EXPECT_EQ(image.pixel(middle, bodyTop), kFill) << "the tail opens into the body";
-    EXPECT_FALSE(shape.contains(QPoint(right, 0))) << "beside the tail the balloon is see-through";
+    EXPECT_EQ(image.pixel(middle, tailEdge), kFill) << "the tail opens into the body";
+    EXPECT_FALSE(shape.contains(QPoint(right, tipRow)))
+        << "beside the tail the balloon is see-through";
 
     int textPixels = 0;
-    for (int y = bodyTop + 1; y < bottom; ++y)
+    for (int y = bodyTop + 1; y < bodyBottom; ++y)
         for (int x = 1; x < right; ++x) textPixels += image.pixel(x, y) == kText ? 1 : 0;
     EXPECT_GT(textPixels, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BalloonPictureTest,
+    testing::Values(PictureCase{"BelowThePointer", false, BalloonTail::Up},
+                    PictureCase{"AboveThePointerAtTheScreensBottom", true, BalloonTail::Down}),
+    [](const testing::TestParamInfo<PictureCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace kavro

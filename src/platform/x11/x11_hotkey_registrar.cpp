@@ -146,6 +146,13 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
         if (type == XCB_KEY_PRESS) {
             const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
             if (press->event == m_root) {
+                // A new map that the server told of before the press holds
+                // for it. Its notice and the press may come in one batch
+                // (keyboards of different keymaps under sway, a virtual
+                // keyboard), before the event loop has read the map; matched
+                // against the keys as they were, the press would run the
+                // command of the key that sat there before.
+                readPendingMap();
                 // The command runs once the toolkit has seen the press, and
                 // not inside the event filter.
                 if (const std::optional<int> index =
@@ -178,18 +185,19 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
     }
 
     // One layout switch brings several notifications; the map is read once
-    // they are all in.
+    // they are all in, or at the first press among them.
     void scheduleMapRead() {
         if (m_mapReadPending) return;
         m_mapReadPending = true;
         QMetaObject::invokeMethod(
-            &m_calls,
-            [this] {
-                m_mapReadPending = false;
-                m_grabs.setKeyboardMap(m_keyboard.read());
-                m_layoutInUse = m_grabs.keyboardMap().activeLayout;
-            },
-            Qt::QueuedConnection);
+            &m_calls, [this] { readPendingMap(); }, Qt::QueuedConnection);
+    }
+
+    void readPendingMap() {
+        if (!m_mapReadPending) return;
+        m_mapReadPending = false;
+        m_grabs.setKeyboardMap(m_keyboard.read());
+        m_layoutInUse = m_grabs.keyboardMap().activeLayout;
     }
 
     // A group switch leaves the map as it is and brings another of its

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/x11/x11_toolkit.h"
@@ -16,8 +17,7 @@ namespace kavro {
 // connection, without the toolkit's per-call conversions, events and copies.
 class X11TextProperties {
   public:
-    X11TextProperties(QWidget& window, xcb_connection_t* connection)
-        : m_window(window), m_connection(connection) {}
+    X11TextProperties(QWidget& window, const QNativeInterface::QX11Application& x11);
     X11TextProperties(const X11TextProperties&) = delete;
     X11TextProperties& operator=(const X11TextProperties&) = delete;
     virtual ~X11TextProperties() = default;
@@ -32,15 +32,32 @@ class X11TextProperties {
 
   protected:
     xcb_connection_t* connection() const { return m_connection; }
+    // The toolkit's Xlib display, or null where it has none.
+    Display* display() const { return m_display; }
     // One property of the window; false when a checked request was refused.
     bool change(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::uint8_t format,
                 std::uint32_t length, const void* data, bool checked);
+    // One of the older text properties of the window (WM_NAME, WM_ICON_NAME),
+    // which older taskbars, pagers and window managers read, written as the
+    // toolkit writes WM_NAME: Latin-1 as STRING where the text allows it, the
+    // compound text of the X11 standard otherwise, empty where neither can be
+    // had.
+    bool changeLegacyText(xcb_window_t window, xcb_atom_t property, std::string_view text,
+                          bool checked);
 
   private:
     virtual bool put(xcb_window_t window, std::string_view text, bool checked) = 0;
 
+    // Text beyond Latin-1 (a clock or weekday in another script) as compound
+    // text, through the locale, into m_legacy.
+    bool toCompoundText(std::string_view text, xcb_atom_t& type, std::uint8_t& format);
+
     QWidget& m_window;
     xcb_connection_t* const m_connection;
+    Display* const m_display;
+    // The texts are written up to a hundred times a second; the buffer keeps
+    // its room, so that no write allocates.
+    std::string m_legacy;
 };
 
 // The caption and the taskbar text on X11 follow one rule: the text goes
