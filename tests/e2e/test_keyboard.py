@@ -40,22 +40,17 @@ def test(desktop, binary, checks):
     time.sleep(HOLD)
     desktop.x("xdotool", "keyup", "Return")
     first = harness.poll(elapsed_ms, lambda ms: ms and ms > 0, timeout=5)
-    time.sleep(0.3)
-    second = elapsed_ms()
+    # Repeats still on their way could stop it yet.
+    harness.caught_up(program)
     checks.check("a held Enter: the watch runs on after the key comes up",
-                 None not in (first, second) and second > first, f"read {first}, then {second}")
+                 harness.counting(program, with_millis=True), program.title())
     # One start at the press: the time counts from then, not from a repeat.
     checks.check("a held Enter: it started at the press, once",
                  first is not None and first >= (HOLD - 0.2) * 1000, f"read {first} ms")
     # Enter now stops it: the focus moved on to the stop button exactly once.
     desktop.x("xdotool", "key", "Return")
-
-    def two_readings():
-        earlier = elapsed_ms()
-        time.sleep(0.3)
-        return earlier, elapsed_ms()
-    earlier, later = harness.poll(two_readings, lambda pair: pair[0] == pair[1], timeout=5)
-    checks.check("the next Enter stops it", earlier == later, f"read {earlier}, then {later}")
+    checks.check("the next Enter stops it", harness.standing(program), program.title())
+    later = elapsed_ms()
 
     left, top, _, height = desktop.geometry(program.window)
     for keys in (["shift+F10"], ["Menu"]):

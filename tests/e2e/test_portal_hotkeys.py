@@ -135,18 +135,6 @@ class SessionBus:
                 harness.end(process)
 
 
-def standing(program, at=None):
-    """The watch stands (at `at`, if given): two readings 0.4 s apart agree. A command sent
-    a moment ago may still be on its way, so a few tries are allowed, where harness.standing()
-    allows none."""
-    for _ in range(5):
-        first = program.elapsed_ms()
-        harness.time.sleep(0.4)
-        if first is not None and program.elapsed_ms() == first:
-            return at is None or first == at
-    return False
-
-
 def hotkey_starts(desktop, program, within):
     """Ctrl+F5, pressed again and again for up to `within` seconds, starts the watch."""
     deadline = harness.time.monotonic() + within
@@ -199,13 +187,13 @@ def test_bound_through_portal(desktop, binary, checks, other):
         desktop.activate(other)
         desktop.key("ctrl+F5")
         checks.check("nothing is grabbed on X: Ctrl+F5 from another window does nothing",
-                     standing(program, at=0), program.title())
+                     harness.standing(program, at=0), program.title())
 
         bus.press("start")
         checks.check("the portal's start activation starts the watch",
                      harness.counting(program), program.title())
         bus.press("stop")
-        checks.check("stop stops it", standing(program), program.title())
+        checks.check("stop stops it", harness.standing(program), program.title())
         bus.press("clear")
         cleared = harness.poll(program.title, lambda t: (t or "").startswith("00:00:00:000/"))
         checks.check("clear clears it", (cleared or "").startswith("00:00:00:000/"), cleared)
@@ -214,8 +202,7 @@ def test_bound_through_portal(desktop, binary, checks, other):
         # release; that is still one press.
         bus.tell("activate sec-mode", "activate sec-mode", "deactivate sec-mode")
         harness.poll(program.title, lambda t: bool(SEC_MODE_CAPTION.match(t or "")))
-        harness.time.sleep(0.3)  # time for a second toggle, if one were coming
-        sec = program.title()
+        sec = harness.caught_up(program)  # a second toggle would have come by then
         checks.check("a held sec-mode shortcut turns sec mode on once",
                      bool(SEC_MODE_CAPTION.match(sec or "")), sec)
         bus.press("sec-mode")
@@ -224,8 +211,8 @@ def test_bound_through_portal(desktop, binary, checks, other):
         checks.check("the next press turns it off", not SEC_MODE_CAPTION.match(off or ""), off)
 
         bus.tell("activate-foreign start")
-        checks.check("an activation of another session is ignored", standing(program, at=0),
-                     program.title())
+        checks.check("an activation of another session is ignored",
+                     harness.standing(program, at=0), program.title())
 
         # Another copy on X11 finds every X hotkey free, the display's hotkey
         # lock too.
