@@ -236,9 +236,6 @@ def test_bound_through_portal(desktop, binary, checks, other):
                      closes == [first_session] and rebind["session"] != first_session
                      and len(bus.events("CreateSession")) == 2 and not bus.events("bound-twice"),
                      str(bus.events()))
-        harness.time.sleep(0.5)
-        checks.check("the four changes of one Set make one new binding",
-                     len(bus.events("BindShortcuts")) == 2, str(bus.events("BindShortcuts")))
         desktop.close_window(dialog)
         bus.press("start")
         checks.check("the new session's start activation starts the watch",
@@ -247,9 +244,14 @@ def test_bound_through_portal(desktop, binary, checks, other):
                      program.log().count(refused) == 1, program.log())
 
         checks.check("the program ends at its close", close_program(desktop, program) == 0)
+        # Once the portal has seen it leave the bus, it has seen every call it made.
+        bus.wait_for("client-gone")
         closes = [event["session"] for event in bus.events("SessionClose")]
         checks.check("its close closes the portal session",
                      closes == [first_session, rebind["session"]], str(closes))
+        binds, creates = len(bus.events("BindShortcuts")), len(bus.events("CreateSession"))
+        checks.check("the four changes of one Set made one new binding",
+                     binds == 2 and creates == 2, f"{binds} bindings in {creates} sessions")
     finally:
         bus.close()
 
