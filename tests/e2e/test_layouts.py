@@ -113,6 +113,9 @@ def test(desktop, binary, checks):
     physical_keys.press(desktop, PAUSE, ctrl=True)
     desktop.click(dialog, *SET_BUTTON)
     desktop.activate(other)
+    # The keys are grabbed as the program handles the click on Set; pressed
+    # before that, they would go to the other window.
+    harness.caught_up(program)
 
     physical_keys.press(desktop, S, ctrl=True)
     checks.check("the key at S's place, recorded under ru and Set, starts the watch",
