@@ -612,7 +612,10 @@ TEST_F(MainWindowTest, TheRunningStripLooksAsItAlwaysHas) {
         QTest::mouseClick(strip().startButton, Qt::LeftButton);
         tick.advance(frame.elapsed);
         ASSERT_TRUE(QTest::qWaitFor([&] { return display() == frame.display; }, 1000));
-        QTest::qWait(50);  // a few more ticks of the display on the same moment
+        // A few more ticks of the display on the same moment, however long
+        // a loaded machine takes for them.
+        const int readings = tick.readings();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tick.readings() >= readings + 3; }, 5000));
 
         const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage reference =

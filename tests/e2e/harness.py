@@ -97,24 +97,72 @@ def counting(watch, timeout=TIMEOUT, with_millis=False):
     return second is not None and second > first
 
 
-def standing(watch):
-    """Whether the watch stands right now: two readings 0.3 s apart agree. A command sent a
-    moment ago must have taken effect already; there is no second try."""
-    first = elapsed_ms(watch.title())
-    time.sleep(0.3)
-    return first is not None and elapsed_ms(watch.title()) == first
+# A caption: the stopwatch, then the time of day (with the weekday in sec mode)
+# after the slash.
+_CAPTION = re.compile(r"^(\d{2,}:\d{2}:\d{2}(?::\d{3})?)/(.+)$")
 
 
-def comes_to_stand(watch, at=None):
-    """Whether the watch stands (at `at`, if given) within a few tries: two readings 0.4 s
-    apart agree. A command sent a moment ago may still be on its way, or its caption not yet
-    drawn, so a few tries are allowed, where standing() allows none."""
-    for _ in range(5):
-        first = elapsed_ms(watch.title())
-        time.sleep(0.4)
-        if first is not None and elapsed_ms(watch.title()) == first:
-            return at is None or first == at
-    return False
+def _reading(watch):
+    """The watch's caption, its stopwatch and its clock, or None where it shows no such."""
+    title = watch.title()
+    match = _CAPTION.match(title or "")
+    return (title, elapsed_ms(title), match[2]) if match else None
+
+
+# How often the clock in the caption must move on before the program counts as
+# caught up. The program rewrites its caption whenever the clock's second
+# changes, also while the watch stands; but the first new second after a
+# reading may come from a program that has only just been let run again and
+# has not yet handled what waited for it, while by the second one it has run
+# for a second since. In sec mode, too, the watch's whole seconds turn at
+# another moment than the clock's, so that only across two turns of the clock
+# (more than a second) must a running watch show another time.
+_CLOCK_TURNS = 2
+
+
+def caught_up(watch, timeout=TIMEOUT):
+    """The caption once the program has caught up with everything sent to it before the call
+    (keys, commands, other programs' events), or None if its clock does not move on within
+    timeout seconds. What must not have happened can be asserted then: a fixed wait could not
+    tell, since a loaded machine may hold the program up for longer."""
+    deadline = time.monotonic() + timeout
+    reading = _reading(watch)
+    clock = reading[2] if reading else None
+    turns = 0
+    while turns < _CLOCK_TURNS:
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(0.02)
+        reading = _reading(watch)
+        if reading is None or reading[2] == clock:
+            continue
+        if clock is not None:
+            turns += 1
+        clock = reading[2]
+    return reading[0]
+
+
+def standing(watch, at=None, timeout=TIMEOUT):
+    """Whether the watch comes to stand (at `at` milliseconds, if given) within timeout seconds:
+    its caption keeps one time while the clock beside it moves on twice (see caught_up()). A
+    program held up shows no new clock, so it never looks stopped for that, and a stop still
+    on its way is waited for, since each new time starts the count again. A sec-mode caption
+    reads as its whole seconds."""
+    deadline = time.monotonic() + timeout
+    start = _reading(watch)
+    turns = 0
+    while turns < _CLOCK_TURNS:
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.02)
+        reading = _reading(watch)
+        if reading is None:
+            continue
+        if start is None or reading[1] != start[1]:
+            start, turns = reading, 0
+        elif reading[2] != start[2]:
+            start, turns = reading, turns + 1
+    return at is None or start[1] == at
 
 
 def as_nobody(scratch, program):

@@ -80,7 +80,7 @@ def test_one_copy(desktop, binary, checks, commands):
 
     result = commands.send("--stop")
     checks.check("--stop stops it, and exits 0",
-                 taken(result) and harness.comes_to_stand(program), result.stderr)
+                 taken(result) and harness.standing(program), result.stderr)
     stood = watch_properties(desktop)
     checks.check("the bus gives the time it stopped at, not running",
                  stood is not None and not stood[1] and stood[0] == program.elapsed_ms(),
@@ -98,7 +98,7 @@ def test_one_copy(desktop, binary, checks, commands):
     result = commands.send("--clear")
     cleared = caption_that(program, lambda title: title.startswith(ZERO_CAPTION))
     checks.check("--clear clears it", taken(result) and cleared.startswith(ZERO_CAPTION)
-                 and harness.comes_to_stand(program, at=0), cleared)
+                 and harness.standing(program, at=0), cleared)
     checks.check("the bus gives zero, not running", watch_properties(desktop) == (0, False),
                  str(watch_properties(desktop)))
 

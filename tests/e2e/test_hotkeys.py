@@ -36,6 +36,8 @@ def test(desktop, binary, checks):
     checks.check("Ctrl+K turns Key mode on (the strip shows \"key\")", marked)
     desktop.key("ctrl+k")
 
+    # An activation would have come with the keys, before the program caught up.
+    harness.caught_up(program)
     active = desktop.active_window()
     checks.check("the strip is neither raised nor focused", active == other, str(active))
 
@@ -46,7 +48,8 @@ def test(desktop, binary, checks):
                  log.count(another_copy) == 1 and "taken by another program" not in log, log)
     desktop.key("ctrl+F5")
     checks.check("the first copy keeps its hotkeys", harness.counting(program), program.title())
-    checks.check("the second copy keeps running, untouched", second.process.poll() is None
+    checks.check("the second copy keeps running, untouched", harness.caught_up(second) is not None
+                 and second.process.poll() is None
                  and (second.title() or "").startswith("00:00:00:000/"), second.title())
 
     desktop.close_window(program.window)

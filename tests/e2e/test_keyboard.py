@@ -15,6 +15,19 @@ with open(os.path.join(DATA, "first-close.ini"), "rb") as example:
     SETTINGS = example.read().replace(b"Top=250", b"Top=40").replace(b"Left=250", b"Left=40")
 
 HOLD = 1.5  # seconds; the server repeats a held key every 40 ms after 660 ms
+REPEAT_DELAY = 0.66  # seconds, before the first repeat
+
+
+def start_delay(elapsed_ms, since, readings=10):
+    """How long after `since` (a time.monotonic()) the running watch started, going by the
+    reading of its caption that makes it the shortest: a caption written late, by a program
+    held up, makes it look longer."""
+    delays = []
+    for _ in range(readings):
+        ms = elapsed_ms()
+        if ms is not None:
+            delays.append(time.monotonic() - since - ms / 1000)
+    return min(delays, default=None)
 
 
 def activate(desktop, program):
@@ -36,26 +49,26 @@ def test(desktop, binary, checks):
     # Each repeat used to run the focused button, and each run moves the focus
     # on, so the hold started and stopped the watch by turns. The focus starts
     # on the start button.
+    pressed = time.monotonic()
     desktop.x("xdotool", "keydown", "Return")
     time.sleep(HOLD)
     desktop.x("xdotool", "keyup", "Return")
-    first = harness.poll(elapsed_ms, lambda ms: ms and ms > 0, timeout=5)
-    time.sleep(0.3)
-    second = elapsed_ms()
+    # Repeats still on their way could stop it yet.
+    harness.caught_up(program)
     checks.check("a held Enter: the watch runs on after the key comes up",
-                 None not in (first, second) and second > first, f"read {first}, then {second}")
-    # One start at the press: the time counts from then, not from a repeat.
+                 harness.counting(program, with_millis=True), program.title())
+    # One start at the press: the time counts from then, not from a repeat. A
+    # start at a repeat would come the repeat delay after the press at least,
+    # a start at the press only as late as the program got to it; half the
+    # delay lies between them.
+    delay = start_delay(elapsed_ms, pressed)
     checks.check("a held Enter: it started at the press, once",
-                 first is not None and first >= (HOLD - 0.2) * 1000, f"read {first} ms")
+                 delay is not None and delay < REPEAT_DELAY / 2,
+                 f"{delay and round(delay, 3)} s after the press")
     # Enter now stops it: the focus moved on to the stop button exactly once.
     desktop.x("xdotool", "key", "Return")
-
-    def two_readings():
-        earlier = elapsed_ms()
-        time.sleep(0.3)
-        return earlier, elapsed_ms()
-    earlier, later = harness.poll(two_readings, lambda pair: pair[0] == pair[1], timeout=5)
-    checks.check("the next Enter stops it", earlier == later, f"read {earlier}, then {later}")
+    checks.check("the next Enter stops it", harness.standing(program), program.title())
+    later = elapsed_ms()
 
     left, top, _, height = desktop.geometry(program.window)
     for keys in (["shift+F10"], ["Menu"]):

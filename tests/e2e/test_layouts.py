@@ -33,6 +33,14 @@ def ctrl_press_toggles_sec_mode(desktop, program, keycode):
     return after != before
 
 
+def ctrl_press_leaves_sec_mode(desktop, program, keycode):
+    """Whether Ctrl and the key leave sec mode as it was, once the program has caught up with
+    the press."""
+    before = in_sec_mode(program)
+    physical_keys.press(desktop, keycode, ctrl=True)
+    return harness.caught_up(program) is not None and in_sec_mode(program) == before
+
+
 def toggles_once_the_grabs_moved(desktop, program, keycode, attempts=5):
     """Whether Ctrl and the key turn sec mode over once the program has moved its
     grabs after a layout switch. Until then the key is grabbed by nobody (each
@@ -51,16 +59,6 @@ def switch_layouts(desktop, layouts, group=0):
     desktop.x("setxkbmap", layouts)
     # A new map keeps the group number that was in use.
     switch_group(desktop, group)
-
-
-def stopped(program):
-    """Whether the watch comes to stand within a moment, where harness.standing() asks that it
-    stands already."""
-    def unchanged_for_a_while():
-        first = program.elapsed_ms()
-        time.sleep(0.3)
-        return first is not None and program.elapsed_ms() == first
-    return harness.poll(unchanged_for_a_while, bool, timeout=2)
 
 
 def test(desktop, binary, checks):
@@ -84,7 +82,7 @@ def test(desktop, binary, checks):
     checks.check("switched to fr while running, Ctrl+A is the key that types A there",
                  toggles_once_the_grabs_moved(desktop, program, Q), program.title())
     checks.check("and the key at A's US place, Q in fr, is no hotkey",
-                 not ctrl_press_toggles_sec_mode(desktop, program, A), program.title())
+                 ctrl_press_leaves_sec_mode(desktop, program, A), program.title())
 
     switch_layouts(desktop, "us,ru", group=1)
     checks.check("under us,ru with ru in use, Ctrl+A is the key at A's place",
@@ -97,7 +95,7 @@ def test(desktop, binary, checks):
     checks.check("once the group switches to us, Ctrl+A follows to the US A key",
                  toggles_once_the_grabs_moved(desktop, program, A), program.title())
     checks.check("and leaves the key that types Q there",
-                 not ctrl_press_toggles_sec_mode(desktop, program, Q), program.title())
+                 ctrl_press_leaves_sec_mode(desktop, program, Q), program.title())
     switch_group(desktop, 0)
     checks.check("switching back moves it back",
                  toggles_once_the_grabs_moved(desktop, program, Q), program.title())
@@ -115,12 +113,15 @@ def test(desktop, binary, checks):
     physical_keys.press(desktop, PAUSE, ctrl=True)
     desktop.click(dialog, *SET_BUTTON)
     desktop.activate(other)
+    # The keys are grabbed as the program handles the click on Set; pressed
+    # before that, they would go to the other window.
+    harness.caught_up(program)
 
     physical_keys.press(desktop, S, ctrl=True)
     checks.check("the key at S's place, recorded under ru and Set, starts the watch",
                  harness.counting(program), program.title())
     physical_keys.press(desktop, PAUSE, ctrl=True)
-    checks.check("Ctrl+Pause, recorded the same way, stops it", stopped(program),
+    checks.check("Ctrl+Pause, recorded the same way, stops it", harness.standing(program),
                  program.title())
 
 

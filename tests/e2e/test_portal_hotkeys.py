@@ -165,13 +165,13 @@ def test_bound_through_portal(desktop, binary, checks, other):
         desktop.activate(other)
         desktop.key("ctrl+F5")
         checks.check("nothing is grabbed on X: Ctrl+F5 from another window does nothing",
-                     harness.comes_to_stand(program, at=0), program.title())
+                     harness.standing(program, at=0), program.title())
 
         bus.press("start")
         checks.check("the portal's start activation starts the watch",
                      harness.counting(program), program.title())
         bus.press("stop")
-        checks.check("stop stops it", harness.comes_to_stand(program), program.title())
+        checks.check("stop stops it", harness.standing(program), program.title())
         bus.press("clear")
         cleared = harness.poll(program.title, lambda t: (t or "").startswith("00:00:00:000/"))
         checks.check("clear clears it", (cleared or "").startswith("00:00:00:000/"), cleared)
@@ -180,8 +180,7 @@ def test_bound_through_portal(desktop, binary, checks, other):
         # release; that is still one press.
         bus.tell("activate sec-mode", "activate sec-mode", "deactivate sec-mode")
         harness.poll(program.title, lambda t: bool(SEC_MODE_CAPTION.match(t or "")))
-        harness.time.sleep(0.3)  # time for a second toggle, if one were coming
-        sec = program.title()
+        sec = harness.caught_up(program)  # a second toggle would have come by then
         checks.check("a held sec-mode shortcut turns sec mode on once",
                      bool(SEC_MODE_CAPTION.match(sec or "")), sec)
         bus.press("sec-mode")
@@ -203,7 +202,7 @@ def test_bound_through_portal(desktop, binary, checks, other):
 
         bus.tell("activate-foreign start")
         checks.check("an activation of another session is ignored",
-                     harness.comes_to_stand(program, at=0), program.title())
+                     harness.standing(program, at=0), program.title())
 
         # A second copy under the same portal: the display's hotkey lock
         # decides, as on X11, since two sessions under one token would reach
@@ -230,9 +229,6 @@ def test_bound_through_portal(desktop, binary, checks, other):
                      closes == [first_session] and rebind["session"] == first_session
                      and order == ["CreateSession", "SessionClose", "CreateSession"]
                      and not bus.events("bound-twice"), str(bus.events()))
-        harness.time.sleep(0.5)
-        checks.check("the four changes of one Set make one new binding",
-                     len(bus.events("BindShortcuts")) == 2, str(bus.events("BindShortcuts")))
         desktop.close_window(dialog)
         bus.press("start")
         checks.check("the new session's start activation starts the watch",
@@ -241,9 +237,14 @@ def test_bound_through_portal(desktop, binary, checks, other):
                      program.log().count(refused) == 1, program.log())
 
         checks.check("the program ends at its close", close_program(desktop, program) == 0)
+        # Once the portal has seen it leave the bus, it has seen every call it made.
+        bus.wait_for("client-gone")
         closes = [event["session"] for event in bus.events("SessionClose")]
         checks.check("its close closes the portal session",
                      closes == [first_session, first_session], str(closes))
+        binds, creates = len(bus.events("BindShortcuts")), len(bus.events("CreateSession"))
+        checks.check("the four changes of one Set made one new binding",
+                     binds == 2 and creates == 2, f"{binds} bindings in {creates} sessions")
     finally:
         bus.close()
 

@@ -2,7 +2,6 @@
 """The start button sets the stopwatch running and the stop button freezes it."""
 
 import functools
-import time
 
 import harness
 
@@ -25,15 +24,9 @@ def test(desktop, binary, checks):
                  None not in (first, second) and 0 < first < second, f"read {first}, then {second}")
 
     desktop.click(program.window, *STOP)
-
-    def two_readings():
-        earlier = elapsed_ms()
-        time.sleep(0.3)
-        return earlier, elapsed_ms()
     # The click takes effect some time after xdotool returns.
-    earlier, later = harness.poll(two_readings, lambda pair: pair[0] == pair[1], timeout=5)
-    checks.check("stop: the stopwatch stands still", later is not None and earlier == later,
-                 f"read {earlier}, 300 ms later {later}")
+    checks.check("stop: the stopwatch stands still", harness.standing(program), program.title())
+    later = elapsed_ms()
     checks.check("stop: it keeps the time it reached",
                  None not in (later, second) and later >= second,
                  f"stands at {later} after it had reached {second}")

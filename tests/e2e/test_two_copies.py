@@ -11,7 +11,6 @@ import re
 import shutil
 import signal
 import tempfile
-import time
 
 import harness
 
@@ -112,10 +111,11 @@ def hotkeys_reach_one(desktop, holder, other, checks, label):
     desktop.key("ctrl+h")
     shown = harness.poll(holder.windows, lambda count: count > before)
     checks.check(f"{label}: Ctrl+H shows the holder's help", shown > before, shown)
-    time.sleep(0.3)
+    # Once the other copy has caught up with the keys, any of them that
+    # reached it has shown.
     checks.check(f"{label}: none of them reached the other copy",
-                 other.title().startswith(ZERO) and other.windows() == windows,
-                 f"{other.title()}, {other.windows()} windows")
+                 harness.caught_up(other) is not None and other.title().startswith(ZERO)
+                 and other.windows() == windows, f"{other.title()}, {other.windows()} windows")
 
 
 def test(desktop, binary, checks):
@@ -152,7 +152,8 @@ def test(desktop, binary, checks):
                      not [line for line in third.log().splitlines() if line.startswith("kavro: ")],
                      third.log())
         checks.check("the copy started before it still has none, and still runs",
-                     other.running() and other.title().startswith(ZERO), other.title())
+                     harness.caught_up(other) is not None and other.running()
+                     and other.title().startswith(ZERO), other.title())
     finally:
         for copy in copies:
             copy.end()

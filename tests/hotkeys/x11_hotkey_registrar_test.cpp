@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/x11_event_sentinel.h"
 #include "support/xvfb_test_main.h"
 
 namespace kavro {
@@ -161,15 +162,19 @@ class OtherCopy final {
         const std::string line = readLine();
         return line.starts_with("registered ") ? std::stoi(line.substr(11)) : -1;
     }
-    // The indices pressed so far, once there are `count`, and a while longer
-    // for any that should not come.
-    std::vector<int> waitForPresses(std::size_t count) {
-        while (m_pressed.size() < count) {
-            const std::string line = readLine();
-            if (!line.starts_with("pressed ")) break;
+    // The indices pressed so far, once the copy has handled every key
+    // pressed before: it answers "synced" once it has caught up with the X
+    // server, after the presses it has to tell.
+    std::vector<int> presses() {
+        m_process.write("sync\n");
+        m_process.waitForBytesWritten(kTimeout);
+        for (std::string line = readLine(); line != "synced"; line = readLine()) {
+            if (!line.starts_with("pressed ")) {
+                ADD_FAILURE() << "the other copy said \"" << line << "\" before it synced";
+                break;
+            }
             m_pressed.push_back(std::stoi(line.substr(8)));
         }
-        if (m_process.waitForReadyRead(300)) return waitForPresses(m_pressed.size() + 1);
         return m_pressed;
     }
     // Ends as a closed program does, or as a crashed one.
@@ -248,12 +253,12 @@ class X11HotKeyRegistrarTest : public testing::Test {
         registrar->setOnHotKey([this](int index) { pressed.push_back(index); });
     }
 
-    // Waits for the presses so far to reach `count`, then a while longer for
-    // any that should not come.
-    std::vector<int> waitForPresses(std::size_t count) {
-        if (QTest::qWaitFor([&] { return pressed.size() >= count; }, kTimeout)) {
-            QTest::qWait(300);
-        }
+    // The presses so far, once every key pressed before has been handled and
+    // its press delivered.
+    std::vector<int> presses() {
+        const std::uint32_t sent = sentinel.send();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sentinel.caughtUp() >= sent; }, kTimeout))
+            << "the test never caught up with the X server";
         return pressed;
     }
 
@@ -267,18 +272,19 @@ class X11HotKeyRegistrarTest : public testing::Test {
     QWidget owner;
     std::unique_ptr<HotKeyRegistrar> registrar;
     std::vector<int> pressed;
+    X11EventSentinel sentinel{connection()};
 };
 
 TEST_F(X11HotKeyRegistrarTest, AHotKeyFiresOncePerPressOfItsCombination) {
     ASSERT_TRUE(registrar->registerHotKey(5, HotKeyControl, kF5));
     xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(waitForPresses(1), std::vector{5});
+    EXPECT_EQ(presses(), std::vector{5});
 
     xdotool({"key", "F5"});
     xdotool({"key", "shift+F5"});
     xdotool({"key", "ctrl+F6"});
     xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(waitForPresses(2), (std::vector{5, 5}));
+    EXPECT_EQ(presses(), (std::vector{5, 5}));
 }
 
 TEST_F(X11HotKeyRegistrarTest, AHotKeyFiresWithNumLockAndCapsLockOn) {
@@ -305,17 +311,17 @@ TEST_F(X11HotKeyRegistrarTest, AHotKeyFiresWithNumLockAndCapsLockOn) {
     const std::uint16_t numLock = modifierState() & ~unlocked;
     ASSERT_NE(numLock, 0) << "Num Lock sets no modifier";
     xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(waitForPresses(1), std::vector{5});
+    EXPECT_EQ(presses(), std::vector{5});
 
     locks.toggleCapsLock();
     ASSERT_EQ(modifierState(), unlocked | numLock | kLock);
     xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(waitForPresses(2), (std::vector{5, 5}));
+    EXPECT_EQ(presses(), (std::vector{5, 5}));
 
     locks.toggleNumLock();
     ASSERT_EQ(modifierState(), unlocked | kLock);
     xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(waitForPresses(3), (std::vector{5, 5, 5}));
+    EXPECT_EQ(presses(), (std::vector{5, 5, 5}));
 }
 
 TEST_F(X11HotKeyRegistrarTest, ACombinationAnotherProgramHoldsIsRefusedWithNothingLeftGrabbed) {
@@ -335,7 +341,7 @@ TEST_F(X11HotKeyRegistrarTest, ACombinationAnotherProgramHoldsIsRefusedWithNothi
     // Once the other program lets go, the combination is there to have.
     EXPECT_TRUE(registrar->registerHotKey(6, HotKeyControl, kF6));
     xdotool({"key", "ctrl+F6"});
-    EXPECT_EQ(waitForPresses(1), std::vector{6});
+    EXPECT_EQ(presses(), std::vector{6});
 }
 
 TEST_F(X11HotKeyRegistrarTest, ACombinationItHoldsIsRefusedUnderAnotherIndex) {
@@ -345,7 +351,7 @@ TEST_F(X11HotKeyRegistrarTest, ACombinationItHoldsIsRefusedUnderAnotherIndex) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "kavro: hotkey Ctrl+F5 is already used by another hotkey of Kavro\n");
     xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(waitForPresses(1), std::vector{5});
+    EXPECT_EQ(presses(), std::vector{5});
 }
 
 TEST_F(X11HotKeyRegistrarTest, UnregisterFreesTheCombinationForOtherPrograms) {
@@ -359,8 +365,7 @@ TEST_F(X11HotKeyRegistrarTest, UnregisterFreesTheCombinationForOtherPrograms) {
     EXPECT_EQ(tryToGrab(f7, kControl | kLock), "held");
     EXPECT_FALSE(registrar->unregisterHotKey(7));
     xdotool({"key", "ctrl+F7"});
-    QTest::qWait(300);
-    EXPECT_EQ(pressed, std::vector<int>{});
+    EXPECT_EQ(presses(), std::vector<int>{});
 }
 
 TEST_F(X11HotKeyRegistrarTest, AKeyHeldDownAndRepeatingFiresOnce) {
@@ -370,11 +375,11 @@ TEST_F(X11HotKeyRegistrarTest, AKeyHeldDownAndRepeatingFiresOnce) {
     // Longer than the server's delay before it repeats a key.
     QTest::qWait(1500);
     xdotool({"keyup", "ctrl+F5"});
-    EXPECT_EQ(waitForPresses(1), std::vector{5});
+    EXPECT_EQ(presses(), std::vector{5});
     ASSERT_GT(counter.presses, 2) << "the server did not repeat the key";
 
     xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(waitForPresses(2), (std::vector{5, 5}));
+    EXPECT_EQ(presses(), (std::vector{5, 5}));
 }
 
 TEST_F(X11HotKeyRegistrarTest, AHotKeyStaysOnItsLetterWhenTheLayoutChanges) {
@@ -390,7 +395,7 @@ TEST_F(X11HotKeyRegistrarTest, AHotKeyStaysOnItsLetterWhenTheLayoutChanges) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return tryToGrab(frA, kControl) == "taken"; }, kTimeout));
     EXPECT_EQ(tryToGrab(usA, kControl), "held");
     xdotool({"key", "ctrl+a"});
-    EXPECT_EQ(waitForPresses(1), std::vector{1});
+    EXPECT_EQ(presses(), std::vector{1});
 }
 
 TEST_F(X11HotKeyRegistrarTest, StartedUnderALayoutWithoutLatinLettersTheLettersSitAtTheirUsPlaces) {
@@ -474,7 +479,7 @@ TEST_F(X11HotKeyRegistrarTest, APressIsNotTypedIntoTheProgramsOwnWindow) {
     ASSERT_TRUE(registrar->registerHotKey(5, HotKeyControl, kF5));
 
     xdotool({"key", "ctrl+F5"});
-    EXPECT_EQ(waitForPresses(1), std::vector{5});
+    EXPECT_EQ(presses(), std::vector{5});
     EXPECT_EQ(typed.presses, 0);
     // Without the modifier it is an ordinary key, and the window gets it.
     xdotool({"key", "F5"});
@@ -507,9 +512,8 @@ TEST_F(X11HotKeyRegistrarTest, WhileAnotherCopyHoldsTheHotKeysThisOneGetsNoneAnd
 
     xdotool({"key", "ctrl+F5"});
     xdotool({"key", "ctrl+F7"});
-    EXPECT_EQ(other.waitForPresses(2), (std::vector{1, 3}));
-    QTest::qWait(300);
-    EXPECT_EQ(pressed, std::vector<int>{});
+    EXPECT_EQ(other.presses(), (std::vector{1, 3}));
+    EXPECT_EQ(presses(), std::vector<int>{});
 
     // Once without, without for good: taking the hotkeys up later would give
     // this copy only those it registers from then on.
@@ -538,7 +542,7 @@ TEST_F(X11HotKeyRegistrarTest, ACopyStartedOnceTheHolderHasEndedGetsTheHotKeys) 
         EXPECT_TRUE(registrar->registerHotKey(5, HotKeyControl, kF5));
         EXPECT_TRUE(registrar->registerHotKey(6, HotKeyControl, kF6));
         xdotool({"key", "ctrl+F6"});
-        EXPECT_EQ(waitForPresses(1), std::vector{6});
+        EXPECT_EQ(presses(), std::vector{6});
         pressed.clear();
         // As a closed copy, this one lets the next have them.
         restart();

@@ -98,13 +98,13 @@ TEST_F(PropertyRelayTest, CaptionChangesReachTheToolkitAFewTimesASecondAtMost) {
         writeCaption(number);
         QTest::qWait(2);
     }
-    QTest::qWait(300);
+    // The latest change comes through, for its time, within a read or two.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.seen() > 0; }, 2000));
     // Without the relay the toolkit hears of every change, and of the window
     // manager's answers besides: at least 200 events. The relay passes on one
     // a read while none of the window-state properties it watches changes,
     // and reads ten times a second at most.
     EXPECT_LE(counter.seen(), clock.elapsed() / 100 + 1);
-    EXPECT_GT(counter.seen(), 0);  // the latest change, for its time
 
     relay.reset();
     const int before = counter.seen();

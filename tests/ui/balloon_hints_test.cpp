@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
+#include <optional>
 
 namespace kavro {
 namespace {
@@ -111,6 +113,57 @@ TEST(BalloonPlacementTest, PutsTheTipBelowThePointerOrAboveItAndKeepsTheBalloonI
 // Where the tests' pointer rests on a control.
 constexpr QPoint kOnControl{20, 15};
 
+// Whether a balloon is up at a given point of the event order, which a fixed
+// wait cannot tell on a loaded machine: a test held up past the hints' pause
+// sees the balloon its wait meant to come before. The probe's precise timer
+// fires before every timer of the hints that falls due later and after every
+// one that falls due earlier, also when both are overdue, since the event
+// loop fires due timers in the order of their expiry (the hints' timers are
+// precise too).
+class BalloonProbe final : public QObject {
+  public:
+    explicit BalloonProbe(const BalloonHints& hints) : m_hints(hints) {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { m_balloonWasUp = m_hints.balloon() != nullptr; });
+    }
+    ~BalloonProbe() override { qApp->removeEventFilter(this); }
+
+    // Fires `milliseconds` from now.
+    void start(int milliseconds) { m_timer.start(milliseconds); }
+    // Fires `milliseconds` after the next pointer event comes in, counted
+    // from before the hints see it: the application asks its latest event
+    // filter first. So the probe's timer never starts after a pause that the
+    // event starts.
+    void startAtNextPointerEvent(int milliseconds) {
+        m_startAtEvent = milliseconds;
+        qApp->installEventFilter(this);
+    }
+    // Waits for the probe to fire; whether a balloon was up then.
+    bool balloonWasUp() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_balloonWasUp.has_value(); }, 5000))
+            << "the probe never fired";
+        return m_balloonWasUp.value_or(true);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (m_startAtEvent &&
+            (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
+            m_timer.start(*m_startAtEvent);
+            m_startAtEvent.reset();
+        }
+        return false;
+    }
+
+  private:
+    const BalloonHints& m_hints;
+    QTimer m_timer;
+    std::optional<int> m_startAtEvent;
+    std::optional<bool> m_balloonWasUp;
+};
+
 class BalloonHintsTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -141,8 +194,15 @@ class BalloonHintsTest : public testing::Test {
         QTest::mouseMove(widget, local);
         pointer = widget->mapToGlobal(local);
     }
-    bool waitForBalloon(int timeout = 1000) {
-        return QTest::qWaitFor([this] { return hints.balloon() != nullptr; }, timeout);
+    bool waitForBalloon() {
+        return QTest::qWaitFor([this] { return hints.balloon() != nullptr; }, 1000);
+    }
+    // Whether a balloon is up once `milliseconds` have passed from now, as
+    // the hints' timers see it.
+    bool balloonUpAfter(int milliseconds) {
+        BalloonProbe probe(hints);
+        probe.start(milliseconds);
+        return probe.balloonWasUp();
     }
 
     const QPoint bare{5, 60};  // the window's own ground, no hint
@@ -164,9 +224,10 @@ TEST_F(BalloonHintsTest, ABalloonShowsThePauseAfterThePointerArrivesJustBelowIt)
     EXPECT_EQ(hints.hintShortPause, 0);
     QElapsedTimer clock;
     clock.start();
+    BalloonProbe early(hints);
+    early.startAtNextPointerEvent(200);
     moveTo(first);
-    QTest::qWait(200);
-    EXPECT_EQ(hints.balloon(), nullptr);
+    EXPECT_FALSE(early.balloonWasUp());
     ASSERT_TRUE(waitForBalloon());
     EXPECT_GE(clock.elapsed(), 300);
     EXPECT_EQ(hints.balloonText(), "first");
@@ -189,9 +250,9 @@ TEST_F(BalloonHintsTest, TheBalloonGoesAfterItsTimeAndStaysAwayOnTheSameControl)
     clock.start();
     EXPECT_TRUE(QTest::qWaitFor([this] { return hints.balloon() == nullptr; }, 1000));
     EXPECT_GE(clock.elapsed(), 140);
+    hints.hintHidePause = 10000;  // a balloon that came back now would still be up for the probe
     moveTo(first, {30, 20});
-    QTest::qWait(150);
-    EXPECT_EQ(hints.balloon(), nullptr);
+    EXPECT_FALSE(balloonUpAfter(5 * hints.hintPause));
     moveTo(second);  // elsewhere, it comes again
     EXPECT_TRUE(waitForBalloon());
 }
@@ -223,7 +284,8 @@ TEST_F(BalloonHintsTest, OnlyShownHintsWithTextBeforeTheBarShowBalloons) {
     for (const ControlCase& control : cases) {
         moveTo(&window, bare);
         moveTo(control.control, {10, 10});
-        const bool shown = waitForBalloon(control.balloon != nullptr ? 1000 : 100);
+        const bool shown =
+            control.balloon != nullptr ? waitForBalloon() : balloonUpAfter(5 * hints.hintPause);
         EXPECT_EQ(shown, control.balloon != nullptr) << control.name;
         if (control.balloon != nullptr) {
             EXPECT_EQ(hints.balloonText(), control.balloon) << control.name;

@@ -10,8 +10,11 @@ could get away with less: each Response is sent before the reply to the call
 that asked for it, so a client that subscribes only once it has the reply
 misses it, and request and session paths are made from the client's tokens.
 
-What it is asked is written to standard output, one JSON object a line, and
-it takes commands on standard input, one a line:
+What it is asked is written to standard output, one JSON object a line, as
+is "client-gone" once a client that made a session has left the bus: the bus
+passes on all that a client sent before it tells of its leaving, so by then
+every call of that client has been written out. It takes commands on
+standard input, one a line:
 
     activate ID / deactivate ID    Activated / Deactivated for the shortcut in
                                    the newest bound session
@@ -116,6 +119,13 @@ class Portal:
         self.sessions = {}  # path -> {"sender", "registration", "shortcuts" or None}
         self.requests = {}  # path -> registration
         self.newest_bound = None
+        self.clients = {}  # unique name -> watch id
+
+    def watch(self, client):
+        if client not in self.clients:
+            self.clients[client] = Gio.bus_watch_name_on_connection(
+                self.connection, client, Gio.BusNameWatcherFlags.NONE, None,
+                lambda _connection, name: record("client-gone", client=name))
 
     def sender_element(self, sender):
         return sender.lstrip(":").replace(".", "_")
@@ -169,6 +179,7 @@ class Portal:
     def create_session(self, sender, options, invocation):
         token = options.get("session_handle_token")
         record("CreateSession", options={key: plain(value) for key, value in options.items()})
+        self.watch(sender)
         if not TOKEN.match(token or ""):
             record("bad-token", token=token)
             invocation.return_dbus_error(INVALID, "session_handle_token is no object path element")
