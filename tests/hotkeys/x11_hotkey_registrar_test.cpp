@@ -467,7 +467,7 @@ TEST_F(X11HotKeyRegistrarTest, APressThatComesWithANewKeymapIsReadByTheNewMap) {
     for (const Case& c : cases) {
         swapAndPress(c.key, c.swapped ? f8 : f5, c.swapped ? f5 : f8);
         expected.push_back(c.index);
-        EXPECT_EQ(waitForPresses(expected.size()), expected) << c.name;
+        EXPECT_EQ(presses(), expected) << c.name;
     }
 }
 
