@@ -1,6 +1,5 @@
 #include "ui/strip_menu.h"
 
-#include "ui/strip_menu_entries.h"
 #include "ui/ui_texts.h"
 
 namespace kavro {
@@ -32,27 +31,7 @@ StripMenu::StripMenu(QWidget& window)
       clipboardEntry(addEntry(popup, kClipboardEntryCaption, true)),
       subwordEntry(addEntry(popup, kSubwordEntryCaption, true)),
       separatorAfterSubword(popup.addSeparator()),
-      optionEntry(addEntry(popup, kOptionEntryCaption)) {
-    const auto bind = [this](QAction* entry, EntryMeasureHandler measure, EntryDrawHandler draw) {
-        popup.setEntryHandlers(*entry, std::move(measure), std::move(draw));
-    };
-    bind(keyModeEntry, measureKeyModeEntry, drawKeyModeEntry);
-    bind(helpEntry, measureHelpEntry, drawHelpEntry);
-    bind(separatorAfterHelp, measureSeparatorAfterHelp, drawSeparatorAfterHelp);
-    bind(secModeEntry, measureSecModeEntry, drawSecModeEntry);
-    bind(separatorAfterSecMode, measureSeparatorAfterSecMode, drawSeparatorAfterSecMode);
-    bind(startEntry, measureStartEntry, drawStartEntry);
-    bind(stopEntry, measureStopEntry, drawStopEntry);
-    bind(clearEntry, measureClearEntry, drawClearEntry);
-    bind(restartEntry, measureRestartEntry, drawRestartEntry);
-    bind(separatorAfterRestart, measureSeparatorAfterRestart, drawSeparatorAfterRestart);
-    bind(clipHintEntry, measureClipHintEntry, drawClipHintEntry);
-    bind(separatorAfterClipHint, measureSeparatorAfterClipHint, drawSeparatorAfterClipHint);
-    bind(clipboardEntry, measureClipboardEntry, drawClipboardEntry);
-    bind(subwordEntry, measureSubwordEntry, drawSubwordEntry);
-    bind(separatorAfterSubword, measureSeparatorAfterSubword, drawSeparatorAfterSubword);
-    bind(optionEntry, measureOptionEntry, drawOptionEntry);
-}
+      optionEntry(addEntry(popup, kOptionEntryCaption)) {}
 
 void bindMenuEntry(QAction* entry, std::function<void()> handler) {
     QObject::connect(entry, &QAction::triggered, entry,

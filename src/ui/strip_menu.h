@@ -9,8 +9,8 @@ class QAction;
 namespace kavro {
 
 // The strip's popup menu, top to bottom. The five checkable entries hold the
-// window's modes in their check marks. Every entry measures and draws itself
-// (see strip_menu_entries.h).
+// window's modes in their check marks; each entry is drawn by its kind (see
+// menu_entry_painter.h).
 class StripMenu final {
   public:
     explicit StripMenu(QWidget& window);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/menu_entry_painter.h"
 #include "ui/owner_drawn_menu.h"
-#include "ui/strip_menu_entries.h"
 
 namespace kavro {
 namespace {
@@ -25,47 +25,31 @@ constexpr QRgb kGrooveLower = qRgb(232, 239, 167);
 constexpr QRgb kGround = qRgb(1, 2, 3);
 constexpr int kCaptionLeft = 15;
 
-enum class Kind { Command, Checkable, Separator };
-
-using MeasureHandler = void (*)(QAction&, Canvas&, int&, int&);
-using DrawHandler = void (*)(QAction&, Canvas&, const Rect&, bool);
+using Kind = MenuEntryKind;
 
 struct EntryCase {
     const char* name;
     QAction* const StripMenu::*entry;
     Kind kind;
-    MeasureHandler measure;
-    DrawHandler draw;
 };
 
 const EntryCase kEntries[] = {
-    {"keyModeEntry", &StripMenu::keyModeEntry, Kind::Checkable, measureKeyModeEntry,
-     drawKeyModeEntry},
-    {"helpEntry", &StripMenu::helpEntry, Kind::Command, measureHelpEntry, drawHelpEntry},
-    {"separatorAfterHelp", &StripMenu::separatorAfterHelp, Kind::Separator,
-     measureSeparatorAfterHelp, drawSeparatorAfterHelp},
-    {"secModeEntry", &StripMenu::secModeEntry, Kind::Checkable, measureSecModeEntry,
-     drawSecModeEntry},
-    {"separatorAfterSecMode", &StripMenu::separatorAfterSecMode, Kind::Separator,
-     measureSeparatorAfterSecMode, drawSeparatorAfterSecMode},
-    {"startEntry", &StripMenu::startEntry, Kind::Command, measureStartEntry, drawStartEntry},
-    {"stopEntry", &StripMenu::stopEntry, Kind::Command, measureStopEntry, drawStopEntry},
-    {"clearEntry", &StripMenu::clearEntry, Kind::Command, measureClearEntry, drawClearEntry},
-    {"restartEntry", &StripMenu::restartEntry, Kind::Command, measureRestartEntry,
-     drawRestartEntry},
-    {"separatorAfterRestart", &StripMenu::separatorAfterRestart, Kind::Separator,
-     measureSeparatorAfterRestart, drawSeparatorAfterRestart},
-    {"clipHintEntry", &StripMenu::clipHintEntry, Kind::Checkable, measureClipHintEntry,
-     drawClipHintEntry},
-    {"separatorAfterClipHint", &StripMenu::separatorAfterClipHint, Kind::Separator,
-     measureSeparatorAfterClipHint, drawSeparatorAfterClipHint},
-    {"clipboardEntry", &StripMenu::clipboardEntry, Kind::Checkable, measureClipboardEntry,
-     drawClipboardEntry},
-    {"subwordEntry", &StripMenu::subwordEntry, Kind::Checkable, measureSubwordEntry,
-     drawSubwordEntry},
-    {"separatorAfterSubword", &StripMenu::separatorAfterSubword, Kind::Separator,
-     measureSeparatorAfterSubword, drawSeparatorAfterSubword},
-    {"optionEntry", &StripMenu::optionEntry, Kind::Command, measureOptionEntry, drawOptionEntry},
+    {"keyModeEntry", &StripMenu::keyModeEntry, Kind::Checkable},
+    {"helpEntry", &StripMenu::helpEntry, Kind::Command},
+    {"separatorAfterHelp", &StripMenu::separatorAfterHelp, Kind::Separator},
+    {"secModeEntry", &StripMenu::secModeEntry, Kind::Checkable},
+    {"separatorAfterSecMode", &StripMenu::separatorAfterSecMode, Kind::Separator},
+    {"startEntry", &StripMenu::startEntry, Kind::Command},
+    {"stopEntry", &StripMenu::stopEntry, Kind::Command},
+    {"clearEntry", &StripMenu::clearEntry, Kind::Command},
+    {"restartEntry", &StripMenu::restartEntry, Kind::Command},
+    {"separatorAfterRestart", &StripMenu::separatorAfterRestart, Kind::Separator},
+    {"clipHintEntry", &StripMenu::clipHintEntry, Kind::Checkable},
+    {"separatorAfterClipHint", &StripMenu::separatorAfterClipHint, Kind::Separator},
+    {"clipboardEntry", &StripMenu::clipboardEntry, Kind::Checkable},
+    {"subwordEntry", &StripMenu::subwordEntry, Kind::Checkable},
+    {"separatorAfterSubword", &StripMenu::separatorAfterSubword, Kind::Separator},
+    {"optionEntry", &StripMenu::optionEntry, Kind::Command},
 };
 
 int heightOf(Kind kind) { return kind == Kind::Separator ? 10 : 25; }
@@ -75,15 +59,15 @@ std::string at(int x, int y) { return "at " + std::to_string(x) + "," + std::to_
 // Checks an entry's pixels within `entry` on `image`. Captions are left to
 // themselves except that nothing of theirs may show left of column 15 of the
 // image, and that they start there.
-void expectEntryPixels(const QImage& image, const Rect& entry, Kind kind, bool marked,
+void expectEntryPixels(const QImage& image, const QRect& entry, Kind kind, bool marked,
                        const std::string& name) {
     SCOPED_TRACE(name);
     std::optional<int> firstInk;
-    for (int y = entry.top; y < entry.bottom; ++y) {
-        for (int x = entry.left; x < entry.right; ++x) {
+    for (int y = entry.top(); y <= entry.bottom(); ++y) {
+        for (int x = entry.left(); x <= entry.right(); ++x) {
             const QRgb pixel = image.pixel(x, y);
-            const int column = x - entry.left;
-            const int row = y - entry.top;
+            const int column = x - entry.left();
+            const int row = y - entry.top();
             if (kind == Kind::Separator) {
                 const bool inGroove = column >= 1 && column < entry.width() - 1;
                 const QRgb expected = inGroove && row == 5   ? kGrooveUpper
@@ -114,16 +98,15 @@ class StripMenuTest : public testing::Test {
   protected:
     QAction& entryOf(const EntryCase& entry) { return *(menu.*entry.entry); }
 
-    // Draws one entry with its handler on a fresh surface, the way the menu
-    // framework prepares it.
-    QImage draw(const EntryCase& entry, const Rect& place, bool selected = false) {
+    // Paints one entry of the menu, with its own caption, on a fresh surface.
+    QImage paint(const EntryCase& entry, const QRect& place, bool checked) {
+        return paint({entry.kind, entryOf(entry).text(), menu.popup.font(), checked}, place);
+    }
+    QImage paint(const MenuEntry& entry, const QRect& place) {
         QImage image(100, 60, QImage::Format_RGB32);
         image.fill(kGround);
         QPainter painter(&image);
-        Canvas canvas(painter);
-        canvas.font = menu.popup.font();
-        canvas.textColor = selected ? Qt::white : Qt::black;
-        entry.draw(entryOf(entry), canvas, place, selected);
+        paintMenuEntry(painter, place, entry);
         return image;
     }
 
@@ -131,35 +114,19 @@ class StripMenuTest : public testing::Test {
     StripMenu menu{window};
 };
 
-TEST_F(StripMenuTest, MeasureHandlersAskFor60WideAnd25Or10High) {
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter painter(&scratch);
-    Canvas canvas(painter);
-    for (const EntryCase& entry : kEntries) {
-        int width = 33;  // whatever the framework proposes
-        int height = 17;
-        entry.measure(entryOf(entry), canvas, width, height);
-        EXPECT_EQ(width, 60) << entry.name;
-        EXPECT_EQ(height, heightOf(entry.kind)) << entry.name;
-    }
-}
-
-TEST_F(StripMenuTest, DrawHandlersPaintTheWholeEntryAndNothingElse) {
+TEST_F(StripMenuTest, ThePainterPaintsTheWholeEntryAndNothingElse) {
     // An entry below the frame, like the menu's second one.
     for (const bool checked : {false, true}) {
         for (const EntryCase& entry : kEntries) {
-            QAction& action = entryOf(entry);
+            const QRect place(1, 26, 72, heightOf(entry.kind));
             // Commands never show a mark, even when checked.
-            action.setCheckable(true);
-            action.setChecked(checked);
-            const Rect place{1, 26, 73, 26 + heightOf(entry.kind)};
-            const QImage image = draw(entry, place);
+            const QImage image = paint(entry, place, checked);
             const std::string name = std::string(entry.name) + (checked ? " checked" : "");
             expectEntryPixels(image, place, entry.kind, checked && entry.kind == Kind::Checkable,
                               name);
             for (int y = 0; y < image.height(); ++y) {
                 for (int x = 0; x < image.width(); ++x) {
-                    if (place.toQRect().contains(x, y)) continue;
+                    if (place.contains(x, y)) continue;
                     ASSERT_EQ(image.pixel(x, y), kGround) << name << " " << at(x, y);
                 }
             }
@@ -169,43 +136,24 @@ TEST_F(StripMenuTest, DrawHandlersPaintTheWholeEntryAndNothingElse) {
 
 TEST_F(StripMenuTest, CaptionsStartAtColumn15OfTheSurfaceAndTheMarkKeepsToTheEntry) {
     const EntryCase& key = kEntries[0];
-    entryOf(key).setChecked(true);
     for (const int left : {0, 1, 6}) {
-        const Rect place{left, 3, left + 72, 28};
-        const QImage image = draw(key, place);
-        for (int y = place.top + 8; y <= place.top + 16; ++y) {
+        const QRect place(left, 3, 72, 25);
+        const QImage image = paint(key, place, true);
+        for (int y = place.top() + 8; y <= place.top() + 16; ++y) {
             EXPECT_EQ(image.pixel(left + 2, y), kBlack) << left;
             EXPECT_EQ(image.pixel(left + 4, y), kBlack) << left;
         }
-        int firstInk = place.right;
-        for (int y = place.top; y < place.bottom; ++y)
-            for (int x = left + 5; x < place.right; ++x)
+        int firstInk = place.right() + 1;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = left + 5; x <= place.right(); ++x)
                 if (image.pixel(x, y) != kFill) firstInk = std::min(firstInk, x);
         EXPECT_GE(firstInk, kCaptionLeft) << left;
         EXPECT_LE(firstInk, kCaptionLeft + 2) << left;
     }
     // The mark's right edge follows the entry's width.
-    const QImage wide = draw(key, {0, 3, 80, 28});
+    const QImage wide = paint(key, QRect(0, 3, 80, 25), true);
     EXPECT_EQ(wide.pixel(12, 3 + 12), kBlack);
     EXPECT_EQ(wide.pixel(13, 3 + 12), kFill);
-}
-
-TEST_F(StripMenuTest, SelectedChangesNothingTheHandlersDraw) {
-    for (const EntryCase& entry : kEntries) {
-        const Rect place{1, 1, 73, 1 + heightOf(entry.kind)};
-        QImage image(100, 60, QImage::Format_RGB32);
-        QImage selectedImage = image;
-        image.fill(kGround);
-        selectedImage.fill(kGround);
-        for (auto [target, selected] :
-             {std::pair{&image, false}, std::pair{&selectedImage, true}}) {
-            QPainter painter(target);
-            Canvas canvas(painter);
-            canvas.font = menu.popup.font();
-            entry.draw(entryOf(entry), canvas, place, selected);
-        }
-        EXPECT_TRUE(image == selectedImage) << entry.name;
-    }
 }
 
 class ShownStripMenuTest : public StripMenuTest {
@@ -220,24 +168,22 @@ class ShownStripMenuTest : public StripMenuTest {
     void TearDown() override { menu.popup.hide(); }
 
     QImage grabMenu() { return menu.popup.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    Rect placeOf(const EntryCase& entry) {
-        return Rect::fromQRect(menu.popup.actionGeometry(&entryOf(entry)));
-    }
+    QRect placeOf(const EntryCase& entry) { return menu.popup.actionGeometry(&entryOf(entry)); }
 };
 
 TEST_F(ShownStripMenuTest, EntriesAre72WideAndStackTo325Pixels) {
     int top = 1;
     for (const EntryCase& entry : kEntries) {
-        const Rect place = placeOf(entry);
-        EXPECT_EQ(place, (Rect{1, top, 73, top + heightOf(entry.kind)})) << entry.name;
-        top = place.bottom;
+        const QRect place = placeOf(entry);
+        EXPECT_EQ(place, QRect(1, top, 72, heightOf(entry.kind))) << entry.name;
+        top = place.bottom() + 1;
     }
     EXPECT_EQ(top - 1, 325);
     EXPECT_EQ(menu.popup.size(), QSize(74, 327));  // a one-pixel frame around them
     EXPECT_EQ(menu.popup.pos(), QPoint(20, 30));
 }
 
-TEST_F(ShownStripMenuTest, TheMenuShowsWhatTheHandlersDrawWithTheModesMarked) {
+TEST_F(ShownStripMenuTest, TheMenuShowsWhatThePainterDrawsWithTheModesMarked) {
     menu.secModeEntry->setChecked(true);
     menu.clipboardEntry->setChecked(true);
     menu.popup.update();
@@ -250,7 +196,7 @@ TEST_F(ShownStripMenuTest, TheHighlightChangesOnlyTheCaptionsColour) {
     const QImage before = grabMenu();
     menu.popup.setActiveAction(menu.stopEntry);
     const QImage after = grabMenu();
-    const QRect stop = placeOf(kEntries[6]).toQRect();
+    const QRect stop = placeOf(kEntries[6]);
     QRect changed;
     for (int y = 0; y < before.height(); ++y)
         for (int x = 0; x < before.width(); ++x)
@@ -269,95 +215,46 @@ TEST_F(ShownStripMenuTest, AccessLettersChooseEntriesWhileTheMenuIsOpen) {
     EXPECT_FALSE(menu.popup.isVisible());
 }
 
-// What the menu framework hands the handlers, apart from the strip's own.
-TEST(OwnerDrawnMenuTest, EachEntryIsMeasuredAndDrawnByItsOwnHandlersOnAPreparedSurface) {
+// What the menu hands the painter for each entry, apart from the strip's own:
+// the kind from the entry, its caption, mark and the menu's font, and the
+// highlight-text colour for the highlighted entry. The toolkit adds nothing.
+TEST(OwnerDrawnMenuTest, EachEntryIsPaintedByItsKindWithItsOwnCaptionAndMark) {
     OwnerDrawnMenu menu(nullptr);
-    QAction* first = menu.addAction(QStringLiteral("&First"));
-    QAction* separatorA = menu.addSeparator();
-    QAction* checked = menu.addAction(QStringLiteral("Checked, with a long caption"));
-    QAction* separatorB = menu.addSeparator();
-    QAction* last = menu.addAction(QStringLiteral("Last"));
+    QAction* command = menu.addAction(QStringLiteral("&Command"));
+    QAction* separator = menu.addSeparator();
+    QAction* checked = menu.addAction(QStringLiteral("C&hecked"));
+    QAction* unchecked = menu.addAction(QStringLiteral("Unchecked"));
     checked->setCheckable(true);
     checked->setChecked(true);
-
-    struct Call {
-        std::string handler;
+    unchecked->setCheckable(true);
+    const QColor text = menu.palette().color(QPalette::WindowText);
+    const QColor highlighted = menu.palette().color(QPalette::HighlightedText);
+    struct Expected {
         QAction* entry;
-        Rect rect;
-        bool selected;
-        QFont font;
-        QColor text;
-        QColor pen;
+        MenuEntry look;
     };
-    std::vector<Call> measured;
-    std::vector<Call> drawn;
-    const auto bind = [&](QAction* entry, const std::string& name, int width, int height) {
-        menu.setEntryHandlers(
-            *entry,
-            [&measured, name, width, height](QAction& action, Canvas& canvas, int& w, int& h) {
-                measured.push_back({name, &action, {}, false, canvas.font, {}, {}});
-                w = width;
-                h = height;
-            },
-            [&drawn, name](QAction& action, Canvas& canvas, const Rect& rect, bool selected) {
-                drawn.push_back({name, &action, rect, selected, canvas.font, canvas.textColor,
-                                 canvas.penColor});
-                canvas.penColor = Qt::red;  // the next call gets its own black pen
-            });
+    const Expected expected[] = {
+        {command, {Kind::Command, "&Command", menu.font(), false, text}},
+        {separator, {Kind::Separator, {}, menu.font(), false, text}},
+        {checked, {Kind::Checkable, "C&hecked", menu.font(), true, highlighted}},
+        {unchecked, {Kind::Checkable, "Unchecked", menu.font(), false, text}},
     };
-    bind(first, "first", 40, 20);
-    bind(separatorA, "separator A", 50, 6);
-    bind(checked, "checked", 60, 25);
-    bind(separatorB, "separator B", 30, 7);
-    bind(last, "last", 20, 21);
 
     menu.popup(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    const QList<QAction*> entries = menu.actions();
-    const std::vector<std::string> names = {"first", "separator A", "checked", "separator B",
-                                            "last"};
-    const std::vector<int> heights = {20, 6, 25, 7, 21};
-    // The toolkit may measure more than once; each time every entry in turn.
-    ASSERT_FALSE(measured.empty());
-    ASSERT_EQ(measured.size() % names.size(), 0u);
-    for (size_t i = 0; i < measured.size(); ++i) {
-        const size_t index = i % names.size();
-        EXPECT_EQ(measured[i].handler, names[index]) << i;
-        EXPECT_EQ(measured[i].entry, entries[static_cast<qsizetype>(index)]) << i;
-        EXPECT_EQ(measured[i].font, menu.font()) << i;
-    }
-    for (size_t i = 0; i < names.size(); ++i) {
-        // The widest entry, plus the margin, sets every entry's width.
-        EXPECT_EQ(menu.actionGeometry(entries[static_cast<qsizetype>(i)]).size(),
-                  QSize(60 + OwnerDrawnMenu::kWidthMargin, heights[i]))
-            << names[i];
-    }
-
-    const QImage blank = menu.grab().toImage();
-    ASSERT_GE(drawn.size(), 5u);
-    for (const Call& call : drawn) {
-        EXPECT_EQ(Rect::fromQRect(menu.actionGeometry(call.entry)), call.rect) << call.handler;
-        EXPECT_EQ(call.font, menu.font()) << call.handler;
-        EXPECT_EQ(call.text, menu.palette().color(QPalette::WindowText)) << call.handler;
-        EXPECT_EQ(call.pen, QColor(Qt::black)) << call.handler;
-        EXPECT_FALSE(call.selected) << call.handler;
-        // The handlers painted nothing, and neither did the toolkit: no
-        // caption and no check mark, only the ground beneath.
-        const QRect place = call.rect.toQRect();
-        for (int y = place.top(); y <= place.bottom(); ++y)
-            for (int x = place.left(); x <= place.right(); ++x)
-                ASSERT_EQ(blank.pixel(x, y), blank.pixel(place.topLeft()))
-                    << call.handler << " " << at(x, y);
-    }
-
-    drawn.clear();
     menu.setActiveAction(checked);
-    menu.grab();
-    const auto highlighted = std::find_if(drawn.begin(), drawn.end(),
-                                          [&](const Call& call) { return call.entry == checked; });
-    ASSERT_NE(highlighted, drawn.end());
-    EXPECT_TRUE(highlighted->selected);
-    EXPECT_EQ(highlighted->text, menu.palette().color(QPalette::HighlightedText));
+    const QImage shot = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage painted = shot;
+    {
+        QPainter painter(&painted);
+        for (const Expected& entry : expected)
+            paintMenuEntry(painter, menu.actionGeometry(entry.entry), entry.look);
+    }
+    for (const Expected& entry : expected) {
+        const QRect place = menu.actionGeometry(entry.entry);
+        EXPECT_EQ(place.size(), menuEntrySize(entry.look.kind)) << entry.look.text.toStdString();
+        EXPECT_TRUE(shot.copy(place) == painted.copy(place)) << entry.look.text.toStdString();
+    }
     menu.hide();
 }
 
