@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,14 @@ const EntryCase kEntries[] = {
 int heightOf(Kind kind) { return kind == Kind::Separator ? 10 : 25; }
 
 std::string at(int x, int y) { return "at " + std::to_string(x) + "," + std::to_string(y); }
+
+QRect boxOf(const QImage& image, const std::function<bool(QRgb)>& counts) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (counts(image.pixel(x, y))) box |= QRect(x, y, 1, 1);
+    return box;
+}
 
 // Checks an entry's pixels within `entry` on `image`. Captions are left to
 // themselves except that nothing of theirs may show left of column 15 of the
@@ -154,6 +163,46 @@ TEST_F(StripMenuTest, CaptionsStartAtColumn15OfTheSurfaceAndTheMarkKeepsToTheEnt
     const QImage wide = paint(key, QRect(0, 3, 80, 25), true);
     EXPECT_EQ(wide.pixel(12, 3 + 12), kBlack);
     EXPECT_EQ(wide.pixel(13, 3 + 12), kFill);
+}
+
+TEST_F(StripMenuTest, ACaptionIsOneLineCentredInTheEntryAndClippedToIt) {
+    const auto isInk = [](QRgb pixel) { return pixel != kGround && pixel != kFill; };
+    const QRect place(0, 4, 72, 25);
+    const QRect ink = boxOf(paint({Kind::Command, "Key", menu.popup.font()}, place), isInk);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.center().y(), place.center().y(), 3.0);
+
+    const QImage clipped =
+        paint({Kind::Command, "Restart Restart Restart", menu.popup.font()}, place);
+    EXPECT_TRUE(place.contains(boxOf(clipped, [](QRgb pixel) { return pixel != kGround; })));
+    EXPECT_LE(boxOf(clipped, isInk).bottom(), ink.bottom() + 1) << "a second line";
+}
+
+TEST_F(StripMenuTest, AnAmpersandUnderlinesTheNextLetterInsteadOfShowing) {
+    const QRect place(0, 2, 72, 25);
+    const auto render = [&](const QString& text) {
+        return paint({Kind::Command, text, menu.popup.font()}, place);
+    };
+    const auto inkOf = [](const QImage& image) {
+        return boxOf(image, [](QRgb pixel) { return pixel != kGround && pixel != kFill; });
+    };
+    const QImage plain = render("Kx");
+    const QImage marked = render("&Kx");
+    const QRect glyphs = inkOf(plain);
+    const QRect letterK = inkOf(render("K"));
+    QRect changed;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixel(x, y) != marked.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(changed.isEmpty());
+    // Only an underline beneath the K: below the letters' baseline, and not
+    // under the x.
+    EXPECT_GE(changed.top(), glyphs.bottom() - 1);
+    EXPECT_GE(changed.left(), letterK.left() - 1);
+    EXPECT_LE(changed.right(), letterK.right() + 1);
+    // A doubled "&" shows one, and underlines nothing.
+    EXPECT_TRUE(render("A&&B") != render("AB"));
+    EXPECT_TRUE(render("A&&B") != render("A&B"));
 }
 
 class ShownStripMenuTest : public StripMenuTest {
