@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <chrono>
 #include <cstdint>
@@ -62,7 +63,22 @@ class RawClient {
         xcb_set_selection_owner(m_connection, window, atom(selection), XCB_CURRENT_TIME);
         ownerOf(selection);  // a round trip: the take has been made
     }
+    // From now on the server tells this client of every change of the
+    // clipboard's owner, as it tells a program that follows the clipboard.
+    void followClipboardOwner() {
+        const xcb_query_extension_reply_t* xfixes =
+            xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+        if (!xfixes || !xfixes->present) throw std::runtime_error("no XFIXES");
+        m_xfixesEvent = xfixes->first_event;
+        XcbOwned<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+            m_connection, xcb_xfixes_query_version(m_connection, 1, 0), nullptr));
+        xcb_xfixes_select_selection_input(m_connection, window, atom("CLIPBOARD"),
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+        ownerOf("CLIPBOARD");  // a round trip: the server follows it for us now
+    }
     // The clipboard's text in target, or nothing when refused or not in time.
+    // A client that follows the clipboard's owner notes whether the owner
+    // gave the clipboard up before the answer came.
     std::optional<std::string> fetch(const char* target) {
         const xcb_atom_t property = atom("_TEST_FETCHED");
         xcb_convert_selection(m_connection, window, atom("CLIPBOARD"), atom(target), property,
@@ -75,7 +91,14 @@ class RawClient {
                 std::this_thread::sleep_for(2ms);
                 continue;
             }
-            if ((event->response_type & 0x7F) != XCB_SELECTION_NOTIFY) continue;
+            const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+            if (m_xfixesEvent != 0 && type == m_xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+                const auto* change =
+                    reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event.get());
+                if (change->owner == XCB_NONE) ownerWentBeforeTheAnswer = true;
+                continue;
+            }
+            if (type != XCB_SELECTION_NOTIFY) continue;
             const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event.get());
             if (notify->property == XCB_NONE) return std::nullopt;
             XcbOwned<xcb_get_property_reply_t> reply(
@@ -92,10 +115,12 @@ class RawClient {
     }
 
     xcb_window_t window{};
+    bool ownerWentBeforeTheAnswer{};
 
   private:
     XcbConnection m_ownConnection{xcb_connect(nullptr, nullptr)};
     xcb_connection_t* const m_connection{m_ownConnection.get()};
+    std::uint8_t m_xfixesEvent{};
 };
 
 template <class Case>
@@ -220,6 +245,26 @@ TEST_F(ClipboardOwnerTest, HandOverEndsWhenAnotherProgramFetchedTheText) {
     EXPECT_LT(took, 3000ms);
     // Served no more: a later paste finds no owner instead of waiting.
     EXPECT_EQ(observer.ownerOf("CLIPBOARD"), xcb_window_t{XCB_NONE});
+}
+
+// A program that follows the clipboard's owner (mutter does) drops a transfer
+// whose owner has gone, so the fetch that ends the hand-over must have its
+// answer before the clipboard is given up.
+TEST_F(ClipboardOwnerTest, TheFetchThatEndsTheHandOverIsAnsweredBeforeTheClipboardGoes) {
+    place(" ");
+    RawClient follower;
+    follower.followClipboardOwner();
+    std::optional<std::string> fetched;
+    std::thread fetching([&] {
+        // While the hand-over waits.
+        std::this_thread::sleep_for(200ms);
+        fetched = follower.fetch("UTF8_STRING");
+    });
+    const HandOver how = owner.handOver(5000ms);
+    fetching.join();
+    EXPECT_EQ(how, HandOver::Fetched);
+    EXPECT_EQ(fetched, " ");
+    EXPECT_FALSE(follower.ownerWentBeforeTheAnswer);
 }
 
 TEST_F(ClipboardOwnerTest, AFetchBeforeTheHandOverNeedsNoWait) {

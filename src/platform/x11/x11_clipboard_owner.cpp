@@ -139,6 +139,12 @@ class X11ClipboardOwner::Session {
         Clock::time_point deadline;
     };
 
+    // What a request was given.
+    struct Answer {
+        bool served{};
+        bool fetched{};  // the whole text, by another program
+    };
+
     enum class Phase { Serving, HandingOver, AskingManager, Done };
 
     bool checked(xcb_void_cookie_t cookie);
@@ -148,9 +154,9 @@ class X11ClipboardOwner::Session {
     void onTime(xcb_timestamp_t time);
     void take(Text text, xcb_timestamp_t time);
     void onSelectionRequest(const xcb_selection_request_event_t& request);
-    bool answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
-    bool putText(const xcb_selection_request_event_t& request, xcb_atom_t property, xcb_atom_t type,
-                 std::string data);
+    Answer answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
+    Answer putText(const xcb_selection_request_event_t& request, xcb_atom_t property,
+                   xcb_atom_t type, std::string data);
     void onPropertyNotify(const xcb_property_notify_event_t& event);
     void onSelectionClear(const xcb_selection_clear_event_t& event);
     void onSelectionNotify(const xcb_selection_notify_event_t& event);
@@ -417,7 +423,7 @@ void X11ClipboardOwner::Session::onSelectionRequest(const xcb_selection_request_
     const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
     const bool ours = request.selection == m_clipboard && request.owner == m_window && m_owned &&
                       (request.time == XCB_CURRENT_TIME || request.time >= m_ownedSince);
-    const bool served = ours && answer(request, property);
+    const Answer given = ours ? answer(request, property) : Answer{};
     if (ours) m_askedBy.push_back(request.requestor & ~m_resourceMask);
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
@@ -425,27 +431,31 @@ void X11ClipboardOwner::Session::onSelectionRequest(const xcb_selection_request_
     notify.requestor = request.requestor;
     notify.selection = request.selection;
     notify.target = request.target;
-    notify.property = served ? property : XCB_NONE;
+    notify.property = given.served ? property : XCB_NONE;
     // A requestor gone by now needs no answer.
     checked(xcb_send_event_checked(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                                    reinterpret_cast<const char*>(&notify)));
+    // Only now may the fetch end a hand-over: a requestor that follows the
+    // clipboard's owner (mutter does) drops a transfer whose owner has gone,
+    // so it must have its answer before it can learn of that.
+    if (given.fetched) countFetch();
 }
 
-bool X11ClipboardOwner::Session::answer(const xcb_selection_request_event_t& request,
-                                        xcb_atom_t property) {
+X11ClipboardOwner::Session::Answer X11ClipboardOwner::Session::answer(
+    const xcb_selection_request_event_t& request, xcb_atom_t property) {
     const std::string& text = *m_owned;
     if (request.target == m_targets) {
         std::vector<xcb_atom_t> targets = {m_targets, m_timestamp, m_utf8String, m_textPlainUtf8,
                                            m_text};
         if (latin1Of(text)) targets.push_back(XCB_ATOM_STRING);
-        return checked(xcb_change_property_checked(
+        return {checked(xcb_change_property_checked(
             m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
-            static_cast<std::uint32_t>(targets.size()), targets.data()));
+            static_cast<std::uint32_t>(targets.size()), targets.data()))};
     }
     if (request.target == m_timestamp) {
-        return checked(xcb_change_property_checked(m_connection, XCB_PROP_MODE_REPLACE,
-                                                   request.requestor, property, XCB_ATOM_INTEGER,
-                                                   32, 1, &m_ownedSince));
+        return {checked(xcb_change_property_checked(m_connection, XCB_PROP_MODE_REPLACE,
+                                                    request.requestor, property, XCB_ATOM_INTEGER,
+                                                    32, 1, &m_ownedSince))};
     }
     if (request.target == m_utf8String || request.target == m_text) {
         return putText(request, property, m_utf8String, text);
@@ -455,33 +465,36 @@ bool X11ClipboardOwner::Session::answer(const xcb_selection_request_event_t& req
     }
     if (request.target == XCB_ATOM_STRING) {
         std::optional<std::string> latin1 = latin1Of(text);
-        return latin1 && putText(request, property, XCB_ATOM_STRING, std::move(*latin1));
+        if (!latin1) return {};
+        return putText(request, property, XCB_ATOM_STRING, std::move(*latin1));
     }
-    return false;
+    return {};
 }
 
-bool X11ClipboardOwner::Session::putText(const xcb_selection_request_event_t& request,
-                                         xcb_atom_t property, xcb_atom_t type, std::string data) {
+// A text sent whole counts as fetched once the requestor has its answer; one
+// sent by INCR, once its last chunk is out.
+X11ClipboardOwner::Session::Answer X11ClipboardOwner::Session::putText(
+    const xcb_selection_request_event_t& request, xcb_atom_t property, xcb_atom_t type,
+    std::string data) {
     const bool counts = !isIgnored(request.requestor);
     if (data.size() <= m_maxPropertyBytes) {
         const bool put = checked(xcb_change_property_checked(
             m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, type, 8,
             static_cast<std::uint32_t>(data.size()), data.data()));
-        if (put && counts) countFetch();
-        return put;
+        return {put, put && counts};
     }
     // The requestor's deletions of the property ask for the chunks, so its
     // property changes must reach this connection first.
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     if (!checked(xcb_change_window_attributes_checked(m_connection, request.requestor,
                                                       XCB_CW_EVENT_MASK, &mask))) {
-        return false;
+        return {};
     }
     const auto size = static_cast<std::uint32_t>(
         std::min<std::size_t>(data.size(), std::numeric_limits<std::uint32_t>::max()));
     if (!checked(xcb_change_property_checked(m_connection, XCB_PROP_MODE_REPLACE, request.requestor,
                                              property, m_incr, 32, 1, &size))) {
-        return false;
+        return {};
     }
     // A requestor that asks again on the same property starts afresh.
     for (std::size_t i = m_incrs.size(); i-- > 0;) {
@@ -491,7 +504,7 @@ bool X11ClipboardOwner::Session::putText(const xcb_selection_request_event_t& re
     }
     m_incrs.push_back({request.requestor, property, type, std::move(data), 0, false, counts,
                        Clock::now() + kIncrStepTimeout});
-    return true;
+    return {true, false};
 }
 
 void X11ClipboardOwner::Session::sendChunk(Incr& incr) {
