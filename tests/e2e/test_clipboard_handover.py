@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The closing space outlives the program where a copy-on-change clipboard
-manager runs (parcellite), however the program is closed, and a close with
-nobody watching the clipboard stays quick."""
+manager runs (parcellite), however the program is closed and also while a
+second copy of the program reads every change of the clipboard, and a close
+with nobody watching the clipboard stays quick."""
 
 import os
 import signal
@@ -12,8 +13,10 @@ import harness
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "data")
 with open(os.path.join(DATA, "first-close.ini"), "rb") as example:
-    SETTINGS = example.read().replace(b"[Form\\Clipboad1]\r\nChecked=0",
-                                      b"[Form\\Clipboad1]\r\nChecked=1")
+    # The second copy keeps Clipboard mode off, so it only reads the clipboard.
+    WATCHING_SETTINGS = example.read()
+SETTINGS = WATCHING_SETTINGS.replace(b"[Form\\Clipboad1]\r\nChecked=0",
+                                     b"[Form\\Clipboad1]\r\nChecked=1")
 
 # No tray icon, no history file, no hotkeys of its own, and every text kept
 # as it is: a lone space is just what it would skip by its defaults.
@@ -34,15 +37,10 @@ phistory_key=
 """
 
 
-def start_parcellite(desktop):
-    config = os.path.join(desktop.env["XDG_CONFIG_HOME"], "parcellite")
-    os.makedirs(config, exist_ok=True)
-    with open(os.path.join(config, "parcelliterc"), "w") as rc:
-        rc.write(PARCELLITE_RC)
-    manager = desktop.spawn(["parcellite", "-n"], "parcellite")
-
-    # Ready once it keeps what a program that has ended put on the clipboard.
-    def keeps_a_text(attempt=[0]):
+def keep_a_probe(desktop, manager, attempt=[0]):
+    """Waits until parcellite keeps a new probe text that a program that has ended put on the
+    clipboard: it is ready then, and a closing space it later misses shows as that probe."""
+    def keeps_a_text():
         desktop.ensure_running(manager, "parcellite")
         attempt[0] += 1
         probe = f"probe {attempt[0]}"
@@ -59,6 +57,15 @@ def start_parcellite(desktop):
         time.sleep(0.2)
         return desktop.clipboard_text(timeout=2) == probe
     harness.wait_for(keeps_a_text, "parcellite keeping the clipboard", timeout=20)
+
+
+def start_parcellite(desktop):
+    config = os.path.join(desktop.env["XDG_CONFIG_HOME"], "parcellite")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "parcelliterc"), "w") as rc:
+        rc.write(PARCELLITE_RC)
+    manager = desktop.spawn(["parcellite", "-n"], "parcellite")
+    keep_a_probe(desktop, manager)
     return manager
 
 
@@ -89,7 +96,14 @@ def test(desktop, binary, checks):
                  took < 3.0, f"{took:.2f} s")
 
     manager = start_parcellite(desktop)
-    for name, close in (("close box", close_box), ("SIGTERM", sigterm)):
+    # A second copy's clipboard watcher fetches each new text at once, long
+    # before parcellite looks; the closing space must wait for parcellite all
+    # the same.
+    for name, close, second_copy in (("close box", close_box, False),
+                                     ("SIGTERM", sigterm, False),
+                                     ("beside a second copy", close_box, True)):
+        keep_a_probe(desktop, manager)
+        watching = desktop.start(binary, WATCHING_SETTINGS) if second_copy else None
         program = desktop.start(binary, SETTINGS)
         placed = harness.poll(lambda: desktop.clipboard_text(timeout=2),
                               lambda text: text == "Kavro")
@@ -104,6 +118,8 @@ def test(desktop, binary, checks):
         checks.check(f"{name}: with parcellite the clipboard holds a space after the close",
                      left == " ", repr(left))
         desktop.ensure_running(manager, "parcellite")
+        if watching:
+            harness.end(watching.process)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -14,15 +16,17 @@
 #include <vector>
 
 #include "platform/x11/x11_clipboard_owner.h"
+#include "platform/x11/x11_clipboard_watcher.h"
 #include "platform/x11/xcb_owned.h"
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
 #include "support/xvfb_test_main.h"
 
 // The clipboard owner against real requestors and rivals: xclip pasting and
-// copying, the stand-in clipboard manager of the end-to-end tests, and
-// clients on raw X connections that play the program's own watcher and a
-// window manager. The whole run has a private Xvfb.
+// copying, the program's own clipboard watchers, the stand-in clipboard
+// manager of the end-to-end tests, and clients on raw X connections that play
+// a requestor following the clipboard and a window manager. The whole run has
+// a private Xvfb, and a QApplication for the watchers' reports.
 
 namespace kavro {
 
@@ -36,6 +40,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using HandOver = X11ClipboardOwner::HandOver;
+
+// As much of the clipboard as the program's watcher reads.
+constexpr std::size_t kShownBytes = 100;
 
 // Another X client on a connection of its own, with a window.
 class RawClient {
@@ -276,18 +283,23 @@ TEST_F(ClipboardOwnerTest, AFetchBeforeTheHandOverNeedsNoWait) {
     EXPECT_LT(took, 200ms);
 }
 
-// The program's own watcher reads every text it places; that is nobody
-// else having it.
-TEST_F(ClipboardOwnerTest, TheProgramsOwnWatcherDoesNotCountAsAFetch) {
-    RawClient watcher;
-    owner.ignoreRequestsOfClientOf(watcher.window);
+// The clipboard watchers of this program, this copy's and another copy's
+// alike, read every text placed only to show it: that is nobody keeping it.
+TEST_F(ClipboardOwnerTest, ClipboardWatchersOfThisProgramDoNotCountAsFetches) {
+    X11ClipboardWatcher thisCopys(kShownBytes, std::string());
+    X11ClipboardWatcher anotherCopys(kShownBytes, std::string());
+    std::vector<std::string> read;
+    const auto onChange = [&](const ClipboardSnapshot& snapshot) {
+        if (snapshot.hasText) read.push_back(snapshot.textPrefix);
+    };
+    thisCopys.setOnChange(onChange);
+    anotherCopys.setOnChange(onChange);
     place(" ");
-    ASSERT_EQ(watcher.fetch("UTF8_STRING"), " ");
-    HandOver how{};
-    const auto took = timeOf([&] { how = owner.handOver(800ms); });
-    EXPECT_EQ(how, HandOver::TimedOut);
-    EXPECT_GE(took, 700ms);
-    EXPECT_LT(took, 1500ms);
+    ASSERT_TRUE(eventually([&] {
+        QCoreApplication::processEvents();
+        return std::count(read.begin(), read.end(), " ") == 2;
+    }));
+    EXPECT_EQ(owner.handOver(800ms), HandOver::TimedOut);
 }
 
 TEST_F(ClipboardOwnerTest, AClipboardManagerSavesTheText) {
@@ -354,4 +366,6 @@ TEST(ClipboardOwnerDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
 }  // namespace
 }  // namespace kavro
 
-int main(int argc, char* argv[]) { return kavro::runTestsOnXvfb(argc, argv, {}); }
+int main(int argc, char* argv[]) {
+    return kavro::runTestsOnXvfb(argc, argv, {.application = true});
+}

@@ -4,7 +4,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -18,6 +17,7 @@
 #include "platform/platform_texts.h"
 #include "platform/posix/event_fd.h"
 #include "platform/utf8_prefix.h"
+#include "platform/x11/x11_clipboard_watcher_mark.h"
 #include "platform/x11/x11_own_connection.h"
 #include "platform/x11/xcb_owned.h"
 
@@ -68,9 +68,11 @@
 // - returns at once when the program does not own the clipboard;
 // - asks a CLIPBOARD_MANAGER, if one runs, to SAVE_TARGETS, serves its
 //   requests and waits for its answer;
-// - otherwise serves on until another program (not the program's own
-//   watcher, whose client is told by ignoreRequestsOfClientOf) has fetched the
-//   text in a text target, or another program has taken the clipboard;
+// - otherwise serves on until another program has fetched the text in a text
+//   target, or another program has taken the clipboard. A clipboard watcher
+//   of this program, this copy's or another's, is no such program: it marks
+//   its requestor window (x11_clipboard_watcher_mark.h) and only shows what
+//   it reads;
 // all for at most the limit it is given. A fetch before handOver() was
 // called counts: a copy-on-change manager that was quick needs no wait.
 
@@ -111,9 +113,6 @@ class X11ClipboardOwner::Session {
 
     // From the user-interface thread.
     void place(std::string text);
-    void ignoreClientOf(std::uint32_t window) {
-        m_ignoredClient.store(window & ~m_resourceMask, std::memory_order_relaxed);
-    }
     HandOver handOver(std::chrono::milliseconds limit);
     void stop();
 
@@ -167,10 +166,7 @@ class X11ClipboardOwner::Session {
     void end(HandOver how);
     void countFetch();
     xcb_window_t ownerOf(xcb_atom_t selection);
-    bool isIgnored(xcb_window_t requestor) const {
-        const auto ignored = m_ignoredClient.load(std::memory_order_relaxed);
-        return ignored != 0 && (requestor & ~m_resourceMask) == ignored;
-    }
+    bool isClipboardWatcher(xcb_window_t requestor);
     Clock::time_point nextDeadline() const;
 
     // The clipboard, if still this program's, goes with the connection.
@@ -182,8 +178,7 @@ class X11ClipboardOwner::Session {
     std::size_t m_maxPropertyBytes{};
     xcb_atom_t m_clipboard{}, m_targets{}, m_timestamp{}, m_utf8String{}, m_textPlainUtf8{},
         m_text{}, m_incr{}, m_manager{}, m_saveTargets{}, m_timeProbe{}, m_saveProperty{},
-        m_windowManager{};
-    std::atomic<std::uint32_t> m_ignoredClient{0};
+        m_windowManager{}, m_watcherMark{};
 
     // Shared with the user-interface thread.
     std::mutex m_mutex;
@@ -227,6 +222,7 @@ X11ClipboardOwner::Session::Session(const std::string& display)
                   {&m_saveTargets, "SAVE_TARGETS"},
                   {&m_timeProbe, "_KAVRO_TIME"},
                   {&m_saveProperty, "_KAVRO_SAVE"},
+                  {&m_watcherMark, kClipboardWatcherMark},
                   {&m_windowManager, windowManager}});
 
     // Never mapped; its property changes give server timestamps.
@@ -403,6 +399,17 @@ xcb_window_t X11ClipboardOwner::Session::ownerOf(xcb_atom_t selection) {
     return owner ? owner->owner : xcb_window_t{XCB_NONE};
 }
 
+// A window gone by now holds no mark: whatever it fetched, it counts then,
+// since the fetch itself went through.
+bool X11ClipboardOwner::Session::isClipboardWatcher(xcb_window_t requestor) {
+    const XcbOwned<xcb_get_property_reply_t> mark(
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, requestor, m_watcherMark,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+                               nullptr));
+    return mark && mark->type != XCB_NONE;
+}
+
 void X11ClipboardOwner::Session::take(Text text, xcb_timestamp_t time) {
     xcb_set_selection_owner(m_connection, m_window, m_clipboard, time);
     m_fetched = false;
@@ -476,13 +483,13 @@ X11ClipboardOwner::Session::Answer X11ClipboardOwner::Session::answer(
 X11ClipboardOwner::Session::Answer X11ClipboardOwner::Session::putText(
     const xcb_selection_request_event_t& request, xcb_atom_t property, xcb_atom_t type,
     std::string data) {
-    const bool counts = !isIgnored(request.requestor);
     if (data.size() <= m_maxPropertyBytes) {
         const bool put = checked(xcb_change_property_checked(
             m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, type, 8,
             static_cast<std::uint32_t>(data.size()), data.data()));
-        return {put, put && counts};
+        return {put, put && !isClipboardWatcher(request.requestor)};
     }
+    const bool counts = !isClipboardWatcher(request.requestor);
     // The requestor's deletions of the property ask for the chunks, so its
     // property changes must reach this connection first.
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -635,10 +642,6 @@ X11ClipboardOwner::~X11ClipboardOwner() {
 }
 
 void X11ClipboardOwner::setText(const std::string& text) { m_session->place(text); }
-
-void X11ClipboardOwner::ignoreRequestsOfClientOf(std::uint32_t window) {
-    m_session->ignoreClientOf(window);
-}
 
 X11ClipboardOwner::HandOver X11ClipboardOwner::handOver(std::chrono::milliseconds limit) {
     return m_session->handOver(limit);

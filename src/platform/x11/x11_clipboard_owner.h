@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,11 +39,6 @@ class X11ClipboardOwner final : public Clipboard {
     // What the clipboard watcher last reported.
     std::optional<std::string> text() const override { return m_heldText; }
     void setHeldText(std::optional<std::string> text) { m_heldText = std::move(text); }
-
-    // Requests from windows of the client that made this window (the
-    // program's own clipboard watcher) never count as another program
-    // fetching the text. From the user-interface thread, before handOver().
-    void ignoreRequestsOfClientOf(std::uint32_t window);
 
     // For the end of the program: keeps the text placed last alive until a
     // clipboard manager has saved it, or another program has fetched it or
