@@ -18,6 +18,7 @@
 #include "platform/x11/x11_clipboard_owner.h"
 #include "platform/x11/x11_clipboard_watcher.h"
 #include "platform/x11/xcb_owned.h"
+#include "support/hand_over_names.h"
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
 #include "support/xvfb_test_main.h"
@@ -29,12 +30,6 @@
 // a private Xvfb, and a QApplication for the watchers' reports.
 
 namespace kavro {
-
-std::ostream& operator<<(std::ostream& out, X11ClipboardOwner::HandOver how) {
-    constexpr const char* kNames[] = {"NotOwner", "SavedByManager", "Fetched", "Taken", "TimedOut"};
-    return out << kNames[static_cast<int>(how)];
-}
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -274,13 +269,32 @@ TEST_F(ClipboardOwnerTest, TheFetchThatEndsTheHandOverIsAnsweredBeforeTheClipboa
     EXPECT_FALSE(follower.ownerWentBeforeTheAnswer);
 }
 
-TEST_F(ClipboardOwnerTest, AFetchBeforeTheHandOverNeedsNoWait) {
+// A copy-on-change manager that was quick has the text before the hand-over
+// begins: the hand-over does not wait for it again.
+TEST_F(ClipboardOwnerTest, AFetchBeforeTheHandOverCounts) {
     place(" ");
     ASSERT_EQ(paste("UTF8_STRING"), std::make_pair(0, std::string(" ")));
-    HandOver how{};
-    const auto took = timeOf([&] { how = owner.handOver(5000ms); });
-    EXPECT_EQ(how, HandOver::Fetched);
-    EXPECT_LT(took, 200ms);
+    EXPECT_EQ(owner.handOver(5000ms), HandOver::Fetched);
+}
+
+// A clipboard applet reads each new text at once, while a manager that looks
+// at the clipboard on a timer (parcellite) comes later: the first program to
+// fetch the text must leave the later one its turn.
+TEST_F(ClipboardOwnerTest, AFetchLeavesALaterFetchItsTurn) {
+    place(" ");
+    RawClient applet;
+    std::optional<std::string> first;
+    std::pair<int, std::string> later;
+    std::thread others([&] {
+        // While the hand-over waits.
+        std::this_thread::sleep_for(100ms);
+        first = applet.fetch("UTF8_STRING");
+        later = paste("UTF8_STRING");
+    });
+    EXPECT_EQ(owner.handOver(5000ms), HandOver::Fetched);
+    others.join();
+    EXPECT_EQ(first, " ");
+    EXPECT_EQ(later, std::make_pair(0, std::string(" ")));
 }
 
 // The clipboard watchers of this program, this copy's and another copy's

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clipboard_hand_over.h"
 #include "platform/error_line.h"
 #include "platform/platform_texts.h"
 #include "platform/posix/event_fd.h"
@@ -72,9 +73,11 @@
 //   target, or another program has taken the clipboard. A clipboard watcher
 //   of this program, this copy's or another's, is no such program: it marks
 //   its requestor window (x11_clipboard_watcher_mark.h) and only shows what
-//   it reads;
+//   it reads. A fetch leaves the other programs their turn first (see
+//   HandOverRule): the one that fetched may only show the text;
 // all for at most the limit it is given. A fetch before handOver() was
-// called counts: a copy-on-change manager that was quick needs no wait.
+// called counts: a copy-on-change manager that was quick is not waited for
+// again.
 
 namespace kavro {
 
@@ -165,6 +168,7 @@ class X11ClipboardOwner::Session {
     void askManager(xcb_timestamp_t time);
     void end(HandOver how);
     void countFetch();
+    void endIfKept();
     xcb_window_t ownerOf(xcb_atom_t selection);
     bool isClipboardWatcher(xcb_window_t requestor);
     Clock::time_point nextDeadline() const;
@@ -192,7 +196,8 @@ class X11ClipboardOwner::Session {
     std::deque<Stamp> m_stamps;  // asked for, in the order the server answers
     Text m_owned;                // the text while the clipboard is this program's
     xcb_timestamp_t m_ownedSince{};
-    bool m_fetched{};  // by another program, since the current text was placed
+    // Who has fetched the text while the clipboard is this program's.
+    std::optional<HandOverRule> m_keepers;
     // Clients (resource bases) that asked for anything since the take.
     std::vector<std::uint32_t> m_askedBy;
     bool m_mayTakeAgain{};  // once per text placed
@@ -293,6 +298,8 @@ void X11ClipboardOwner::Session::run() {
             end(HandOver::TimedOut);
             break;
         }
+        endIfKept();
+        if (m_phase == Phase::Done) break;
         xcb_flush(m_connection);
         int timeout = -1;
         const auto deadline = nextDeadline();
@@ -310,6 +317,9 @@ Clock::time_point X11ClipboardOwner::Session::nextDeadline() const {
     auto deadline = Clock::time_point::max();
     for (const Incr& incr : m_incrs) deadline = std::min(deadline, incr.deadline);
     if (m_phase != Phase::Serving) deadline = std::min(deadline, m_handOverEnd);
+    if (m_phase == Phase::HandingOver && m_keepers) {
+        deadline = std::min(deadline, m_keepers->nextChange());
+    }
     return deadline;
 }
 
@@ -412,10 +422,11 @@ bool X11ClipboardOwner::Session::isClipboardWatcher(xcb_window_t requestor) {
 
 void X11ClipboardOwner::Session::take(Text text, xcb_timestamp_t time) {
     xcb_set_selection_owner(m_connection, m_window, m_clipboard, time);
-    m_fetched = false;
+    m_keepers.reset();
     if (ownerOf(m_clipboard) == m_window) {
         m_owned = std::move(text);
         m_ownedSince = time;
+        m_keepers.emplace(Clock::now());
         m_askedBy.clear();
         return;
     }
@@ -550,15 +561,21 @@ void X11ClipboardOwner::Session::dropIncr(std::size_t index) {
 // Only fetches of the text that is on the clipboard now count: a transfer of
 // an earlier text ends its own, apart from the current one.
 void X11ClipboardOwner::Session::countFetch() {
-    m_fetched = true;
-    if (m_phase == Phase::HandingOver) beginHandOver();
+    if (!m_keepers) return;
+    m_keepers->onFetched();
+    endIfKept();
+}
+
+void X11ClipboardOwner::Session::endIfKept() {
+    if (m_phase != Phase::HandingOver || !m_keepers) return;
+    if (const std::optional<HandOver> how = m_keepers->outcome(Clock::now())) end(*how);
 }
 
 void X11ClipboardOwner::Session::onSelectionClear(const xcb_selection_clear_event_t& event) {
     if (event.selection != m_clipboard || event.owner != m_window || !m_owned) return;
     if (event.time != XCB_CURRENT_TIME && event.time < m_ownedSince) return;  // an older take
     Text lost = std::move(m_owned);
-    m_fetched = false;
+    m_keepers.reset();
     if (m_mayTakeAgain && m_stamps.empty() && event.time - m_ownedSince < kSettleTime) {
         m_mayTakeAgain = false;
         const std::uint32_t newOwner = ownerOf(m_clipboard) & ~m_resourceMask;
@@ -604,7 +621,7 @@ void X11ClipboardOwner::Session::beginHandOver() {
         askTime(Purpose::Save);
         return;
     }
-    if (m_fetched) end(HandOver::Fetched);
+    endIfKept();
 }
 
 void X11ClipboardOwner::Session::askManager(xcb_timestamp_t time) {
