@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kavro {
 
@@ -17,14 +19,21 @@ enum class HandOver {
 // When the text on the clipboard has reached a program that keeps it after
 // this one has ended, so that serving it may stop: the clipboard owner's rule,
 // apart from X. One rule per text taken; the owner tells it who fetched the
-// whole text and asks it at the end.
+// whole text and what the clipboard manager answered, and asks it at the end.
 //
 // Another program that has fetched the text need not keep it: a clipboard
 // applet reads every new text only to show it, and a clipboard manager that
 // looks at the clipboard on a timer instead of following it (parcellite, twice
 // a second) comes later. So a fetch ends the hand-over only once the text has
 // been served for kPollingManagerGrace since its take, which such a manager's
-// next look falls within, and which is well inside the hand-over's limit.
+// next look falls within, and which is well inside the hand-over's limit. That
+// holds for a clipboard manager's own fetch too, when it never answers the
+// request to save (xfce4-clipman copies each new text and never does).
+//
+// A clipboard manager's answer that it saved the text counts only once that
+// manager has fetched the text: Weston's bridge to XWayland answers at once
+// and fetches nothing until a Wayland program pastes. A manager that has both
+// fetched and answered has the text, and nothing more is waited for.
 class HandOverRule {
   public:
     using Clock = std::chrono::steady_clock;
@@ -34,8 +43,12 @@ class HandOverRule {
     // takenAt: when this program took the clipboard for the text.
     explicit HandOverRule(Clock::time_point takenAt) : m_takenAt(takenAt) {}
 
-    // Another program has fetched the whole text.
-    void onFetched() { m_fetched = true; }
+    // The X client (its resource base) of another program has fetched the
+    // whole text.
+    void onFetched(std::uint32_t client);
+    // The clipboard manager, whose client this is, answered that it saved
+    // the text.
+    void onManagerSaved(std::uint32_t client) { m_savedBy = client; }
 
     // How the hand-over ends at now, or nothing while the text must still be
     // served.
@@ -45,8 +58,11 @@ class HandOverRule {
     Clock::time_point nextChange() const;
 
   private:
+    bool hasFetched(std::uint32_t client) const;
+
     Clock::time_point m_takenAt;
-    bool m_fetched{};
+    std::vector<std::uint32_t> m_fetchedBy;
+    std::optional<std::uint32_t> m_savedBy;
 };
 
 }  // namespace kavro

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The closing space outlives the program where a copy-on-change clipboard
 manager runs (parcellite), however the program is closed and also while a
-second copy of the program reads every change of the clipboard, and a close
-with nobody watching the clipboard stays quick."""
+second copy of the program reads every change of the clipboard, and where
+xfce4-clipman runs, which owns CLIPBOARD_MANAGER but never answers the
+request to save; a close with nobody watching the clipboard stays quick. The
+close times are printed, not judged."""
 
 import os
 import signal
@@ -69,6 +71,28 @@ def start_parcellite(desktop):
     return manager
 
 
+def start_clipman(desktop, binary):
+    """xfce4-clipman, without a session bus, so that it starts none of its own. Ready once it
+    keeps the word of a copy of the program that was killed, which hands nothing over: a
+    closing space it later misses shows as that word."""
+    manager = desktop.spawn(["xfce4-clipman"], "xfce4-clipman",
+                            env=dict(desktop.env, NO_AT_BRIDGE="1",
+                                     DBUS_SESSION_BUS_ADDRESS="unix:path=" +
+                                     os.path.join(desktop.folder, "no-bus")))
+
+    def keeps_the_word():
+        desktop.ensure_running(manager, "xfce4-clipman")
+        program = desktop.start(binary, SETTINGS)
+        harness.poll(lambda: desktop.clipboard_text(timeout=2), lambda text: text == "Kavro")
+        program.process.kill()
+        program.process.wait()
+        kept = harness.poll(lambda: desktop.clipboard_text(timeout=2),
+                            lambda text: text == "Kavro", timeout=2)
+        return kept == "Kavro"
+    harness.wait_for(keeps_the_word, "xfce4-clipman keeping the clipboard", timeout=30)
+    return manager
+
+
 def close_box(desktop, program):
     desktop.close_window(program.window)
 
@@ -120,6 +144,21 @@ def test(desktop, binary, checks):
         desktop.ensure_running(manager, "parcellite")
         if watching:
             harness.end(watching.process)
+    harness.end(manager)
+
+    # xfce4-clipman copies each new text at once and never answers SAVE_TARGETS.
+    manager = start_clipman(desktop, binary)
+    program = desktop.start(binary, SETTINGS)
+    harness.poll(lambda: desktop.clipboard_text(timeout=2), lambda text: text == "Kavro")
+    status, took = timed_close(desktop, program, close_box)
+    checks.check("with xfce4-clipman the program ends with status 0", status == 0,
+                 f"status {status}")
+    print(f"close box with xfce4-clipman: {took * 1000:.0f} ms from the close request to the end")
+    left = harness.poll(lambda: desktop.clipboard_text(timeout=2), lambda text: text == " ",
+                        timeout=3)
+    checks.check("with xfce4-clipman the clipboard holds a space after the close", left == " ",
+                 repr(left))
+    desktop.ensure_running(manager, "xfce4-clipman")
 
 
 if __name__ == "__main__":

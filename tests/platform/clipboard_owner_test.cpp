@@ -325,6 +325,65 @@ TEST_F(ClipboardOwnerTest, AClipboardManagerSavesTheText) {
     EXPECT_NE(readFileBytes(log).find("saved 4B6176726F"), std::string::npos) << readFileBytes(log);
 }
 
+// The stand-in manager with --confirm-at-once, as Weston's bridge to XWayland.
+std::vector<std::string> confirmingManager(const std::filesystem::path&) {
+    return {KAVRO_CLIPBOARD_MANAGER, "--confirm-at-once"};
+}
+
+// xfce4-clipman, without a session bus and with its files in home.
+std::vector<std::string> clipman(const std::filesystem::path& home) {
+    return {"env",
+            "HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_CACHE_HOME=" + (home / "cache").string(),
+            "XDG_DATA_HOME=" + (home / "data").string(),
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (home / "no-bus").string(),
+            "NO_AT_BRIDGE=1",
+            "xfce4-clipman"};
+}
+
+// Clipboard managers whose answer to SAVE_TARGETS is not what tells: one that
+// confirms at once and fetches nothing (Weston's bridge fetches only when a
+// Wayland program pastes), whose confirmation must not end the serving, so a
+// later paste still gets the text; and xfce4-clipman, which copies each new
+// text and never answers, so that its copy ends the hand-over without the
+// answer.
+struct ManagerCase {
+    const char* name;
+    std::vector<std::string> (*command)(const std::filesystem::path& home);
+    bool pastedDuringTheHandOver;
+};
+
+void PrintTo(const ManagerCase& c, std::ostream* out) { *out << c.name; }
+
+class ManagerTest : public ClipboardOwnerTest, public testing::WithParamInterface<ManagerCase> {};
+
+TEST_P(ManagerTest, TheHandOverEndsOnceAProgramHasFetchedTheText) {
+    const ManagerCase& c = GetParam();
+    const auto log = folder / "manager.log";
+    Child manager(c.command(folder / "home"), log.string(), true);
+    ASSERT_TRUE(eventually([&] { return observer.ownerOf("CLIPBOARD_MANAGER") != XCB_NONE; }, 10s));
+    place(" ");
+    std::pair<int, std::string> pasted;
+    std::thread later;
+    if (c.pastedDuringTheHandOver) {
+        later = std::thread([&] {
+            std::this_thread::sleep_for(200ms);
+            pasted = paste("UTF8_STRING");
+        });
+    }
+    EXPECT_EQ(owner.handOver(5000ms), HandOver::Fetched) << readFileBytes(log);
+    if (later.joinable()) later.join();
+    if (c.pastedDuringTheHandOver) {
+        EXPECT_EQ(pasted, std::make_pair(0, std::string(" ")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ManagerTest,
+                         testing::Values(ManagerCase{"confirms_at_once", confirmingManager, true},
+                                         ManagerCase{"xfce4_clipman", clipman, false}),
+                         caseName<ManagerCase>);
+
 // A window manager that starts just after the take and takes the clipboard
 // for an older selection, without having asked for this program's text,
 // gives it back; a rival that knew the text, or any other program, keeps it.

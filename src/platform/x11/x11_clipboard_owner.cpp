@@ -67,14 +67,13 @@
 //
 // At the end, handOver():
 // - returns at once when the program does not own the clipboard;
-// - asks a CLIPBOARD_MANAGER, if one runs, to SAVE_TARGETS, serves its
-//   requests and waits for its answer;
-// - otherwise serves on until another program has fetched the text in a text
-//   target, or another program has taken the clipboard. A clipboard watcher
-//   of this program, this copy's or another's, is no such program: it marks
-//   its requestor window (x11_clipboard_watcher_mark.h) and only shows what
-//   it reads. A fetch leaves the other programs their turn first (see
-//   HandOverRule): the one that fetched may only show the text;
+// - asks a CLIPBOARD_MANAGER, if one runs, to SAVE_TARGETS and serves its
+//   requests;
+// - serves on until the text has reached a program that keeps it, as
+//   HandOverRule judges from the fetches and the manager's answer, or another
+//   program has taken the clipboard. A clipboard watcher of this program, this
+//   copy's or another's, counts for nothing there: it marks its requestor
+//   window (x11_clipboard_watcher_mark.h) and only shows what it reads;
 // all for at most the limit it is given. A fetch before handOver() was
 // called counts: a copy-on-change manager that was quick is not waited for
 // again.
@@ -147,7 +146,7 @@ class X11ClipboardOwner::Session {
         bool fetched{};  // the whole text, by another program
     };
 
-    enum class Phase { Serving, HandingOver, AskingManager, Done };
+    enum class Phase { Serving, HandingOver, Done };
 
     bool checked(xcb_void_cookie_t cookie);
     void takeCommands();
@@ -167,7 +166,7 @@ class X11ClipboardOwner::Session {
     void beginHandOver();
     void askManager(xcb_timestamp_t time);
     void end(HandOver how);
-    void countFetch();
+    void countFetch(xcb_window_t requestor);
     void endIfKept();
     xcb_window_t ownerOf(xcb_atom_t selection);
     bool isClipboardWatcher(xcb_window_t requestor);
@@ -203,6 +202,8 @@ class X11ClipboardOwner::Session {
     bool m_mayTakeAgain{};  // once per text placed
     std::vector<Incr> m_incrs;
     Phase m_phase{Phase::Serving};
+    bool m_managerAsked{};
+    std::uint32_t m_managerClient{};  // its resource base
     Clock::time_point m_handOverEnd;
 };
 
@@ -397,7 +398,7 @@ void X11ClipboardOwner::Session::onTime(xcb_timestamp_t time) {
     m_stamps.pop_front();
     if (stamp.purpose == Purpose::Take) {
         take(std::move(stamp.text), time);
-    } else if (m_phase == Phase::AskingManager) {
+    } else if (m_phase == Phase::HandingOver) {
         askManager(time);
     }
     if (m_phase == Phase::HandingOver) beginHandOver();
@@ -456,7 +457,7 @@ void X11ClipboardOwner::Session::onSelectionRequest(const xcb_selection_request_
     // Only now may the fetch end a hand-over: a requestor that follows the
     // clipboard's owner (mutter does) drops a transfer whose owner has gone,
     // so it must have its answer before it can learn of that.
-    if (given.fetched) countFetch();
+    if (given.fetched) countFetch(request.requestor);
 }
 
 X11ClipboardOwner::Session::Answer X11ClipboardOwner::Session::answer(
@@ -538,7 +539,7 @@ void X11ClipboardOwner::Session::sendChunk(Incr& incr) {
     incr.deadline = Clock::now() + kIncrStepTimeout;
     if (size == 0) {
         incr.finalSent = true;
-        if (incr.counts) countFetch();
+        if (incr.counts) countFetch(incr.requestor);
         return;
     }
     incr.sent += size;
@@ -560,9 +561,9 @@ void X11ClipboardOwner::Session::dropIncr(std::size_t index) {
 
 // Only fetches of the text that is on the clipboard now count: a transfer of
 // an earlier text ends its own, apart from the current one.
-void X11ClipboardOwner::Session::countFetch() {
+void X11ClipboardOwner::Session::countFetch(xcb_window_t requestor) {
     if (!m_keepers) return;
-    m_keepers->onFetched();
+    m_keepers->onFetched(requestor & ~m_resourceMask);
     endIfKept();
 }
 
@@ -589,37 +590,37 @@ void X11ClipboardOwner::Session::onSelectionClear(const xcb_selection_clear_even
     if (m_phase != Phase::Serving && m_stamps.empty()) end(HandOver::Taken);
 }
 
+// A manager that could not save the text changes nothing: the text is
+// served on for whoever asks next.
 void X11ClipboardOwner::Session::onSelectionNotify(const xcb_selection_notify_event_t& event) {
-    if (m_phase != Phase::AskingManager || event.requestor != m_window ||
+    if (m_phase != Phase::HandingOver || event.requestor != m_window ||
         event.selection != m_manager || event.target != m_saveTargets) {
         return;
     }
     xcb_delete_property(m_connection, m_window, m_saveProperty);
-    if (event.property != XCB_NONE) {
-        end(HandOver::SavedByManager);
-        return;
+    if (event.property != XCB_NONE && m_keepers) {
+        m_keepers->onManagerSaved(m_managerClient);
+        endIfKept();
     }
-    // The manager could not save it: serve on for whoever asks next.
-    m_phase = Phase::HandingOver;
-    beginHandOver();
 }
 
 // Decides, once every pending take has been made, whether there is anything
-// left to wait for.
+// left to wait for, and asks a clipboard manager once to save the text. Its
+// answer is waited for beside any fetch, not before: a manager that copies
+// each new text may have it already and never answer.
 void X11ClipboardOwner::Session::beginHandOver() {
     if (!m_stamps.empty() && m_stamps.back().purpose == Purpose::Take) return;
     if (!m_owned) {
-        end(m_stamps.empty() && m_phase == Phase::HandingOver ? HandOver::NotOwner
-                                                              : HandOver::Taken);
+        end(m_managerAsked ? HandOver::Taken : HandOver::NotOwner);
         return;
     }
-    if (m_phase != Phase::HandingOver) return;
-    XcbOwned<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
-        m_connection, xcb_get_selection_owner(m_connection, m_manager), nullptr));
-    if (manager && manager->owner != XCB_NONE && m_stamps.empty()) {
-        m_phase = Phase::AskingManager;
-        askTime(Purpose::Save);
-        return;
+    if (!m_managerAsked) {
+        m_managerAsked = true;
+        const xcb_window_t manager = ownerOf(m_manager);
+        if (manager != XCB_NONE) {
+            m_managerClient = manager & ~m_resourceMask;
+            askTime(Purpose::Save);
+        }
     }
     endIfKept();
 }
