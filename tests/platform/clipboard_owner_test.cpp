@@ -45,6 +45,7 @@ class RawClient {
     RawClient() {
         if (xcb_connection_has_error(m_connection)) throw std::runtime_error("no X display");
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen->root;
         window = xcb_generate_id(m_connection);
         const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(m_connection, 0, window, screen->root, 0, 0, 1, 1, 0,
@@ -64,6 +65,12 @@ class RawClient {
     void take(const char* selection) {
         xcb_set_selection_owner(m_connection, window, atom(selection), XCB_CURRENT_TIME);
         ownerOf(selection);  // a round trip: the take has been made
+    }
+    // Says that its window has the focus now, as a window manager does.
+    void moveFocus() {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_ACTIVE_WINDOW"),
+                            XCB_ATOM_WINDOW, 32, 1, &window);
+        ownerOf("CLIPBOARD");  // a round trip: the change has been made
     }
     // From now on the server tells this client of every change of the
     // clipboard's owner, as it tells a program that follows the clipboard.
@@ -123,6 +130,7 @@ class RawClient {
     XcbConnection m_ownConnection{xcb_connect(nullptr, nullptr)};
     xcb_connection_t* const m_connection{m_ownConnection.get()};
     std::uint8_t m_xfixesEvent{};
+    xcb_window_t m_root{};
 };
 
 template <class Case>
@@ -425,6 +433,47 @@ INSTANTIATE_TEST_SUITE_P(Table, RivalTest,
                                          RivalCase{"window_manager_that_asked", true, true, false},
                                          RivalCase{"other_program", false, false, false}),
                          caseName<RivalCase>);
+
+// XWayland's window manager holds CLIPBOARD_MANAGER besides WM_S0, and under
+// sway follows the clipboard only from an X window's first focus on: when it
+// moves the focus soon after the take without having asked for the text, the
+// clipboard is taken again, so that it sees a take. One that asked, and a
+// window manager that carries no clipboard, are left alone.
+struct FocusCase {
+    const char* name;
+    bool holdsClipboardManager;
+    bool askedFirst;
+    bool takenAgain;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
+
+class FocusTest : public ClipboardOwnerTest, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusTest, OnlyAClipboardBridgeThatNeverAskedSeesTheTakeAgain) {
+    const FocusCase& c = GetParam();
+    RawClient windowManager;
+    windowManager.take("WM_S0");
+    if (c.holdsClipboardManager) windowManager.take("CLIPBOARD_MANAGER");
+    place("Kavro");
+    if (c.askedFirst) {
+        ASSERT_TRUE(windowManager.fetch("TARGETS").has_value());
+    }
+    const std::optional<std::string> takenAt = observer.fetch("TIMESTAMP");
+    ASSERT_TRUE(takenAt.has_value());
+    windowManager.moveFocus();
+    const bool takenAgain =
+        eventually([&] { return observer.fetch("TIMESTAMP") != takenAt; }, 500ms);
+    EXPECT_EQ(takenAgain, c.takenAgain);
+    EXPECT_EQ(observer.fetch("UTF8_STRING"), "Kavro");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FocusTest,
+    testing::Values(FocusCase{"clipboard_bridge_that_never_asked", true, false, true},
+                    FocusCase{"clipboard_bridge_that_asked", true, true, false},
+                    FocusCase{"window_manager_alone", false, false, false}),
+    caseName<FocusCase>);
 
 TEST(ClipboardOwnerDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
     try {

@@ -18,6 +18,7 @@
 #include "platform/platform_texts.h"
 #include "platform/posix/event_fd.h"
 #include "platform/utf8_prefix.h"
+#include "platform/window_manager_catch_up.h"
 #include "platform/x11/x11_clipboard_watcher_mark.h"
 #include "platform/x11/x11_own_connection.h"
 #include "platform/x11/xcb_owned.h"
@@ -50,17 +51,10 @@
 // text, so that a new text or a lost clipboard never cuts one short. A
 // requestor that stops deleting is given up after kIncrStepTimeout.
 //
-// XWayland's window manager can take the clipboard from the program with an
-// older text: when XWayland starts on demand for the program's own first
-// connection, its window manager comes up a few milliseconds after the
-// program's first take, and brings the Wayland side's selection over with
-// CurrentTime, which makes the older text look newer. It does so without
-// ever having asked for the program's text, which it does at once for a take
-// it has seen. So when a text's take is lost within kSettleTime to the client
-// that holds WM_Sn, and that client has not asked the program for anything
-// since the take, the clipboard is taken once more with the same text, once
-// per text placed. A Wayland program's copy after it has seen the take, or
-// any other program's at any time, wins as usual.
+// XWayland's window manager may not follow the clipboard yet when a text is
+// taken; WindowManagerCatchUp says when the text is taken again so that it
+// learns of it. The owner follows the root's _NET_ACTIVE_WINDOW for that,
+// whose changes show the window manager moving the focus.
 //
 // Every request made on a requestor's window is checked, since the window
 // may be gone by then; a failure ends that answer and nothing else.
@@ -86,9 +80,6 @@ using Clock = std::chrono::steady_clock;
 
 // A requestor that takes no INCR chunk for this long is given up.
 constexpr auto kIncrStepTimeout = std::chrono::seconds(2);
-// In server milliseconds: how soon after a take a window manager that has
-// just started may undo it.
-constexpr xcb_timestamp_t kSettleTime = 1000;
 
 // What the owner's messages begin with.
 constexpr std::string_view kWho = "clipboard owner";
@@ -121,8 +112,9 @@ class X11ClipboardOwner::Session {
   private:
     using Text = std::shared_ptr<const std::string>;
 
-    // What a server timestamp was asked for.
-    enum class Purpose { Take, Save };
+    // What a server timestamp was asked for: the take of a text placed, the
+    // same text taken again for a window manager, a request to save.
+    enum class Purpose { Take, TakeAgain, Save };
     struct Stamp {
         Purpose purpose;
         Text text;  // to take the clipboard with
@@ -154,6 +146,10 @@ class X11ClipboardOwner::Session {
     void dispatch(const xcb_generic_event_t& event);
     void onTime(xcb_timestamp_t time);
     void take(Text text, xcb_timestamp_t time);
+    bool takeAgainIfWindowManagerHolds(const Text& text, xcb_timestamp_t time);
+    void onFocusMoved(xcb_timestamp_t time);
+    std::uint32_t clipboardBridge();
+    bool isTakePending() const;
     void onSelectionRequest(const xcb_selection_request_event_t& request);
     Answer answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
     Answer putText(const xcb_selection_request_event_t& request, xcb_atom_t property,
@@ -181,7 +177,7 @@ class X11ClipboardOwner::Session {
     std::size_t m_maxPropertyBytes{};
     xcb_atom_t m_clipboard{}, m_targets{}, m_timestamp{}, m_utf8String{}, m_textPlainUtf8{},
         m_text{}, m_incr{}, m_manager{}, m_saveTargets{}, m_timeProbe{}, m_saveProperty{},
-        m_windowManager{}, m_watcherMark{};
+        m_windowManager{}, m_watcherMark{}, m_activeWindow{};
 
     // Shared with the user-interface thread.
     std::mutex m_mutex;
@@ -197,9 +193,7 @@ class X11ClipboardOwner::Session {
     xcb_timestamp_t m_ownedSince{};
     // Who has fetched the text while the clipboard is this program's.
     std::optional<HandOverRule> m_keepers;
-    // Clients (resource bases) that asked for anything since the take.
-    std::vector<std::uint32_t> m_askedBy;
-    bool m_mayTakeAgain{};  // once per text placed
+    WindowManagerCatchUp m_catchUp;
     std::vector<Incr> m_incrs;
     Phase m_phase{Phase::Serving};
     bool m_managerAsked{};
@@ -229,6 +223,7 @@ X11ClipboardOwner::Session::Session(const std::string& display)
                   {&m_timeProbe, "_KAVRO_TIME"},
                   {&m_saveProperty, "_KAVRO_SAVE"},
                   {&m_watcherMark, kClipboardWatcherMark},
+                  {&m_activeWindow, "_NET_ACTIVE_WINDOW"},
                   {&m_windowManager, windowManager}});
 
     // Never mapped; its property changes give server timestamps.
@@ -239,6 +234,10 @@ X11ClipboardOwner::Session::Session(const std::string& display)
                                            XCB_CW_EVENT_MASK, &eventMask))) {
         throw std::runtime_error("clipboard owner: cannot create its window");
     }
+    // The window manager's moves of the focus show on the root, from before
+    // the first text is placed.
+    checked(xcb_change_window_attributes_checked(m_connection, m_own.root, XCB_CW_EVENT_MASK,
+                                                 &eventMask));
 }
 
 bool X11ClipboardOwner::Session::checked(xcb_void_cookie_t cookie) {
@@ -336,10 +335,7 @@ void X11ClipboardOwner::Session::takeCommands() {
         placed.swap(m_placed);
         if (m_phase == Phase::Serving) handOverEnd.swap(m_handOverRequested);
     }
-    if (placed) {
-        askTime(Purpose::Take, std::make_shared<const std::string>(std::move(*placed)));
-        m_mayTakeAgain = true;
-    }
+    if (placed) askTime(Purpose::Take, std::make_shared<const std::string>(std::move(*placed)));
     if (handOverEnd) {
         m_handOverEnd = *handOverEnd;
         m_phase = Phase::HandingOver;
@@ -379,6 +375,10 @@ void X11ClipboardOwner::Session::onPropertyNotify(const xcb_property_notify_even
         if (event.atom == m_timeProbe && !m_stamps.empty()) onTime(event.time);
         return;
     }
+    if (event.window == m_own.root) {
+        if (event.atom == m_activeWindow) onFocusMoved(event.time);
+        return;
+    }
     if (event.state != XCB_PROPERTY_DELETE) return;
     for (Incr& incr : m_incrs) {
         if (incr.requestor == event.window && incr.property == event.atom) {
@@ -396,7 +396,8 @@ void X11ClipboardOwner::Session::onPropertyNotify(const xcb_property_notify_even
 void X11ClipboardOwner::Session::onTime(xcb_timestamp_t time) {
     Stamp stamp = std::move(m_stamps.front());
     m_stamps.pop_front();
-    if (stamp.purpose == Purpose::Take) {
+    if (stamp.purpose == Purpose::Take) m_catchUp.onPlaced(time);
+    if (stamp.purpose != Purpose::Save) {
         take(std::move(stamp.text), time);
     } else if (m_phase == Phase::HandingOver) {
         askManager(time);
@@ -428,13 +429,50 @@ void X11ClipboardOwner::Session::take(Text text, xcb_timestamp_t time) {
         m_owned = std::move(text);
         m_ownedSince = time;
         m_keepers.emplace(Clock::now());
-        m_askedBy.clear();
+        m_catchUp.onTaken();
         return;
     }
+    m_owned = nullptr;
+    if (takeAgainIfWindowManagerHolds(text, time)) return;
     // A program that took the clipboard with a later time of its own keeps
     // it; the text is lost, and the user should hear why.
-    m_owned = nullptr;
     writeErrorLine(kClipboardNotTakenText);
+}
+
+// After the clipboard was lost, or a take failed, at time.
+bool X11ClipboardOwner::Session::takeAgainIfWindowManagerHolds(const Text& text,
+                                                               xcb_timestamp_t time) {
+    const xcb_window_t windowManager = ownerOf(m_windowManager);
+    if (windowManager == XCB_NONE) return false;
+    const std::uint32_t client = windowManager & ~m_resourceMask;
+    if ((ownerOf(m_clipboard) & ~m_resourceMask) != client) return false;
+    if (!m_catchUp.takeAgainFor(client, time)) return false;
+    askTime(Purpose::TakeAgain, text);
+    return true;
+}
+
+// A take already on its way reaches the window manager after the move
+// anyway.
+void X11ClipboardOwner::Session::onFocusMoved(xcb_timestamp_t time) {
+    if (!m_owned || isTakePending() || !m_catchUp.isSettling(time)) return;
+    const std::uint32_t bridge = clipboardBridge();
+    if (bridge != 0 && m_catchUp.takeAgainFor(bridge, time)) askTime(Purpose::TakeAgain, m_owned);
+}
+
+// The window manager's client (its resource base) when it also holds
+// CLIPBOARD_MANAGER, as XWayland's window managers do, which carry the
+// clipboard to and from the Wayland side; 0 otherwise.
+std::uint32_t X11ClipboardOwner::Session::clipboardBridge() {
+    const xcb_window_t windowManager = ownerOf(m_windowManager);
+    const xcb_window_t manager = ownerOf(m_manager);
+    if (windowManager == XCB_NONE || manager == XCB_NONE) return 0;
+    const std::uint32_t client = windowManager & ~m_resourceMask;
+    return (manager & ~m_resourceMask) == client ? client : 0;
+}
+
+bool X11ClipboardOwner::Session::isTakePending() const {
+    return std::any_of(m_stamps.begin(), m_stamps.end(),
+                       [](const Stamp& stamp) { return stamp.purpose != Purpose::Save; });
 }
 
 void X11ClipboardOwner::Session::onSelectionRequest(const xcb_selection_request_event_t& request) {
@@ -443,7 +481,7 @@ void X11ClipboardOwner::Session::onSelectionRequest(const xcb_selection_request_
     const bool ours = request.selection == m_clipboard && request.owner == m_window && m_owned &&
                       (request.time == XCB_CURRENT_TIME || request.time >= m_ownedSince);
     const Answer given = ours ? answer(request, property) : Answer{};
-    if (ours) m_askedBy.push_back(request.requestor & ~m_resourceMask);
+    if (ours) m_catchUp.onAsked(request.requestor & ~m_resourceMask);
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request.time;
@@ -577,16 +615,7 @@ void X11ClipboardOwner::Session::onSelectionClear(const xcb_selection_clear_even
     if (event.time != XCB_CURRENT_TIME && event.time < m_ownedSince) return;  // an older take
     Text lost = std::move(m_owned);
     m_keepers.reset();
-    if (m_mayTakeAgain && m_stamps.empty() && event.time - m_ownedSince < kSettleTime) {
-        m_mayTakeAgain = false;
-        const std::uint32_t newOwner = ownerOf(m_clipboard) & ~m_resourceMask;
-        const xcb_window_t windowManager = ownerOf(m_windowManager);
-        if (windowManager != XCB_NONE && newOwner == (windowManager & ~m_resourceMask) &&
-            std::find(m_askedBy.begin(), m_askedBy.end(), newOwner) == m_askedBy.end()) {
-            askTime(Purpose::Take, std::move(lost));
-            return;
-        }
-    }
+    if (m_stamps.empty() && takeAgainIfWindowManagerHolds(lost, event.time)) return;
     if (m_phase != Phase::Serving && m_stamps.empty()) end(HandOver::Taken);
 }
 
@@ -609,7 +638,7 @@ void X11ClipboardOwner::Session::onSelectionNotify(const xcb_selection_notify_ev
 // answer is waited for beside any fetch, not before: a manager that copies
 // each new text may have it already and never answer.
 void X11ClipboardOwner::Session::beginHandOver() {
-    if (!m_stamps.empty() && m_stamps.back().purpose == Purpose::Take) return;
+    if (isTakePending()) return;
     if (!m_owned) {
         end(m_managerAsked ? HandOver::Taken : HandOver::NotOwner);
         return;
