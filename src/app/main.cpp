@@ -178,11 +178,10 @@ int run(int argc, char* argv[], RunMode mode) {
     // Follows the desktop clipboard from before the window is made, so that
     // the window's own first write at start is seen too. Only the start of
     // the text is ever read, off the user-interface thread.
+    // Its requests carry a mark that the owner knows, so that its reading
+    // of the program's own text is no other program keeping it.
     const auto watcher =
         std::make_unique<kavro::X11ClipboardWatcher>(kavro::kClipTextLimit, std::string());
-    // The watcher reading the program's own text is no other program
-    // fetching it.
-    clipboard.ignoreRequestsOfClientOf(watcher->requestorWindow());
     kavro::MainWindow mainWindow({tick, clock, messages, chooseSettingsFile(), viewerChain,
                                   clipboard, makeHotKeyRegistrar, kavro::createX11TaskbarText,
                                   kavro::createX11WindowCaption});

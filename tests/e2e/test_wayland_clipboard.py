@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Under a Wayland compositor (sway, headless) where a Wayland program owns the
-clipboard, the word that Clipboard mode places at start reaches Wayland
-programs. XWayland starts on demand for the program's own first connection,
-and its window manager, coming up just after the program's first take, brings
-the older Wayland selection over; the program must end up holding the
-clipboard all the same.
+"""Under a Wayland compositor (sway, headless) the word that Clipboard mode
+places at start reaches Wayland programs, both where a Wayland program owned
+the clipboard before and where nobody did. XWayland starts on demand for the
+program's own first connection, and its window manager follows the clipboard
+only once an X window has the focus, after the program's first take: then it
+brings an older Wayland selection over, or, where there is none, does nothing
+at all. The program must end up holding the clipboard, and Wayland programs
+must see its word, all the same.
 
 sway refuses to run as root, so as root this runs everything as the user
 nobody. It exits with 77 (skipped) when sway, wl-clipboard or XWayland is
@@ -114,10 +116,10 @@ class Session:
             harness.end(process, grace=3)
 
 
-def test(binary, checks):
-    for tool in ("sway", "wl-copy", "wl-paste", "Xwayland"):
-        if not shutil.which(tool):
-            skip(f"{tool} is not installed")
+def start_word_reaches_wayland(binary, checks, wayland_text):
+    """One case in a sway session of its own, so that XWayland starts for the program: with
+    wayland_text on the Wayland clipboard first, or with nothing there."""
+    name = "after a Wayland program's copy" if wayland_text else "with nothing copied before"
     folder = tempfile.mkdtemp(prefix="kavro-sway-")
     os.chmod(folder, 0o755)
     session = None
@@ -132,10 +134,16 @@ def test(binary, checks):
             for path in (program_path, program_path + ".ini"):
                 os.chown(path, *session.owner)
 
-        session.run(["wl-copy", WAYLAND_TEXT])
-        before = harness.poll(lambda: session.run(["wl-paste", "-n"]),
-                              lambda text: text == WAYLAND_TEXT)
-        checks.check("wl-copy owns the Wayland clipboard", before == WAYLAND_TEXT, repr(before))
+        if wayland_text:
+            session.run(["wl-copy", wayland_text])
+            before = harness.poll(lambda: session.run(["wl-paste", "-n"]),
+                                  lambda text: text == wayland_text)
+            checks.check(f"{name}: wl-copy owns the Wayland clipboard", before == wayland_text,
+                         repr(before))
+        else:
+            before = session.run(["wl-paste", "-n"])
+            checks.check(f"{name}: the Wayland clipboard holds no text", before is None,
+                         repr(before))
 
         log = os.path.join(folder, "kavro.log")
         program = session.spawn([program_path], log)
@@ -144,14 +152,15 @@ def test(binary, checks):
         time.sleep(1.0)
         seen = harness.poll(lambda: session.run(["wl-paste", "-n"]),
                             lambda text: text == "Kavro", timeout=5)
-        checks.check("the word placed at start reaches wl-paste", seen == "Kavro", repr(seen))
+        checks.check(f"{name}: the word placed at start reaches wl-paste", seen == "Kavro",
+                     repr(seen))
 
         program.send_signal(signal.SIGTERM)
         try:
             status = program.wait(5)
         except subprocess.TimeoutExpired:
             status = None
-        checks.check("the program ends with status 0", status == 0, f"status {status}")
+        checks.check(f"{name}: the program ends with status 0", status == 0, f"status {status}")
         if checks.failed:
             for path in (log, session.log):
                 with open(path, errors="replace") as file:
@@ -160,6 +169,14 @@ def test(binary, checks):
         if session:
             session.close()
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def test(binary, checks):
+    for tool in ("sway", "wl-copy", "wl-paste", "Xwayland"):
+        if not shutil.which(tool):
+            skip(f"{tool} is not installed")
+    for wayland_text in (WAYLAND_TEXT, None):
+        start_word_reaches_wayland(binary, checks, wayland_text)
 
 
 def main():

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
+#include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -13,28 +16,28 @@
 #include <vector>
 
 #include "platform/x11/x11_clipboard_owner.h"
+#include "platform/x11/x11_clipboard_watcher.h"
 #include "platform/x11/xcb_owned.h"
+#include "support/hand_over_names.h"
 #include "support/temp_folder.h"
 #include "support/x11_test_processes.h"
 #include "support/xvfb_test_main.h"
 
 // The clipboard owner against real requestors and rivals: xclip pasting and
-// copying, the stand-in clipboard manager of the end-to-end tests, and
-// clients on raw X connections that play the program's own watcher and a
-// window manager. The whole run has a private Xvfb.
+// copying, the program's own clipboard watchers, the stand-in clipboard
+// manager of the end-to-end tests, and clients on raw X connections that play
+// a requestor following the clipboard and a window manager. The whole run has
+// a private Xvfb, and a QApplication for the watchers' reports.
 
 namespace kavro {
-
-std::ostream& operator<<(std::ostream& out, X11ClipboardOwner::HandOver how) {
-    constexpr const char* kNames[] = {"NotOwner", "SavedByManager", "Fetched", "Taken", "TimedOut"};
-    return out << kNames[static_cast<int>(how)];
-}
-
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using HandOver = X11ClipboardOwner::HandOver;
+
+// As much of the clipboard as the program's watcher reads.
+constexpr std::size_t kShownBytes = 100;
 
 // Another X client on a connection of its own, with a window.
 class RawClient {
@@ -42,6 +45,7 @@ class RawClient {
     RawClient() {
         if (xcb_connection_has_error(m_connection)) throw std::runtime_error("no X display");
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen->root;
         window = xcb_generate_id(m_connection);
         const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(m_connection, 0, window, screen->root, 0, 0, 1, 1, 0,
@@ -62,7 +66,28 @@ class RawClient {
         xcb_set_selection_owner(m_connection, window, atom(selection), XCB_CURRENT_TIME);
         ownerOf(selection);  // a round trip: the take has been made
     }
+    // Says that its window has the focus now, as a window manager does.
+    void moveFocus() {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_ACTIVE_WINDOW"),
+                            XCB_ATOM_WINDOW, 32, 1, &window);
+        ownerOf("CLIPBOARD");  // a round trip: the change has been made
+    }
+    // From now on the server tells this client of every change of the
+    // clipboard's owner, as it tells a program that follows the clipboard.
+    void followClipboardOwner() {
+        const xcb_query_extension_reply_t* xfixes =
+            xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+        if (!xfixes || !xfixes->present) throw std::runtime_error("no XFIXES");
+        m_xfixesEvent = xfixes->first_event;
+        XcbOwned<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
+            m_connection, xcb_xfixes_query_version(m_connection, 1, 0), nullptr));
+        xcb_xfixes_select_selection_input(m_connection, window, atom("CLIPBOARD"),
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+        ownerOf("CLIPBOARD");  // a round trip: the server follows it for us now
+    }
     // The clipboard's text in target, or nothing when refused or not in time.
+    // A client that follows the clipboard's owner notes whether the owner
+    // gave the clipboard up before the answer came.
     std::optional<std::string> fetch(const char* target) {
         const xcb_atom_t property = atom("_TEST_FETCHED");
         xcb_convert_selection(m_connection, window, atom("CLIPBOARD"), atom(target), property,
@@ -75,7 +100,14 @@ class RawClient {
                 std::this_thread::sleep_for(2ms);
                 continue;
             }
-            if ((event->response_type & 0x7F) != XCB_SELECTION_NOTIFY) continue;
+            const auto type = static_cast<std::uint8_t>(event->response_type & 0x7F);
+            if (m_xfixesEvent != 0 && type == m_xfixesEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+                const auto* change =
+                    reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event.get());
+                if (change->owner == XCB_NONE) ownerWentBeforeTheAnswer = true;
+                continue;
+            }
+            if (type != XCB_SELECTION_NOTIFY) continue;
             const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event.get());
             if (notify->property == XCB_NONE) return std::nullopt;
             XcbOwned<xcb_get_property_reply_t> reply(
@@ -92,10 +124,13 @@ class RawClient {
     }
 
     xcb_window_t window{};
+    bool ownerWentBeforeTheAnswer{};
 
   private:
     XcbConnection m_ownConnection{xcb_connect(nullptr, nullptr)};
     xcb_connection_t* const m_connection{m_ownConnection.get()};
+    std::uint8_t m_xfixesEvent{};
+    xcb_window_t m_root{};
 };
 
 template <class Case>
@@ -222,27 +257,71 @@ TEST_F(ClipboardOwnerTest, HandOverEndsWhenAnotherProgramFetchedTheText) {
     EXPECT_EQ(observer.ownerOf("CLIPBOARD"), xcb_window_t{XCB_NONE});
 }
 
-TEST_F(ClipboardOwnerTest, AFetchBeforeTheHandOverNeedsNoWait) {
+// A program that follows the clipboard's owner (mutter does) drops a transfer
+// whose owner has gone, so the fetch that ends the hand-over must have its
+// answer before the clipboard is given up.
+TEST_F(ClipboardOwnerTest, TheFetchThatEndsTheHandOverIsAnsweredBeforeTheClipboardGoes) {
     place(" ");
-    ASSERT_EQ(paste("UTF8_STRING"), std::make_pair(0, std::string(" ")));
-    HandOver how{};
-    const auto took = timeOf([&] { how = owner.handOver(5000ms); });
+    RawClient follower;
+    follower.followClipboardOwner();
+    std::optional<std::string> fetched;
+    std::thread fetching([&] {
+        // While the hand-over waits.
+        std::this_thread::sleep_for(200ms);
+        fetched = follower.fetch("UTF8_STRING");
+    });
+    const HandOver how = owner.handOver(5000ms);
+    fetching.join();
     EXPECT_EQ(how, HandOver::Fetched);
-    EXPECT_LT(took, 200ms);
+    EXPECT_EQ(fetched, " ");
+    EXPECT_FALSE(follower.ownerWentBeforeTheAnswer);
 }
 
-// The program's own watcher reads every text it places; that is nobody
-// else having it.
-TEST_F(ClipboardOwnerTest, TheProgramsOwnWatcherDoesNotCountAsAFetch) {
-    RawClient watcher;
-    owner.ignoreRequestsOfClientOf(watcher.window);
+// A copy-on-change manager that was quick has the text before the hand-over
+// begins: the hand-over does not wait for it again.
+TEST_F(ClipboardOwnerTest, AFetchBeforeTheHandOverCounts) {
     place(" ");
-    ASSERT_EQ(watcher.fetch("UTF8_STRING"), " ");
-    HandOver how{};
-    const auto took = timeOf([&] { how = owner.handOver(800ms); });
-    EXPECT_EQ(how, HandOver::TimedOut);
-    EXPECT_GE(took, 700ms);
-    EXPECT_LT(took, 1500ms);
+    ASSERT_EQ(paste("UTF8_STRING"), std::make_pair(0, std::string(" ")));
+    EXPECT_EQ(owner.handOver(5000ms), HandOver::Fetched);
+}
+
+// A clipboard applet reads each new text at once, while a manager that looks
+// at the clipboard on a timer (parcellite) comes later: the first program to
+// fetch the text must leave the later one its turn.
+TEST_F(ClipboardOwnerTest, AFetchLeavesALaterFetchItsTurn) {
+    place(" ");
+    RawClient applet;
+    std::optional<std::string> first;
+    std::pair<int, std::string> later;
+    std::thread others([&] {
+        // While the hand-over waits.
+        std::this_thread::sleep_for(100ms);
+        first = applet.fetch("UTF8_STRING");
+        later = paste("UTF8_STRING");
+    });
+    EXPECT_EQ(owner.handOver(5000ms), HandOver::Fetched);
+    others.join();
+    EXPECT_EQ(first, " ");
+    EXPECT_EQ(later, std::make_pair(0, std::string(" ")));
+}
+
+// The clipboard watchers of this program, this copy's and another copy's
+// alike, read every text placed only to show it: that is nobody keeping it.
+TEST_F(ClipboardOwnerTest, ClipboardWatchersOfThisProgramDoNotCountAsFetches) {
+    X11ClipboardWatcher thisCopys(kShownBytes, std::string());
+    X11ClipboardWatcher anotherCopys(kShownBytes, std::string());
+    std::vector<std::string> read;
+    const auto onChange = [&](const ClipboardSnapshot& snapshot) {
+        if (snapshot.hasText) read.push_back(snapshot.textPrefix);
+    };
+    thisCopys.setOnChange(onChange);
+    anotherCopys.setOnChange(onChange);
+    place(" ");
+    ASSERT_TRUE(eventually([&] {
+        QCoreApplication::processEvents();
+        return std::count(read.begin(), read.end(), " ") == 2;
+    }));
+    EXPECT_EQ(owner.handOver(800ms), HandOver::TimedOut);
 }
 
 TEST_F(ClipboardOwnerTest, AClipboardManagerSavesTheText) {
@@ -253,6 +332,65 @@ TEST_F(ClipboardOwnerTest, AClipboardManagerSavesTheText) {
     EXPECT_EQ(owner.handOver(3000ms), HandOver::SavedByManager);
     EXPECT_NE(readFileBytes(log).find("saved 4B6176726F"), std::string::npos) << readFileBytes(log);
 }
+
+// The stand-in manager with --confirm-at-once, as Weston's bridge to XWayland.
+std::vector<std::string> confirmingManager(const std::filesystem::path&) {
+    return {KAVRO_CLIPBOARD_MANAGER, "--confirm-at-once"};
+}
+
+// xfce4-clipman, without a session bus and with its files in home.
+std::vector<std::string> clipman(const std::filesystem::path& home) {
+    return {"env",
+            "HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_CACHE_HOME=" + (home / "cache").string(),
+            "XDG_DATA_HOME=" + (home / "data").string(),
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (home / "no-bus").string(),
+            "NO_AT_BRIDGE=1",
+            "xfce4-clipman"};
+}
+
+// Clipboard managers whose answer to SAVE_TARGETS is not what tells: one that
+// confirms at once and fetches nothing (Weston's bridge fetches only when a
+// Wayland program pastes), whose confirmation must not end the serving, so a
+// later paste still gets the text; and xfce4-clipman, which copies each new
+// text and never answers, so that its copy ends the hand-over without the
+// answer.
+struct ManagerCase {
+    const char* name;
+    std::vector<std::string> (*command)(const std::filesystem::path& home);
+    bool pastedDuringTheHandOver;
+};
+
+void PrintTo(const ManagerCase& c, std::ostream* out) { *out << c.name; }
+
+class ManagerTest : public ClipboardOwnerTest, public testing::WithParamInterface<ManagerCase> {};
+
+TEST_P(ManagerTest, TheHandOverEndsOnceAProgramHasFetchedTheText) {
+    const ManagerCase& c = GetParam();
+    const auto log = folder / "manager.log";
+    Child manager(c.command(folder / "home"), log.string(), true);
+    ASSERT_TRUE(eventually([&] { return observer.ownerOf("CLIPBOARD_MANAGER") != XCB_NONE; }, 10s));
+    place(" ");
+    std::pair<int, std::string> pasted;
+    std::thread later;
+    if (c.pastedDuringTheHandOver) {
+        later = std::thread([&] {
+            std::this_thread::sleep_for(200ms);
+            pasted = paste("UTF8_STRING");
+        });
+    }
+    EXPECT_EQ(owner.handOver(5000ms), HandOver::Fetched) << readFileBytes(log);
+    if (later.joinable()) later.join();
+    if (c.pastedDuringTheHandOver) {
+        EXPECT_EQ(pasted, std::make_pair(0, std::string(" ")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ManagerTest,
+                         testing::Values(ManagerCase{"confirms_at_once", confirmingManager, true},
+                                         ManagerCase{"xfce4_clipman", clipman, false}),
+                         caseName<ManagerCase>);
 
 // A window manager that starts just after the take and takes the clipboard
 // for an older selection, without having asked for this program's text,
@@ -296,6 +434,47 @@ INSTANTIATE_TEST_SUITE_P(Table, RivalTest,
                                          RivalCase{"other_program", false, false, false}),
                          caseName<RivalCase>);
 
+// XWayland's window manager holds CLIPBOARD_MANAGER besides WM_S0, and under
+// sway follows the clipboard only from an X window's first focus on: when it
+// moves the focus soon after the take without having asked for the text, the
+// clipboard is taken again, so that it sees a take. One that asked, and a
+// window manager that carries no clipboard, are left alone.
+struct FocusCase {
+    const char* name;
+    bool holdsClipboardManager;
+    bool askedFirst;
+    bool takenAgain;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.name; }
+
+class FocusTest : public ClipboardOwnerTest, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusTest, OnlyAClipboardBridgeThatNeverAskedSeesTheTakeAgain) {
+    const FocusCase& c = GetParam();
+    RawClient windowManager;
+    windowManager.take("WM_S0");
+    if (c.holdsClipboardManager) windowManager.take("CLIPBOARD_MANAGER");
+    place("Kavro");
+    if (c.askedFirst) {
+        ASSERT_TRUE(windowManager.fetch("TARGETS").has_value());
+    }
+    const std::optional<std::string> takenAt = observer.fetch("TIMESTAMP");
+    ASSERT_TRUE(takenAt.has_value());
+    windowManager.moveFocus();
+    const bool takenAgain =
+        eventually([&] { return observer.fetch("TIMESTAMP") != takenAt; }, 500ms);
+    EXPECT_EQ(takenAgain, c.takenAgain);
+    EXPECT_EQ(observer.fetch("UTF8_STRING"), "Kavro");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FocusTest,
+    testing::Values(FocusCase{"clipboard_bridge_that_never_asked", true, false, true},
+                    FocusCase{"clipboard_bridge_that_asked", true, true, false},
+                    FocusCase{"window_manager_alone", false, false, false}),
+    caseName<FocusCase>);
+
 TEST(ClipboardOwnerDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
     try {
         X11ClipboardOwner owner("no-such-display");
@@ -309,4 +488,6 @@ TEST(ClipboardOwnerDisplay, ThrowsWhenTheDisplayCannotBeOpened) {
 }  // namespace
 }  // namespace kavro
 
-int main(int argc, char* argv[]) { return kavro::runTestsOnXvfb(argc, argv, {}); }
+int main(int argc, char* argv[]) {
+    return kavro::runTestsOnXvfb(argc, argv, {.application = true});
+}

@@ -4,7 +4,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -14,10 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clipboard_hand_over.h"
 #include "platform/error_line.h"
 #include "platform/platform_texts.h"
 #include "platform/posix/event_fd.h"
 #include "platform/utf8_prefix.h"
+#include "platform/window_manager_catch_up.h"
+#include "platform/x11/x11_clipboard_watcher_mark.h"
 #include "platform/x11/x11_own_connection.h"
 #include "platform/x11/xcb_owned.h"
 
@@ -49,30 +51,26 @@
 // text, so that a new text or a lost clipboard never cuts one short. A
 // requestor that stops deleting is given up after kIncrStepTimeout.
 //
-// XWayland's window manager can take the clipboard from the program with an
-// older text: when XWayland starts on demand for the program's own first
-// connection, its window manager comes up a few milliseconds after the
-// program's first take, and brings the Wayland side's selection over with
-// CurrentTime, which makes the older text look newer. It does so without
-// ever having asked for the program's text, which it does at once for a take
-// it has seen. So when a text's take is lost within kSettleTime to the client
-// that holds WM_Sn, and that client has not asked the program for anything
-// since the take, the clipboard is taken once more with the same text, once
-// per text placed. A Wayland program's copy after it has seen the take, or
-// any other program's at any time, wins as usual.
+// XWayland's window manager may not follow the clipboard yet when a text is
+// taken; WindowManagerCatchUp says when the text is taken again so that it
+// learns of it. The owner follows the root's _NET_ACTIVE_WINDOW for that,
+// whose changes show the window manager moving the focus.
 //
 // Every request made on a requestor's window is checked, since the window
 // may be gone by then; a failure ends that answer and nothing else.
 //
 // At the end, handOver():
 // - returns at once when the program does not own the clipboard;
-// - asks a CLIPBOARD_MANAGER, if one runs, to SAVE_TARGETS, serves its
-//   requests and waits for its answer;
-// - otherwise serves on until another program (not the program's own
-//   watcher, whose client is told by ignoreRequestsOfClientOf) has fetched the
-//   text in a text target, or another program has taken the clipboard;
+// - asks a CLIPBOARD_MANAGER, if one runs, to SAVE_TARGETS and serves its
+//   requests;
+// - serves on until the text has reached a program that keeps it, as
+//   HandOverRule judges from the fetches and the manager's answer, or another
+//   program has taken the clipboard. A clipboard watcher of this program, this
+//   copy's or another's, counts for nothing there: it marks its requestor
+//   window (x11_clipboard_watcher_mark.h) and only shows what it reads;
 // all for at most the limit it is given. A fetch before handOver() was
-// called counts: a copy-on-change manager that was quick needs no wait.
+// called counts: a copy-on-change manager that was quick is not waited for
+// again.
 
 namespace kavro {
 
@@ -82,9 +80,6 @@ using Clock = std::chrono::steady_clock;
 
 // A requestor that takes no INCR chunk for this long is given up.
 constexpr auto kIncrStepTimeout = std::chrono::seconds(2);
-// In server milliseconds: how soon after a take a window manager that has
-// just started may undo it.
-constexpr xcb_timestamp_t kSettleTime = 1000;
 
 // What the owner's messages begin with.
 constexpr std::string_view kWho = "clipboard owner";
@@ -111,17 +106,15 @@ class X11ClipboardOwner::Session {
 
     // From the user-interface thread.
     void place(std::string text);
-    void ignoreClientOf(std::uint32_t window) {
-        m_ignoredClient.store(window & ~m_resourceMask, std::memory_order_relaxed);
-    }
     HandOver handOver(std::chrono::milliseconds limit);
     void stop();
 
   private:
     using Text = std::shared_ptr<const std::string>;
 
-    // What a server timestamp was asked for.
-    enum class Purpose { Take, Save };
+    // What a server timestamp was asked for: the take of a text placed, the
+    // same text taken again for a window manager, a request to save.
+    enum class Purpose { Take, TakeAgain, Save };
     struct Stamp {
         Purpose purpose;
         Text text;  // to take the clipboard with
@@ -139,7 +132,13 @@ class X11ClipboardOwner::Session {
         Clock::time_point deadline;
     };
 
-    enum class Phase { Serving, HandingOver, AskingManager, Done };
+    // What a request was given.
+    struct Answer {
+        bool served{};
+        bool fetched{};  // the whole text, by another program
+    };
+
+    enum class Phase { Serving, HandingOver, Done };
 
     bool checked(xcb_void_cookie_t cookie);
     void takeCommands();
@@ -147,10 +146,14 @@ class X11ClipboardOwner::Session {
     void dispatch(const xcb_generic_event_t& event);
     void onTime(xcb_timestamp_t time);
     void take(Text text, xcb_timestamp_t time);
+    bool takeAgainIfWindowManagerHolds(const Text& text, xcb_timestamp_t time);
+    void onFocusMoved(xcb_timestamp_t time);
+    std::uint32_t clipboardBridge();
+    bool isTakePending() const;
     void onSelectionRequest(const xcb_selection_request_event_t& request);
-    bool answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
-    bool putText(const xcb_selection_request_event_t& request, xcb_atom_t property, xcb_atom_t type,
-                 std::string data);
+    Answer answer(const xcb_selection_request_event_t& request, xcb_atom_t property);
+    Answer putText(const xcb_selection_request_event_t& request, xcb_atom_t property,
+                   xcb_atom_t type, std::string data);
     void onPropertyNotify(const xcb_property_notify_event_t& event);
     void onSelectionClear(const xcb_selection_clear_event_t& event);
     void onSelectionNotify(const xcb_selection_notify_event_t& event);
@@ -159,12 +162,10 @@ class X11ClipboardOwner::Session {
     void beginHandOver();
     void askManager(xcb_timestamp_t time);
     void end(HandOver how);
-    void countFetch();
+    void countFetch(xcb_window_t requestor);
+    void endIfKept();
     xcb_window_t ownerOf(xcb_atom_t selection);
-    bool isIgnored(xcb_window_t requestor) const {
-        const auto ignored = m_ignoredClient.load(std::memory_order_relaxed);
-        return ignored != 0 && (requestor & ~m_resourceMask) == ignored;
-    }
+    bool isClipboardWatcher(xcb_window_t requestor);
     Clock::time_point nextDeadline() const;
 
     // The clipboard, if still this program's, goes with the connection.
@@ -176,8 +177,7 @@ class X11ClipboardOwner::Session {
     std::size_t m_maxPropertyBytes{};
     xcb_atom_t m_clipboard{}, m_targets{}, m_timestamp{}, m_utf8String{}, m_textPlainUtf8{},
         m_text{}, m_incr{}, m_manager{}, m_saveTargets{}, m_timeProbe{}, m_saveProperty{},
-        m_windowManager{};
-    std::atomic<std::uint32_t> m_ignoredClient{0};
+        m_windowManager{}, m_watcherMark{}, m_activeWindow{};
 
     // Shared with the user-interface thread.
     std::mutex m_mutex;
@@ -191,12 +191,13 @@ class X11ClipboardOwner::Session {
     std::deque<Stamp> m_stamps;  // asked for, in the order the server answers
     Text m_owned;                // the text while the clipboard is this program's
     xcb_timestamp_t m_ownedSince{};
-    bool m_fetched{};  // by another program, since the current text was placed
-    // Clients (resource bases) that asked for anything since the take.
-    std::vector<std::uint32_t> m_askedBy;
-    bool m_mayTakeAgain{};  // once per text placed
+    // Who has fetched the text while the clipboard is this program's.
+    std::optional<HandOverRule> m_keepers;
+    WindowManagerCatchUp m_catchUp;
     std::vector<Incr> m_incrs;
     Phase m_phase{Phase::Serving};
+    bool m_managerAsked{};
+    std::uint32_t m_managerClient{};  // its resource base
     Clock::time_point m_handOverEnd;
 };
 
@@ -221,6 +222,8 @@ X11ClipboardOwner::Session::Session(const std::string& display)
                   {&m_saveTargets, "SAVE_TARGETS"},
                   {&m_timeProbe, "_KAVRO_TIME"},
                   {&m_saveProperty, "_KAVRO_SAVE"},
+                  {&m_watcherMark, kClipboardWatcherMark},
+                  {&m_activeWindow, "_NET_ACTIVE_WINDOW"},
                   {&m_windowManager, windowManager}});
 
     // Never mapped; its property changes give server timestamps.
@@ -231,6 +234,10 @@ X11ClipboardOwner::Session::Session(const std::string& display)
                                            XCB_CW_EVENT_MASK, &eventMask))) {
         throw std::runtime_error("clipboard owner: cannot create its window");
     }
+    // The window manager's moves of the focus show on the root, from before
+    // the first text is placed.
+    checked(xcb_change_window_attributes_checked(m_connection, m_own.root, XCB_CW_EVENT_MASK,
+                                                 &eventMask));
 }
 
 bool X11ClipboardOwner::Session::checked(xcb_void_cookie_t cookie) {
@@ -291,6 +298,8 @@ void X11ClipboardOwner::Session::run() {
             end(HandOver::TimedOut);
             break;
         }
+        endIfKept();
+        if (m_phase == Phase::Done) break;
         xcb_flush(m_connection);
         int timeout = -1;
         const auto deadline = nextDeadline();
@@ -308,6 +317,9 @@ Clock::time_point X11ClipboardOwner::Session::nextDeadline() const {
     auto deadline = Clock::time_point::max();
     for (const Incr& incr : m_incrs) deadline = std::min(deadline, incr.deadline);
     if (m_phase != Phase::Serving) deadline = std::min(deadline, m_handOverEnd);
+    if (m_phase == Phase::HandingOver && m_keepers) {
+        deadline = std::min(deadline, m_keepers->nextChange());
+    }
     return deadline;
 }
 
@@ -323,10 +335,7 @@ void X11ClipboardOwner::Session::takeCommands() {
         placed.swap(m_placed);
         if (m_phase == Phase::Serving) handOverEnd.swap(m_handOverRequested);
     }
-    if (placed) {
-        askTime(Purpose::Take, std::make_shared<const std::string>(std::move(*placed)));
-        m_mayTakeAgain = true;
-    }
+    if (placed) askTime(Purpose::Take, std::make_shared<const std::string>(std::move(*placed)));
     if (handOverEnd) {
         m_handOverEnd = *handOverEnd;
         m_phase = Phase::HandingOver;
@@ -366,6 +375,10 @@ void X11ClipboardOwner::Session::onPropertyNotify(const xcb_property_notify_even
         if (event.atom == m_timeProbe && !m_stamps.empty()) onTime(event.time);
         return;
     }
+    if (event.window == m_own.root) {
+        if (event.atom == m_activeWindow) onFocusMoved(event.time);
+        return;
+    }
     if (event.state != XCB_PROPERTY_DELETE) return;
     for (Incr& incr : m_incrs) {
         if (incr.requestor == event.window && incr.property == event.atom) {
@@ -383,9 +396,10 @@ void X11ClipboardOwner::Session::onPropertyNotify(const xcb_property_notify_even
 void X11ClipboardOwner::Session::onTime(xcb_timestamp_t time) {
     Stamp stamp = std::move(m_stamps.front());
     m_stamps.pop_front();
-    if (stamp.purpose == Purpose::Take) {
+    if (stamp.purpose == Purpose::Take) m_catchUp.onPlaced(time);
+    if (stamp.purpose != Purpose::Save) {
         take(std::move(stamp.text), time);
-    } else if (m_phase == Phase::AskingManager) {
+    } else if (m_phase == Phase::HandingOver) {
         askManager(time);
     }
     if (m_phase == Phase::HandingOver) beginHandOver();
@@ -397,19 +411,68 @@ xcb_window_t X11ClipboardOwner::Session::ownerOf(xcb_atom_t selection) {
     return owner ? owner->owner : xcb_window_t{XCB_NONE};
 }
 
+// A window gone by now holds no mark: whatever it fetched, it counts then,
+// since the fetch itself went through.
+bool X11ClipboardOwner::Session::isClipboardWatcher(xcb_window_t requestor) {
+    const XcbOwned<xcb_get_property_reply_t> mark(
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, requestor, m_watcherMark,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+                               nullptr));
+    return mark && mark->type != XCB_NONE;
+}
+
 void X11ClipboardOwner::Session::take(Text text, xcb_timestamp_t time) {
     xcb_set_selection_owner(m_connection, m_window, m_clipboard, time);
-    m_fetched = false;
+    m_keepers.reset();
     if (ownerOf(m_clipboard) == m_window) {
         m_owned = std::move(text);
         m_ownedSince = time;
-        m_askedBy.clear();
+        m_keepers.emplace(Clock::now());
+        m_catchUp.onTaken();
         return;
     }
+    m_owned = nullptr;
+    if (takeAgainIfWindowManagerHolds(text, time)) return;
     // A program that took the clipboard with a later time of its own keeps
     // it; the text is lost, and the user should hear why.
-    m_owned = nullptr;
     writeErrorLine(kClipboardNotTakenText);
+}
+
+// After the clipboard was lost, or a take failed, at time.
+bool X11ClipboardOwner::Session::takeAgainIfWindowManagerHolds(const Text& text,
+                                                               xcb_timestamp_t time) {
+    const xcb_window_t windowManager = ownerOf(m_windowManager);
+    if (windowManager == XCB_NONE) return false;
+    const std::uint32_t client = windowManager & ~m_resourceMask;
+    if ((ownerOf(m_clipboard) & ~m_resourceMask) != client) return false;
+    if (!m_catchUp.takeAgainFor(client, time)) return false;
+    askTime(Purpose::TakeAgain, text);
+    return true;
+}
+
+// A take already on its way reaches the window manager after the move
+// anyway.
+void X11ClipboardOwner::Session::onFocusMoved(xcb_timestamp_t time) {
+    if (!m_owned || isTakePending() || !m_catchUp.isSettling(time)) return;
+    const std::uint32_t bridge = clipboardBridge();
+    if (bridge != 0 && m_catchUp.takeAgainFor(bridge, time)) askTime(Purpose::TakeAgain, m_owned);
+}
+
+// The window manager's client (its resource base) when it also holds
+// CLIPBOARD_MANAGER, as XWayland's window managers do, which carry the
+// clipboard to and from the Wayland side; 0 otherwise.
+std::uint32_t X11ClipboardOwner::Session::clipboardBridge() {
+    const xcb_window_t windowManager = ownerOf(m_windowManager);
+    const xcb_window_t manager = ownerOf(m_manager);
+    if (windowManager == XCB_NONE || manager == XCB_NONE) return 0;
+    const std::uint32_t client = windowManager & ~m_resourceMask;
+    return (manager & ~m_resourceMask) == client ? client : 0;
+}
+
+bool X11ClipboardOwner::Session::isTakePending() const {
+    return std::any_of(m_stamps.begin(), m_stamps.end(),
+                       [](const Stamp& stamp) { return stamp.purpose != Purpose::Save; });
 }
 
 void X11ClipboardOwner::Session::onSelectionRequest(const xcb_selection_request_event_t& request) {
@@ -417,35 +480,39 @@ void X11ClipboardOwner::Session::onSelectionRequest(const xcb_selection_request_
     const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
     const bool ours = request.selection == m_clipboard && request.owner == m_window && m_owned &&
                       (request.time == XCB_CURRENT_TIME || request.time >= m_ownedSince);
-    const bool served = ours && answer(request, property);
-    if (ours) m_askedBy.push_back(request.requestor & ~m_resourceMask);
+    const Answer given = ours ? answer(request, property) : Answer{};
+    if (ours) m_catchUp.onAsked(request.requestor & ~m_resourceMask);
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request.time;
     notify.requestor = request.requestor;
     notify.selection = request.selection;
     notify.target = request.target;
-    notify.property = served ? property : XCB_NONE;
+    notify.property = given.served ? property : XCB_NONE;
     // A requestor gone by now needs no answer.
     checked(xcb_send_event_checked(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                                    reinterpret_cast<const char*>(&notify)));
+    // Only now may the fetch end a hand-over: a requestor that follows the
+    // clipboard's owner (mutter does) drops a transfer whose owner has gone,
+    // so it must have its answer before it can learn of that.
+    if (given.fetched) countFetch(request.requestor);
 }
 
-bool X11ClipboardOwner::Session::answer(const xcb_selection_request_event_t& request,
-                                        xcb_atom_t property) {
+X11ClipboardOwner::Session::Answer X11ClipboardOwner::Session::answer(
+    const xcb_selection_request_event_t& request, xcb_atom_t property) {
     const std::string& text = *m_owned;
     if (request.target == m_targets) {
         std::vector<xcb_atom_t> targets = {m_targets, m_timestamp, m_utf8String, m_textPlainUtf8,
                                            m_text};
         if (latin1Of(text)) targets.push_back(XCB_ATOM_STRING);
-        return checked(xcb_change_property_checked(
+        return {checked(xcb_change_property_checked(
             m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
-            static_cast<std::uint32_t>(targets.size()), targets.data()));
+            static_cast<std::uint32_t>(targets.size()), targets.data()))};
     }
     if (request.target == m_timestamp) {
-        return checked(xcb_change_property_checked(m_connection, XCB_PROP_MODE_REPLACE,
-                                                   request.requestor, property, XCB_ATOM_INTEGER,
-                                                   32, 1, &m_ownedSince));
+        return {checked(xcb_change_property_checked(m_connection, XCB_PROP_MODE_REPLACE,
+                                                    request.requestor, property, XCB_ATOM_INTEGER,
+                                                    32, 1, &m_ownedSince))};
     }
     if (request.target == m_utf8String || request.target == m_text) {
         return putText(request, property, m_utf8String, text);
@@ -455,33 +522,36 @@ bool X11ClipboardOwner::Session::answer(const xcb_selection_request_event_t& req
     }
     if (request.target == XCB_ATOM_STRING) {
         std::optional<std::string> latin1 = latin1Of(text);
-        return latin1 && putText(request, property, XCB_ATOM_STRING, std::move(*latin1));
+        if (!latin1) return {};
+        return putText(request, property, XCB_ATOM_STRING, std::move(*latin1));
     }
-    return false;
+    return {};
 }
 
-bool X11ClipboardOwner::Session::putText(const xcb_selection_request_event_t& request,
-                                         xcb_atom_t property, xcb_atom_t type, std::string data) {
-    const bool counts = !isIgnored(request.requestor);
+// A text sent whole counts as fetched once the requestor has its answer; one
+// sent by INCR, once its last chunk is out.
+X11ClipboardOwner::Session::Answer X11ClipboardOwner::Session::putText(
+    const xcb_selection_request_event_t& request, xcb_atom_t property, xcb_atom_t type,
+    std::string data) {
     if (data.size() <= m_maxPropertyBytes) {
         const bool put = checked(xcb_change_property_checked(
             m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, type, 8,
             static_cast<std::uint32_t>(data.size()), data.data()));
-        if (put && counts) countFetch();
-        return put;
+        return {put, put && !isClipboardWatcher(request.requestor)};
     }
+    const bool counts = !isClipboardWatcher(request.requestor);
     // The requestor's deletions of the property ask for the chunks, so its
     // property changes must reach this connection first.
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     if (!checked(xcb_change_window_attributes_checked(m_connection, request.requestor,
                                                       XCB_CW_EVENT_MASK, &mask))) {
-        return false;
+        return {};
     }
     const auto size = static_cast<std::uint32_t>(
         std::min<std::size_t>(data.size(), std::numeric_limits<std::uint32_t>::max()));
     if (!checked(xcb_change_property_checked(m_connection, XCB_PROP_MODE_REPLACE, request.requestor,
                                              property, m_incr, 32, 1, &size))) {
-        return false;
+        return {};
     }
     // A requestor that asks again on the same property starts afresh.
     for (std::size_t i = m_incrs.size(); i-- > 0;) {
@@ -491,7 +561,7 @@ bool X11ClipboardOwner::Session::putText(const xcb_selection_request_event_t& re
     }
     m_incrs.push_back({request.requestor, property, type, std::move(data), 0, false, counts,
                        Clock::now() + kIncrStepTimeout});
-    return true;
+    return {true, false};
 }
 
 void X11ClipboardOwner::Session::sendChunk(Incr& incr) {
@@ -507,7 +577,7 @@ void X11ClipboardOwner::Session::sendChunk(Incr& incr) {
     incr.deadline = Clock::now() + kIncrStepTimeout;
     if (size == 0) {
         incr.finalSent = true;
-        if (incr.counts) countFetch();
+        if (incr.counts) countFetch(incr.requestor);
         return;
     }
     incr.sent += size;
@@ -529,62 +599,59 @@ void X11ClipboardOwner::Session::dropIncr(std::size_t index) {
 
 // Only fetches of the text that is on the clipboard now count: a transfer of
 // an earlier text ends its own, apart from the current one.
-void X11ClipboardOwner::Session::countFetch() {
-    m_fetched = true;
-    if (m_phase == Phase::HandingOver) beginHandOver();
+void X11ClipboardOwner::Session::countFetch(xcb_window_t requestor) {
+    if (!m_keepers) return;
+    m_keepers->onFetched(requestor & ~m_resourceMask);
+    endIfKept();
+}
+
+void X11ClipboardOwner::Session::endIfKept() {
+    if (m_phase != Phase::HandingOver || !m_keepers) return;
+    if (const std::optional<HandOver> how = m_keepers->outcome(Clock::now())) end(*how);
 }
 
 void X11ClipboardOwner::Session::onSelectionClear(const xcb_selection_clear_event_t& event) {
     if (event.selection != m_clipboard || event.owner != m_window || !m_owned) return;
     if (event.time != XCB_CURRENT_TIME && event.time < m_ownedSince) return;  // an older take
     Text lost = std::move(m_owned);
-    m_fetched = false;
-    if (m_mayTakeAgain && m_stamps.empty() && event.time - m_ownedSince < kSettleTime) {
-        m_mayTakeAgain = false;
-        const std::uint32_t newOwner = ownerOf(m_clipboard) & ~m_resourceMask;
-        const xcb_window_t windowManager = ownerOf(m_windowManager);
-        if (windowManager != XCB_NONE && newOwner == (windowManager & ~m_resourceMask) &&
-            std::find(m_askedBy.begin(), m_askedBy.end(), newOwner) == m_askedBy.end()) {
-            askTime(Purpose::Take, std::move(lost));
-            return;
-        }
-    }
+    m_keepers.reset();
+    if (m_stamps.empty() && takeAgainIfWindowManagerHolds(lost, event.time)) return;
     if (m_phase != Phase::Serving && m_stamps.empty()) end(HandOver::Taken);
 }
 
+// A manager that could not save the text changes nothing: the text is
+// served on for whoever asks next.
 void X11ClipboardOwner::Session::onSelectionNotify(const xcb_selection_notify_event_t& event) {
-    if (m_phase != Phase::AskingManager || event.requestor != m_window ||
+    if (m_phase != Phase::HandingOver || event.requestor != m_window ||
         event.selection != m_manager || event.target != m_saveTargets) {
         return;
     }
     xcb_delete_property(m_connection, m_window, m_saveProperty);
-    if (event.property != XCB_NONE) {
-        end(HandOver::SavedByManager);
-        return;
+    if (event.property != XCB_NONE && m_keepers) {
+        m_keepers->onManagerSaved(m_managerClient);
+        endIfKept();
     }
-    // The manager could not save it: serve on for whoever asks next.
-    m_phase = Phase::HandingOver;
-    beginHandOver();
 }
 
 // Decides, once every pending take has been made, whether there is anything
-// left to wait for.
+// left to wait for, and asks a clipboard manager once to save the text. Its
+// answer is waited for beside any fetch, not before: a manager that copies
+// each new text may have it already and never answer.
 void X11ClipboardOwner::Session::beginHandOver() {
-    if (!m_stamps.empty() && m_stamps.back().purpose == Purpose::Take) return;
+    if (isTakePending()) return;
     if (!m_owned) {
-        end(m_stamps.empty() && m_phase == Phase::HandingOver ? HandOver::NotOwner
-                                                              : HandOver::Taken);
+        end(m_managerAsked ? HandOver::Taken : HandOver::NotOwner);
         return;
     }
-    if (m_phase != Phase::HandingOver) return;
-    XcbOwned<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
-        m_connection, xcb_get_selection_owner(m_connection, m_manager), nullptr));
-    if (manager && manager->owner != XCB_NONE && m_stamps.empty()) {
-        m_phase = Phase::AskingManager;
-        askTime(Purpose::Save);
-        return;
+    if (!m_managerAsked) {
+        m_managerAsked = true;
+        const xcb_window_t manager = ownerOf(m_manager);
+        if (manager != XCB_NONE) {
+            m_managerClient = manager & ~m_resourceMask;
+            askTime(Purpose::Save);
+        }
     }
-    if (m_fetched) end(HandOver::Fetched);
+    endIfKept();
 }
 
 void X11ClipboardOwner::Session::askManager(xcb_timestamp_t time) {
@@ -622,10 +689,6 @@ X11ClipboardOwner::~X11ClipboardOwner() {
 }
 
 void X11ClipboardOwner::setText(const std::string& text) { m_session->place(text); }
-
-void X11ClipboardOwner::ignoreRequestsOfClientOf(std::uint32_t window) {
-    m_session->ignoreClientOf(window);
-}
 
 X11ClipboardOwner::HandOver X11ClipboardOwner::handOver(std::chrono::milliseconds limit) {
     return m_session->handOver(limit);

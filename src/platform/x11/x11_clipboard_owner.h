@@ -1,13 +1,13 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/clipboard.h"
+#include "platform/clipboard_hand_over.h"
 
 namespace kavro {
 
@@ -18,13 +18,7 @@ namespace kavro {
 class X11ClipboardOwner final : public Clipboard {
   public:
     // How handOver() ended.
-    enum class HandOver {
-        NotOwner,        // the clipboard was not this program's: nothing to wait for
-        SavedByManager,  // a CLIPBOARD_MANAGER has saved the text
-        Fetched,         // another program has fetched the text
-        Taken,           // another program has taken the clipboard
-        TimedOut,        // none of these within the limit
-    };
+    using HandOver = kavro::HandOver;
 
     // display names the X display, such as ":1"; empty means $DISPLAY.
     // Throws std::runtime_error when it cannot be opened.
@@ -41,15 +35,11 @@ class X11ClipboardOwner final : public Clipboard {
     std::optional<std::string> text() const override { return m_heldText; }
     void setHeldText(std::optional<std::string> text) { m_heldText = std::move(text); }
 
-    // Requests from windows of the client that made this window (the
-    // program's own clipboard watcher) never count as another program
-    // fetching the text. From the user-interface thread, before handOver().
-    void ignoreRequestsOfClientOf(std::uint32_t window);
-
     // For the end of the program: keeps the text placed last alive until a
-    // clipboard manager has saved it, or another program has fetched it or
-    // taken the clipboard, for at most limit, then stops serving. Returns at
-    // once when the program does not own the clipboard. Called once.
+    // clipboard manager has saved it, or another program has fetched it (and
+    // the others have had their turn, see HandOverRule) or taken the
+    // clipboard, for at most limit, then stops serving. Returns at once when
+    // the program does not own the clipboard. Called once.
     HandOver handOver(std::chrono::milliseconds limit);
 
   private:

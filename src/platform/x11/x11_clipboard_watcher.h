@@ -33,10 +33,6 @@ class X11ClipboardWatcher final : public ClipboardWatcher {
 
     void setOnChange(std::function<void(const ClipboardSnapshot&)> onChange) override;
 
-    // The window that the watcher's requests come from, so that the
-    // program's own clipboard owner can tell them from other programs'.
-    std::uint32_t requestorWindow() const;
-
   private:
     class Session;
 

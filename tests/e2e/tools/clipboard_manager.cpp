@@ -4,12 +4,17 @@
 // then fetches the clipboard's text, prints it to standard output as one
 // line of hex digits, and confirms, so the exiting program can go.
 //
+// With --confirm-at-once it confirms without fetching anything, as Weston's
+// bridge to XWayland does, which fetches the text only when a Wayland program
+// pastes it.
+//
 // It prints "ready" once it owns the selection.
 
 #include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -61,7 +66,8 @@ std::string fetchClipboardText(xcb_connection_t* connection, xcb_window_t window
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    const bool confirmAtOnce = argc > 1 && std::strcmp(argv[1], "--confirm-at-once") == 0;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) return 1;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -90,8 +96,13 @@ int main() {
         answer.target = request->target;
         answer.property = XCB_ATOM_NONE;
         if (request->selection == manager && request->target == saveTargets) {
-            std::printf("saved %s\n",
-                        fetchClipboardText(connection, window, clipboard, utf8, property).c_str());
+            if (confirmAtOnce) {
+                std::puts("confirmed");
+            } else {
+                std::printf(
+                    "saved %s\n",
+                    fetchClipboardText(connection, window, clipboard, utf8, property).c_str());
+            }
             std::fflush(stdout);
             answer.property = request->property;
         }
