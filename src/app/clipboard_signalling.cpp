@@ -4,7 +4,7 @@
 
 namespace kavro {
 
-ClipboardSignalling::ClipboardSignalling(const Services& services, const ClipboardWords& words,
+ClipboardSignalling::ClipboardSignalling(Clipboard& clipboard, const ClipboardWords& words,
                                          const StripMenu& menu, const StripWidgets& strip,
                                          ErrorReport& errors)
     : m_clipboardMark(*menu.clipboardEntry),
@@ -13,8 +13,7 @@ ClipboardSignalling::ClipboardSignalling(const Services& services, const Clipboa
       m_wordSquare(*strip.wordSquare),
       m_clipHintBar(*strip.clipHintBar),
       m_modes({words, m_clipboardMark, m_subwordMark, m_clipHintMark, m_wordSquare, m_clipHintBar,
-               services.clipboard}),
-      m_detector(services.viewerChain) {
+               clipboard}) {
     bindMenuEntry(menu.clipboardEntry, errors.guarded([this] { m_modes.toggleClipboardMode(); }));
     bindMenuEntry(menu.subwordEntry, errors.guarded([this] { m_modes.toggleSubwordMode(); }));
     bindMenuEntry(menu.clipHintEntry, errors.guarded([this] { m_modes.toggleClipHintMode(); }));
@@ -23,9 +22,9 @@ ClipboardSignalling::ClipboardSignalling(const Services& services, const Clipboa
         errors.guarded([this] { m_modes.onIndicatorDoubleClicked(); });
     strip.clipHintBar->onDoubleClick =
         errors.guarded([this] { m_modes.onIndicatorDoubleClicked(); });
-    // Joins the chain now, as the window is built; the notice of the join
-    // itself is ignored.
-    m_detector.setOnChange([this](ClipboardChangeDetector&) { m_modes.onClipboardChanged(); });
+    // The window follows the clipboard from its build on; the changes
+    // themselves come through the main window's onClipboardChanged.
+    m_modes.onJoined();
 }
 
 }  // namespace kavro

@@ -2,7 +2,6 @@
 
 #include "app/error_report.h"
 #include "app/word_mode_parts.h"
-#include "clipboard/clipboard_change_detector.h"
 #include "clipboard/clipboard_words.h"
 #include "clipboard/word_modes.h"
 #include "ui/strip_menu.h"
@@ -11,23 +10,16 @@
 namespace kavro {
 
 class Clipboard;
-class ClipboardViewerChain;
 
-// The main window's clipboard words: the detector in the viewer chain, the
-// word modes on the menu's check marks and the two indicator squares, and
-// the bindings of the menu entries and squares to the modes' handlers.
+// The main window's clipboard words: the word modes on the menu's check marks
+// and the two indicator squares, and the bindings of the menu entries and
+// squares to the modes' handlers.
 class ClipboardSignalling final {
   public:
-    struct Services {
-        ClipboardViewerChain& viewerChain;
-        Clipboard& clipboard;
-    };
-
-    ClipboardSignalling(const Services& services, const ClipboardWords& words,
-                        const StripMenu& menu, const StripWidgets& strip, ErrorReport& errors);
+    ClipboardSignalling(Clipboard& clipboard, const ClipboardWords& words, const StripMenu& menu,
+                        const StripWidgets& strip, ErrorReport& errors);
 
     WordModes& modes() { return m_modes; }
-    ClipboardChangeDetector& detector() { return m_detector; }
 
   private:
     ActionCheckMark m_clipboardMark;
@@ -36,7 +28,6 @@ class ClipboardSignalling final {
     LabelIndicator m_wordSquare;
     LabelIndicator m_clipHintBar;
     WordModes m_modes;
-    ClipboardChangeDetector m_detector;
 };
 
 }  // namespace kavro

@@ -28,7 +28,6 @@
 #include "platform/clipboard_watcher.h"
 #include "platform/error_line.h"
 #include "platform/fallback_hotkey_registrar.h"
-#include "platform/in_process_viewer_chain.h"
 #include "platform/platform_texts.h"
 #include "platform/posix/boottime_tick.h"
 #include "platform/posix/local_wall_clock.h"
@@ -171,7 +170,6 @@ int run(int argc, char* argv[], RunMode mode) {
     kavro::BoottimeTick tick;
     kavro::LocalWallClock clock;
     kavro::QtMessageBox messages;
-    kavro::InProcessViewerChain viewerChain;
     // Owns the clipboard from a thread of its own, so that its texts are
     // served however busy this thread is, and after the event loop has ended.
     kavro::X11ClipboardOwner clipboard{std::string()};
@@ -182,8 +180,8 @@ int run(int argc, char* argv[], RunMode mode) {
     // of the program's own text is no other program keeping it.
     const auto watcher =
         std::make_unique<kavro::X11ClipboardWatcher>(kavro::kClipTextLimit, std::string());
-    kavro::MainWindow mainWindow({tick, clock, messages, chooseSettingsFile(), viewerChain,
-                                  clipboard, makeHotKeyRegistrar, kavro::createX11TaskbarText,
+    kavro::MainWindow mainWindow({tick, clock, messages, chooseSettingsFile(), clipboard,
+                                  makeHotKeyRegistrar, kavro::createX11TaskbarText,
                                   kavro::createX11WindowCaption});
 
     // The toolkit ends the process itself, with exit(1), when its connection
@@ -195,12 +193,12 @@ int run(int argc, char* argv[], RunMode mode) {
         [&mainWindow] { mainWindow.prepareToExitWithoutClose(); });
 
     // Every change of the desktop clipboard, this program's own included,
-    // becomes one notice to the head of the viewer chain. Reports reach here
-    // from the event loop only, so none is lost before this is set.
+    // goes to the window's word modes. Reports reach here from the event
+    // loop only, so none is lost before this is set.
     watcher->setOnChange([&](const kavro::ClipboardSnapshot& snapshot) {
         clipboard.setHeldText(snapshot.hasText ? std::optional<std::string>(snapshot.textPrefix)
                                                : std::nullopt);
-        mainWindow.errorReport().run([&] { viewerChain.notifyClipboardChanged(); });
+        mainWindow.errorReport().run([&] { mainWindow.onClipboardChanged(); });
     });
 
     // A kill or a log-off ends the program as cleanly as the close box.

@@ -41,7 +41,7 @@ MainWindow::MainWindow(const MainWindowServices& services)
       m_hotKeyHolders({&HotKeyHolder::staticClass()}),
       m_settings(m_settingsManager, {*this, m_hotKeyHolders, m_words, *m_menu.secModeEntry,
                                      *m_menu.clipboardEntry, *m_menu.clipHintEntry}),
-      m_clipboard({services.viewerChain, services.clipboard}, m_words, m_menu, m_strip, m_errors),
+      m_clipboard(services.clipboard, m_words, m_menu, m_strip, m_errors),
       m_hotKeys(services.makeHotKeyRegistrar(*this), m_hotKeyHolders,
                 {.toggleKeyMode = [this] { toggleKeyMode(); },
                  .help = [this] { showHelp(); },

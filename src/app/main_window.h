@@ -27,7 +27,6 @@
 namespace kavro {
 
 class Clipboard;
-class ClipboardViewerChain;
 class HotKeyRegistrar;
 class MessageBox;
 class Tick;
@@ -39,7 +38,6 @@ struct MainWindowServices {
     const WallClock& clock;
     MessageBox& messages;
     std::filesystem::path settingsFile;
-    ClipboardViewerChain& viewerChain;
     Clipboard& clipboard;
     // Makes the system-wide hotkeys' registrar for the window.
     std::function<std::unique_ptr<HotKeyRegistrar>(QWidget& window)> makeHotKeyRegistrar;
@@ -79,6 +77,9 @@ class MainWindow final : public QWidget {
     void toggleSubwordMode() { m_clipboard.modes().toggleSubwordMode(); }
     void showHelp() { m_dialogs.showHelp(); }
     void showOptions() { m_dialogs.showOptions(); }
+    // Every change of the desktop clipboard, the program's own writes
+    // included, as the clipboard watcher reports it.
+    void onClipboardChanged() { m_clipboard.modes().onClipboardChanged(); }
 
     // The Option dialog and the Help and About window, made hidden once the
     // window is complete.

@@ -15,9 +15,4 @@ inline constexpr char kNoTextHint[] = "different";
 // The word square's hint with both Clipboard and ClipHint mode off.
 inline constexpr char kNoClipCheckHint[] = "Not Clip Check";
 
-// The detector's error when it gets no hidden window. The text has always read
-// this way; the names in it are not this code's names.
-inline constexpr char kNoViewerWindowText[] =
-    "TOvClipDetector.SetOnClipChange: Cannot Allocate HWnd";
-
 }  // namespace kavro

@@ -79,6 +79,10 @@ void WordModes::onClipboardChanged() {
     }
 }
 
+void WordModes::onJoined() {
+    if (!m_ignoreJoinNotice) onClipboardChanged();
+}
+
 void WordModes::placeWordAtStart() {
     if (m_parts.clipboardMark.isChecked()) placeMainWord();
 }

@@ -70,6 +70,12 @@ class WordModes final {
 
     // Runs on every change of the clipboard, the program's own included.
     void onClipboardChanged();
+    // Runs once, as the window starts following the clipboard. Joining counts
+    // as a notice although nothing changed; while ignoreJoinNotice is set, as
+    // it always is in this program, it is ignored, so the indicators keep
+    // their first look until the clipboard first changes.
+    void onJoined();
+    void setIgnoreJoinNotice(bool ignore) { m_ignoreJoinNotice = ignore; }
 
     // At start, Clipboard mode places the main word.
     void placeWordAtStart();
@@ -81,6 +87,7 @@ class WordModes final {
     void placeSubWord();
 
     Parts m_parts;
+    bool m_ignoreJoinNotice{true};
 };
 
 }  // namespace kavro

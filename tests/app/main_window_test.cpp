@@ -53,7 +53,6 @@ class MainWindowTest : public testing::Test {
     MainWindowTestServices system;
     FakeTick& tick{system.tick};
     RecordingMessageBox& messages{system.messages};
-    InProcessViewerChain& viewerChain{system.viewerChain};
     FakeClipboard& clipboard{system.clipboard};
     MainWindow window{system.services()};
     FakeRegistrar* const registrar{system.registrar};
@@ -436,6 +435,14 @@ TEST_F(MainWindowTest, AnErrorInAHandlerReachesTheErrorReport) {
     EXPECT_TRUE(strip().stopButton->hasFocus());
 }
 
+TEST_F(MainWindowTest, TheIndicatorsWaitForTheFirstChangeOfTheClipboard) {
+    // With Clipboard and ClipHint mode off, the first change says so in the
+    // word square's hint; the window's start, which joins, changes nothing.
+    EXPECT_EQ(hintText(*strip().wordSquare), "Main/SubWord");
+    window.onClipboardChanged();
+    EXPECT_EQ(hintText(*strip().wordSquare), "Not Clip Check");
+}
+
 TEST_F(MainWindowTest, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
     StripMenu& menu = window.stripMenu();
     const auto faceOf = [](StripLabel* label) { return label->faceColor(); };
@@ -447,19 +454,19 @@ TEST_F(MainWindowTest, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
     menu.clipHintEntry->trigger();
     EXPECT_TRUE(menu.clipHintEntry->isChecked());
     clipboard.held = "<b>not a word</b>";  // another program's text
-    viewerChain.notifyClipboardChanged();
+    window.onClipboardChanged();
     EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0x96A0BE));
     EXPECT_EQ(hintText(*strip().wordSquare), "<b>not a word</b>");
     EXPECT_FALSE(strip().wordSquare->toolTip().contains("<b>"));  // shown as text, not markup
     clipboard.held.reset();
-    viewerChain.notifyClipboardChanged();
+    window.onClipboardChanged();
     EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0xA6AA7D));
     EXPECT_EQ(hintText(*strip().wordSquare), "different");
 
     QTest::mouseClick(strip().wordSquare, Qt::LeftButton);  // a click toggles Subword mode
     EXPECT_TRUE(menu.subwordEntry->isChecked());
     EXPECT_EQ(clipboard.writes.back(), "");  // the sub word is empty
-    viewerChain.notifyClipboardChanged();
+    window.onClipboardChanged();
     EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0x000000));  // an empty text matches it
     window.toggleSubwordMode();
     EXPECT_FALSE(menu.subwordEntry->isChecked());

@@ -161,6 +161,41 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(99, 'a'), kOtherTextColor}),
     [](const testing::TestParamInfo<ChangeCase>& param) { return param.param.name; });
 
+struct JoinCase {
+    const char* name;
+    std::optional<bool> ignoreJoinNotice;  // none: as the modes are made
+    std::string hint;
+    std::uint32_t clipHintBar;
+};
+
+class JoinTest : public testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinTest, RefreshesTheIndicatorsOnlyWhenTheNoticeCounts) {
+    const JoinCase& c = GetParam();
+    WordModesFixture f(State::MainPlaced);
+    f.clipHintMark.checked = true;
+    f.clipboard.held = "others'";
+    f.clipHintBar.color = 0x123456;
+    if (c.ignoreJoinNotice) f.modes.setIgnoreJoinNotice(*c.ignoreJoinNotice);
+    f.modes.onJoined();
+    EXPECT_EQ(f.wordSquare.hint, c.hint);
+    EXPECT_EQ(f.clipHintBar.color, c.clipHintBar);
+
+    // Every change after the join counts, whatever the flag.
+    f.clipboard.held = "main";
+    f.modes.onClipboardChanged();
+    EXPECT_EQ(f.wordSquare.hint, "main");
+    EXPECT_EQ(f.clipHintBar.color, kNoWordColor);
+    EXPECT_TRUE(f.clipboard.writes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JoinTest,
+    testing::Values(JoinCase{"IgnoredByDefault", std::nullopt, "Main/SubWord", 0x123456},
+                    JoinCase{"Ignored", true, "Main/SubWord", 0x123456},
+                    JoinCase{"CountsWhenNotIgnored", false, "others'", kOtherTextColor}),
+    [](const testing::TestParamInfo<JoinCase>& param) { return param.param.name; });
+
 TEST(WordModesTest, AWordLongerThanTheCutNeverMatches) {
     WordModesFixture f(State::MainPlaced);
     f.words.mainWord = std::string(120, 'm');

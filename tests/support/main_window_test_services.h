@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "platform/in_process_viewer_chain.h"
 #include "platform/qt/qt_taskbar_text.h"
 #include "platform/qt/qt_window_caption.h"
 #include "support/fake_registrar.h"
@@ -16,14 +15,13 @@ namespace kavro {
 
 // Everything the main window needs of the system, as the window tests give
 // it: a fake tick and clock, recorded messages, a settings file in a fresh
-// folder, an in-process viewer chain, a fake clipboard and registrar.
+// folder, a fake clipboard and registrar.
 struct MainWindowTestServices {
     MainWindowServices services() {
         return {tick,
                 clock,
                 messages,
                 folder / "kavro.ini",
-                viewerChain,
                 clipboard,
                 [this](QWidget&) {
                     auto made = std::make_unique<FakeRegistrar>();
@@ -39,7 +37,6 @@ struct MainWindowTestServices {
     FixedWallClock clock;
     RecordingMessageBox messages;
     TempFolder folder;
-    InProcessViewerChain viewerChain;
     FakeClipboard clipboard;
     FakeRegistrar* registrar{nullptr};  // owned by the window
 };
