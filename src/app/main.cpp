@@ -22,7 +22,6 @@
 #include "app/shown_texts.h"
 #include "app/termination_signals.h"
 #include "clipboard/word_modes.h"
-#include "hotkeys/hot_key_service.h"
 #include "hotkeys/hot_key_table.h"
 #include "kavro_version.h"
 #include "platform/clipboard_watcher.h"
@@ -287,9 +286,8 @@ int addGnomeShortcuts(int argc, char* argv[]) {
     if (status != 0) return status;
     for (std::size_t i = 0; i < shortcuts.size(); ++i) {
         if (!shortcuts[i].binding.empty()) continue;
-        const kavro::HotKeyCombination combination = kavro::combinationOfWord(words[i]);
-        kavro::writeErrorLine(kavro::x11::hotKeyProblemLine(
-            combination.modifiers, combination.virtualKey, kavro::kHotKeyWithoutGnomeName));
+        kavro::writeErrorLine(kavro::x11::hotKeyProblemLine(words[i].modifiers(), words[i].key(),
+                                                            kavro::kHotKeyWithoutGnomeName));
         status = 1;
     }
     return status;

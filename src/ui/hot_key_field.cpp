@@ -134,7 +134,9 @@ QString keyName(unsigned virtualKey) {
 
 // The rule of the dialog's fields: no modifier combination is accepted as
 // typed, and Ctrl takes the place of whatever was held.
-constexpr ShortCut recordedShortCut(std::uint16_t virtualKey) { return kShortCutCtrl | virtualKey; }
+constexpr ShortCut recordedShortCut(std::uint16_t virtualKey) {
+    return ShortCut::of(HotKeyControl, virtualKey);
+}
 
 }  // namespace
 
@@ -156,11 +158,12 @@ std::optional<TypedKey> keyOfVirtualKey(std::uint16_t virtualKey) {
 }
 
 QString shortCutText(ShortCut shortCut) {
-    const unsigned key = shortCut & kShortCutKeyBits;
+    const unsigned key = shortCut.key();
+    const unsigned modifiers = shortCut.modifiers();
     QString text;
-    if (shortCut & kShortCutShift) text += QStringLiteral("Shift+");
-    if (shortCut & kShortCutCtrl) text += QStringLiteral("Ctrl+");
-    if (shortCut & kShortCutAlt) text += QStringLiteral("Alt+");
+    if (modifiers & HotKeyShift) text += QStringLiteral("Shift+");
+    if (modifiers & HotKeyControl) text += QStringLiteral("Ctrl+");
+    if (modifiers & HotKeyAlt) text += QStringLiteral("Alt+");
     if (key != 0) return text + keyName(key);
     // Modifiers without a key read as a combination still being typed.
     return text.isEmpty() ? QStringLiteral("None") : text;

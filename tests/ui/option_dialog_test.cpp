@@ -40,7 +40,7 @@ constexpr QColor kBackground = bgrColor(0xE4EDEF);
 
 std::string hex(ShortCut hotKey) {
     char text[8];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(hotKey));
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(hotKey.word()));
     return text;
 }
 
@@ -168,7 +168,7 @@ TEST(HotKeyFieldTest, EveryNamedKeyTypedIsRecordedWithCtrl) {
         QTest::keyClick(
             &field, static_cast<Qt::Key>(typed->key),
             typed->keypad ? Qt::ControlModifier | Qt::KeypadModifier : Qt::ControlModifier);
-        EXPECT_EQ(field.hotKey(), kShortCutCtrl | virtualKey) << name.toStdString();
+        EXPECT_EQ(field.hotKey(), ShortCut::of(HotKeyControl, virtualKey)) << name.toStdString();
         EXPECT_EQ(field.hotKeyText(), "Ctrl+" + name);
     }
     // Letters, digits, F1-F24, the keypad, the cursor block, Space, Enter,
