@@ -33,7 +33,7 @@
 #include "platform/posix/local_wall_clock.h"
 #include "platform/qt/portal_hotkey_registrar.h"
 #include "platform/qt/qt_message_box.h"
-#include "platform/x11/virtual_keys.h"
+#include "platform/virtual_keys.h"
 #include "platform/x11/x11_clipboard_owner.h"
 #include "platform/x11/x11_clipboard_watcher.h"
 #include "platform/x11/x11_display.h"
@@ -286,8 +286,8 @@ int addGnomeShortcuts(int argc, char* argv[]) {
     if (status != 0) return status;
     for (std::size_t i = 0; i < shortcuts.size(); ++i) {
         if (!shortcuts[i].binding.empty()) continue;
-        kavro::writeErrorLine(kavro::x11::hotKeyProblemLine(words[i].modifiers(), words[i].key(),
-                                                            kavro::kHotKeyWithoutGnomeName));
+        kavro::writeErrorLine(kavro::hotKeyProblemLine(words[i].modifiers(), words[i].key(),
+                                                       kavro::kHotKeyWithoutGnomeName));
         status = 1;
     }
     return status;

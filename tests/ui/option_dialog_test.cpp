@@ -24,6 +24,7 @@
 
 #include "clipboard/word_modes.h"
 #include "platform/clipboard.h"
+#include "platform/virtual_keys.h"
 #include "support/fake_word_mode_parts.h"
 #include "ui/balloon_hints.h"
 #include "ui/bgr_color.h"
@@ -143,6 +144,18 @@ TEST(VirtualKeyOfKeyTest, NamesTheKeyNotTheCharacterItGives) {
     for (const auto& c : cases) {
         EXPECT_EQ(virtualKeyOfKey({c.key, c.keypad}), c.code)
             << std::hex << c.key << (c.keypad ? " on the keypad" : "");
+    }
+}
+
+// The toolkit's column stands beside the key table, keyed by virtual key: a
+// key the table names and no row of the column types could never be typed
+// into a field, and a row for a key the table lacks would record a word that
+// shows as a bare number.
+TEST(HotKeyFieldTest, TheToolkitColumnTypesEveryKeyOfTheKeyTable) {
+    for (unsigned code = 0; code <= ShortCut::kMaxKey; ++code) {
+        const auto virtualKey = static_cast<std::uint16_t>(code);
+        EXPECT_EQ(keyOfVirtualKey(virtualKey).has_value(), keyName(virtualKey).has_value())
+            << hex(virtualKey);
     }
 }
 
