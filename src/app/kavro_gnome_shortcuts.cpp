@@ -6,8 +6,8 @@
 
 #include "app/command_line.h"
 #include "app/shown_texts.h"
-#include "hotkeys/hot_key_service.h"
 #include "hotkeys/hot_key_table.h"
+#include "hotkeys/short_cut.h"
 #include "platform/desktop_triggers.h"
 
 namespace kavro {
@@ -39,13 +39,12 @@ std::vector<GnomeShortcut> kavroGnomeShortcuts(
     const std::string& program, const std::array<ShortCut, kMainWindowHotKeyCount>& words) {
     std::vector<GnomeShortcut> shortcuts;
     for (int index = 1; index <= kMainWindowHotKeyCount; ++index) {
-        const HotKeyCombination combination =
-            combinationOfWord(words[static_cast<std::size_t>(index - 1)]);
+        const ShortCut word = words[static_cast<std::size_t>(index - 1)];
         shortcuts.push_back(
             {.id = kOwnGnomeShortcutPrefix + hotKeyId(index),
              .name = kGnomeShortcutNameStart + hotKeyDescription(index),
              .command = shellWord(program) + " " + std::string(commandOptionOfHotKey(index)),
-             .binding = gnomeBinding(combination.modifiers, combination.virtualKey).value_or("")});
+             .binding = gnomeBinding(word.modifiers(), word.key()).value_or("")});
     }
     return shortcuts;
 }

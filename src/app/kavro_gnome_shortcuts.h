@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/gnome_shortcuts.h"
-#include "settings/hot_key_holder.h"
+#include "hotkeys/short_cut.h"
 #include "settings/main_window_hot_key_holders.h"
 
 namespace kavro {

@@ -22,7 +22,6 @@
 #include "app/shown_texts.h"
 #include "app/termination_signals.h"
 #include "clipboard/word_modes.h"
-#include "hotkeys/hot_key_service.h"
 #include "hotkeys/hot_key_table.h"
 #include "kavro_version.h"
 #include "platform/clipboard_watcher.h"
@@ -33,7 +32,7 @@
 #include "platform/posix/local_wall_clock.h"
 #include "platform/qt/portal_hotkey_registrar.h"
 #include "platform/qt/qt_message_box.h"
-#include "platform/x11/virtual_keys.h"
+#include "platform/virtual_keys.h"
 #include "platform/x11/x11_clipboard_owner.h"
 #include "platform/x11/x11_clipboard_watcher.h"
 #include "platform/x11/x11_display.h"
@@ -284,9 +283,8 @@ int addGnomeShortcuts(int argc, char* argv[]) {
     if (status != 0) return status;
     for (std::size_t i = 0; i < shortcuts.size(); ++i) {
         if (!shortcuts[i].binding.empty()) continue;
-        const kavro::HotKeyCombination combination = kavro::combinationOfWord(words[i]);
-        kavro::writeErrorLine(kavro::x11::hotKeyProblemLine(
-            combination.modifiers, combination.virtualKey, kavro::kHotKeyWithoutGnomeName));
+        kavro::writeErrorLine(kavro::hotKeyProblemLine(words[i].modifiers(), words[i].key(),
+                                                       kavro::kHotKeyWithoutGnomeName));
         status = 1;
     }
     return status;

@@ -50,7 +50,7 @@ void MainWindowDialogs::setHotKeyOf(int index, ShortCut word) {
 std::optional<std::uint16_t> MainWindowDialogs::virtualKeyOfScanCode(std::uint32_t scanCode) const {
     // Nothing beyond the key code of a shortcut word is a key.
     const std::optional<unsigned> virtualKey = m_parts.hotKeys.virtualKeyOfScanCode(scanCode);
-    if (!virtualKey || *virtualKey > kShortCutKeyBits) return std::nullopt;
+    if (!virtualKey || *virtualKey > ShortCut::kMaxKey) return std::nullopt;
     return static_cast<std::uint16_t>(*virtualKey);
 }
 

@@ -8,23 +8,6 @@
 
 namespace kavro {
 
-namespace {
-
-constexpr std::uint16_t kKeyBits = 0x1FFF;
-constexpr std::uint16_t kShiftBit = 0x2000;
-constexpr std::uint16_t kCtrlBit = 0x4000;
-constexpr std::uint16_t kAltBit = 0x8000;
-
-}  // namespace
-
-HotKeyCombination combinationOfWord(std::uint16_t shortcutWord) {
-    unsigned modifiers = 0;
-    if (shortcutWord & kAltBit) modifiers += HotKeyAlt;
-    if (shortcutWord & kShiftBit) modifiers += HotKeyShift;
-    if (shortcutWord & kCtrlBit) modifiers += HotKeyControl;
-    return {modifiers, static_cast<unsigned>(shortcutWord & kKeyBits)};
-}
-
 HotKeyService::HotKeyService(HotKeyRegistrar& registrar, ErrorReporter reportError)
     : m_registrar(registrar), m_reportError(std::move(reportError)) {
     m_registrar.setOnHotKey([this](int index) { receive(index); });
@@ -32,16 +15,15 @@ HotKeyService::HotKeyService(HotKeyRegistrar& registrar, ErrorReporter reportErr
 
 HotKeyService::~HotKeyService() { m_registrar.setOnHotKey(nullptr); }
 
-bool HotKeyService::addHotKey(std::int32_t index, std::uint16_t shortcutWord) {
-    const HotKeyCombination combination = combinationOfWord(shortcutWord);
-    return m_registrar.registerHotKey(index, combination.modifiers, combination.virtualKey);
+bool HotKeyService::addHotKey(std::int32_t index, ShortCut shortCut) {
+    return m_registrar.registerHotKey(index, shortCut.modifiers(), shortCut.key());
 }
 
 bool HotKeyService::removeHotKey(std::int32_t index) { return m_registrar.unregisterHotKey(index); }
 
-bool HotKeyService::replaceHotKey(std::int32_t index, std::uint16_t shortcutWord) {
+bool HotKeyService::replaceHotKey(std::int32_t index, ShortCut shortCut) {
     const bool removed = removeHotKey(index);
-    const bool added = addHotKey(index, shortcutWord);
+    const bool added = addHotKey(index, shortCut);
     return removed && added;
 }
 

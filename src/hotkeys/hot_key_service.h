@@ -4,17 +4,10 @@
 #include <exception>
 #include <functional>
 
+#include "hotkeys/short_cut.h"
 #include "platform/hotkey_registrar.h"
 
 namespace kavro {
-
-// A shortcut word as a registrar takes it: the key of bits 0-12, and the
-// Shift, Ctrl and Alt bits as HotKeyModifier flags.
-struct HotKeyCombination {
-    unsigned modifiers;
-    unsigned virtualKey;
-};
-HotKeyCombination combinationOfWord(std::uint16_t shortcutWord);
 
 // The hotkey service of a window: registers shortcut words as system-wide
 // hotkeys and reports their presses through onHotKey. What is registered
@@ -30,13 +23,13 @@ class HotKeyService {
     HotKeyService& operator=(const HotKeyService&) = delete;
     virtual ~HotKeyService();
 
-    // Registers the word's key (bits 0-12) with its Shift, Ctrl and Alt bits.
-    // Any word goes to the registrar as it is, 0 too; the registrar decides.
-    bool addHotKey(std::int32_t index, std::uint16_t shortcutWord);
+    // Registers the shortcut's key with its modifiers. Any shortcut goes to
+    // the registrar as it is, the empty one too; the registrar decides.
+    bool addHotKey(std::int32_t index, ShortCut shortCut);
     bool removeHotKey(std::int32_t index);
     // Removes the index's hotkey and adds the word, always both: true only
     // when both succeed, so a false may still leave the new one registered.
-    bool replaceHotKey(std::int32_t index, std::uint16_t shortcutWord);
+    bool replaceHotKey(std::int32_t index, ShortCut shortCut);
 
     // A press: with activatesWindow set, the window comes forward before
     // onHotKey runs. Nothing happens while onHotKey is unset.

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "platform/hotkey_registrar.h"
-#include "platform/x11/virtual_keys.h"
+#include "platform/virtual_keys.h"
 
 namespace kavro {
 
@@ -61,7 +61,7 @@ struct ModifierSpelling {
 
 std::optional<std::string> spelt(unsigned modifiers, unsigned virtualKey,
                                  const ModifierSpelling& spelling) {
-    const std::optional<std::uint32_t> keysym = x11::keysymOfVirtualKey(virtualKey);
+    const std::optional<std::uint32_t> keysym = keysymOfVirtualKey(virtualKey);
     if (!keysym) return std::nullopt;
     std::optional<std::string> key = keysymName(*keysym);
     if (!key) return std::nullopt;

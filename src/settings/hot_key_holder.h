@@ -4,18 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "hotkeys/short_cut.h"
 #include "settings/component.h"
 #include "settings/enum_set.h"
 
 namespace kavro {
-
-// A shortcut word: the virtual-key code in bits 0-12 and the modifier keys in
-// the three bits above it.
-using ShortCut = std::uint16_t;
-inline constexpr ShortCut kShortCutKeyBits = 0x1FFF;
-inline constexpr ShortCut kShortCutShift = 0x2000;
-inline constexpr ShortCut kShortCutCtrl = 0x4000;
-inline constexpr ShortCut kShortCutAlt = 0x8000;
 
 // A mouse cursor: 0 and below are the standard shapes.
 using Cursor = std::int32_t;

@@ -24,11 +24,11 @@ constexpr PropertyInfo kShortCutProperty = {
     .min = 0,
     .max = 0xFFFF,
     .getOrdinal = [](const Component& c) -> std::int64_t {
-        return static_cast<const HotKeyHolder&>(c).hotKey();
+        return static_cast<const HotKeyHolder&>(c).hotKey().word();
     },
     .setOrdinal =
         [](Component& c, std::int64_t value) {
-            static_cast<HotKeyHolder&>(c).setHotKey(static_cast<ShortCut>(value));
+            static_cast<HotKeyHolder&>(c).setHotKey(static_cast<std::uint16_t>(value));
         },
 };
 

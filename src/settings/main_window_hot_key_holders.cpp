@@ -23,10 +23,10 @@ struct HolderLayout {
 
 // The first four sit nowhere in particular: they are never shown nor stored.
 constexpr HolderLayout kLayouts[kMainWindowHotKeyCount] = {
-    {kShortCutCtrl | 'K', 0, 0, 4},    {kShortCutCtrl | 'H', 0, 0, 5},
-    {kShortCutCtrl | 'B', 0, 0, 6},    {kShortCutCtrl | 'A', 0, 0, 7},
-    {kShortCutCtrl | 0x74, 40, 0, 8},  {kShortCutCtrl | 0x75, 48, 5, 9},
-    {kShortCutCtrl | 0x76, 41, 5, 10}, {kShortCutCtrl | 0x77, 49, -3, 11},
+    {ShortCut::of(HotKeyControl, 'K'), 0, 0, 4},    {ShortCut::of(HotKeyControl, 'H'), 0, 0, 5},
+    {ShortCut::of(HotKeyControl, 'B'), 0, 0, 6},    {ShortCut::of(HotKeyControl, 'A'), 0, 0, 7},
+    {ShortCut::of(HotKeyControl, 0x74), 40, 0, 8},  {ShortCut::of(HotKeyControl, 0x75), 48, 5, 9},
+    {ShortCut::of(HotKeyControl, 0x76), 41, 5, 10}, {ShortCut::of(HotKeyControl, 0x77), 49, -3, 11},
 };
 
 // Holders 1 to 4 keep the window's own hotkeys; only 5 to 8 are stored.

@@ -5,69 +5,49 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <iterator>
+#include <string>
+
+#include "platform/virtual_keys.h"
 
 namespace kavro {
 
 namespace {
 
-// A run of keys whose virtual-key codes and toolkit keys both count up
-// together; most runs hold one key. A run of several names its keys by its
-// prefix and a character counting up from firstLabel, or by a number counting
-// from 1 when firstLabel is 0. Where two rows give one code, the first names
-// it and is how it is typed.
-struct KeyRun {
+// The toolkit's column beside the key table: how each virtual key is typed,
+// as runs of keys whose virtual-key codes and toolkit keys both count up
+// together. The names the keys are shown by come from the key table. Where
+// two rows give one code, the first is how it is typed.
+struct ToolkitKeyRun {
     std::uint16_t firstVirtualKey;
     int firstKey;
     int count;
     bool keypad;
-    const char* name;
-    char firstLabel;
 };
 
-constexpr KeyRun kKeyRuns[] = {
-    {0x08, Qt::Key_Backspace, 1, false, "Backspace", 0},
-    {0x09, Qt::Key_Tab, 1, false, "Tab", 0},
-    {0x09, Qt::Key_Backtab, 1, false, "Tab", 0},  // Tab with Shift
-    {0x0D, Qt::Key_Return, 1, false, "Enter", 0},
-    {0x0D, Qt::Key_Enter, 1, false, "Enter", 0},  // the keypad's
-    {0x13, Qt::Key_Pause, 1, false, "Pause", 0},
-    {0x1B, Qt::Key_Escape, 1, false, "Esc", 0},
-    {0x20, Qt::Key_Space, 1, false, "Space", 0},
-    {0x21, Qt::Key_PageUp, 1, false, "PgUp", 0},
-    {0x22, Qt::Key_PageDown, 1, false, "PgDn", 0},
-    {0x23, Qt::Key_End, 1, false, "End", 0},
-    {0x24, Qt::Key_Home, 1, false, "Home", 0},
-    {0x25, Qt::Key_Left, 1, false, "Left", 0},
-    {0x26, Qt::Key_Up, 1, false, "Up", 0},
-    {0x27, Qt::Key_Right, 1, false, "Right", 0},
-    {0x28, Qt::Key_Down, 1, false, "Down", 0},
-    {0x2C, Qt::Key_Print, 1, false, "Print", 0},
-    {0x2C, Qt::Key_SysReq, 1, false, "Print", 0},  // Print with Alt
-    {0x2D, Qt::Key_Insert, 1, false, "Ins", 0},
-    {0x2E, Qt::Key_Delete, 1, false, "Del", 0},
-    {0x30, Qt::Key_0, 10, false, "", '0'},
-    {0x41, Qt::Key_A, 26, false, "", 'A'},
-    {0x5D, Qt::Key_Menu, 1, false, "Menu", 0},
-    {0x60, Qt::Key_0, 10, true, "Num ", '0'},
-    {0x6A, Qt::Key_Asterisk, 1, true, "Num *", 0},
-    {0x6B, Qt::Key_Plus, 1, true, "Num +", 0},
-    {0x6C, Qt::Key_Comma, 1, true, "Num Separator", 0},
-    {0x6D, Qt::Key_Minus, 1, true, "Num -", 0},
-    {0x6E, Qt::Key_Period, 1, true, "Num .", 0},
-    {0x6F, Qt::Key_Slash, 1, true, "Num /", 0},
-    {0x70, Qt::Key_F1, 24, false, "F", 0},
-    {0x91, Qt::Key_ScrollLock, 1, false, "Scroll Lock", 0},
-    {0xBA, Qt::Key_Semicolon, 1, false, ";", 0},
-    {0xBB, Qt::Key_Equal, 1, false, "=", 0},
-    {0xBC, Qt::Key_Comma, 1, false, ",", 0},
-    {0xBD, Qt::Key_Minus, 1, false, "-", 0},
-    {0xBE, Qt::Key_Period, 1, false, ".", 0},
-    {0xBF, Qt::Key_Slash, 1, false, "/", 0},
-    {0xC0, Qt::Key_QuoteLeft, 1, false, "`", 0},
-    {0xDB, Qt::Key_BracketLeft, 1, false, "[", 0},
-    {0xDC, Qt::Key_Backslash, 1, false, "\\", 0},
-    {0xDD, Qt::Key_BracketRight, 1, false, "]", 0},
-    {0xDE, Qt::Key_Apostrophe, 1, false, "'", 0},
+constexpr ToolkitKeyRun kToolkitKeyRuns[] = {
+    {0x08, Qt::Key_Backspace, 1, false},  {0x09, Qt::Key_Tab, 1, false},
+    {0x09, Qt::Key_Backtab, 1, false},                                      // Tab with Shift
+    {0x0D, Qt::Key_Return, 1, false},     {0x0D, Qt::Key_Enter, 1, false},  // the keypad's
+    {0x13, Qt::Key_Pause, 1, false},      {0x1B, Qt::Key_Escape, 1, false},
+    {0x20, Qt::Key_Space, 1, false},      {0x21, Qt::Key_PageUp, 1, false},
+    {0x22, Qt::Key_PageDown, 1, false},   {0x23, Qt::Key_End, 1, false},
+    {0x24, Qt::Key_Home, 1, false},       {0x25, Qt::Key_Left, 1, false},
+    {0x26, Qt::Key_Up, 1, false},         {0x27, Qt::Key_Right, 1, false},
+    {0x28, Qt::Key_Down, 1, false},       {0x2C, Qt::Key_Print, 1, false},
+    {0x2C, Qt::Key_SysReq, 1, false},  // Print with Alt
+    {0x2D, Qt::Key_Insert, 1, false},     {0x2E, Qt::Key_Delete, 1, false},
+    {0x30, Qt::Key_0, 10, false},         {0x41, Qt::Key_A, 26, false},
+    {0x5D, Qt::Key_Menu, 1, false},       {0x60, Qt::Key_0, 10, true},
+    {0x6A, Qt::Key_Asterisk, 1, true},    {0x6B, Qt::Key_Plus, 1, true},
+    {0x6C, Qt::Key_Comma, 1, true},       {0x6D, Qt::Key_Minus, 1, true},
+    {0x6E, Qt::Key_Period, 1, true},      {0x6F, Qt::Key_Slash, 1, true},
+    {0x70, Qt::Key_F1, 24, false},        {0x91, Qt::Key_ScrollLock, 1, false},
+    {0xBA, Qt::Key_Semicolon, 1, false},  {0xBB, Qt::Key_Equal, 1, false},
+    {0xBC, Qt::Key_Comma, 1, false},      {0xBD, Qt::Key_Minus, 1, false},
+    {0xBE, Qt::Key_Period, 1, false},     {0xBF, Qt::Key_Slash, 1, false},
+    {0xC0, Qt::Key_QuoteLeft, 1, false},  {0xDB, Qt::Key_BracketLeft, 1, false},
+    {0xDC, Qt::Key_Backslash, 1, false},  {0xDD, Qt::Key_BracketRight, 1, false},
+    {0xDE, Qt::Key_Apostrophe, 1, false},
 };
 
 // The toolkit reports the character a key gives, so with Shift held the
@@ -102,8 +82,8 @@ constexpr ShiftedSign kShiftedSigns[] = {
     {Qt::Key_QuoteDbl, Qt::Key_Apostrophe},
 };
 
-const KeyRun* runOfVirtualKey(unsigned virtualKey) {
-    for (const KeyRun& run : kKeyRuns) {
+const ToolkitKeyRun* runOfVirtualKey(unsigned virtualKey) {
+    for (const ToolkitKeyRun& run : kToolkitKeyRuns) {
         if (virtualKey >= run.firstVirtualKey &&
             virtualKey - run.firstVirtualKey < static_cast<unsigned>(run.count)) {
             return &run;
@@ -113,28 +93,24 @@ const KeyRun* runOfVirtualKey(unsigned virtualKey) {
 }
 
 std::optional<std::uint16_t> findVirtualKey(int key, bool keypad) {
-    for (const KeyRun& run : kKeyRuns) {
+    for (const ToolkitKeyRun& run : kToolkitKeyRuns) {
         if (run.keypad == keypad && key >= run.firstKey && key - run.firstKey < run.count)
             return static_cast<std::uint16_t>(run.firstVirtualKey + (key - run.firstKey));
     }
     return std::nullopt;
 }
 
-QString keyName(unsigned virtualKey) {
-    const KeyRun* run = runOfVirtualKey(virtualKey);
-    if (run == nullptr)
-        return QStringLiteral("0x") +
-               QString::number(virtualKey, 16).rightJustified(2, u'0').toUpper();
-    QString name = QString::fromLatin1(run->name);
-    if (run->count == 1) return name;
-    const unsigned offset = virtualKey - run->firstVirtualKey;
-    if (run->firstLabel == 0) return name + QString::number(offset + 1);
-    return name + QChar(static_cast<char16_t>(static_cast<unsigned>(run->firstLabel) + offset));
+QString keyText(unsigned virtualKey) {
+    if (const std::optional<std::string> name = keyName(virtualKey))
+        return QString::fromStdString(*name);
+    return QStringLiteral("0x") + QString::number(virtualKey, 16).rightJustified(2, u'0').toUpper();
 }
 
 // The rule of the dialog's fields: no modifier combination is accepted as
 // typed, and Ctrl takes the place of whatever was held.
-constexpr ShortCut recordedShortCut(std::uint16_t virtualKey) { return kShortCutCtrl | virtualKey; }
+constexpr ShortCut recordedShortCut(std::uint16_t virtualKey) {
+    return ShortCut::of(HotKeyControl, virtualKey);
+}
 
 }  // namespace
 
@@ -150,18 +126,15 @@ std::optional<std::uint16_t> virtualKeyOfKey(const TypedKey& typed) {
 }
 
 std::optional<TypedKey> keyOfVirtualKey(std::uint16_t virtualKey) {
-    const KeyRun* run = runOfVirtualKey(virtualKey);
+    const ToolkitKeyRun* run = runOfVirtualKey(virtualKey);
     if (run == nullptr) return std::nullopt;
     return TypedKey{run->firstKey + (virtualKey - run->firstVirtualKey), run->keypad};
 }
 
 QString shortCutText(ShortCut shortCut) {
-    const unsigned key = shortCut & kShortCutKeyBits;
-    QString text;
-    if (shortCut & kShortCutShift) text += QStringLiteral("Shift+");
-    if (shortCut & kShortCutCtrl) text += QStringLiteral("Ctrl+");
-    if (shortCut & kShortCutAlt) text += QStringLiteral("Alt+");
-    if (key != 0) return text + keyName(key);
+    const unsigned key = shortCut.key();
+    const QString text = QString::fromStdString(modifierNames(shortCut.modifiers()));
+    if (key != 0) return text + keyText(key);
     // Modifiers without a key read as a combination still being typed.
     return text.isEmpty() ? QStringLiteral("None") : text;
 }

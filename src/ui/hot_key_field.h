@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "settings/hot_key_holder.h"
+#include "hotkeys/short_cut.h"
 
 class QKeyEvent;
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "clipboard/clipboard_words.h"
-#include "settings/hot_key_holder.h"
+#include "hotkeys/short_cut.h"
 #include "ui/fixed_window.h"
 
 class QGroupBox;

@@ -567,7 +567,7 @@ TEST_F(MainWindowTest, SetLetsTheFourHotKeysChangePlaces) {
             const ShortCut word = c.fields[static_cast<std::size_t>(index - 5)];
             ASSERT_TRUE(registrar->registered.contains(index)) << index;
             EXPECT_EQ(registrar->registered.at(index),
-                      (std::vector<Combination>{{HotKeyControl, word & 0x1FFFu}}))
+                      (std::vector<Combination>{{HotKeyControl, word.key()}}))
                 << index;
         }
         EXPECT_EQ(registrar->registered.at(4), (std::vector<Combination>{{HotKeyControl, 'A'}}));

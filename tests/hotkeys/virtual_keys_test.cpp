@@ -1,4 +1,4 @@
-#include "platform/x11/virtual_keys.h"
+#include "platform/virtual_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/hotkey_registrar.h"
 
-namespace kavro::x11 {
+namespace kavro {
 namespace {
 
 struct KeyCase {
@@ -86,4 +86,4 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{HotKeyControl, 0x5B, "Ctrl+key 0x5B"}, NameCase{0, 0x00, "key 0x00"}));
 
 }  // namespace
-}  // namespace kavro::x11
+}  // namespace kavro

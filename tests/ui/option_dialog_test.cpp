@@ -24,6 +24,7 @@
 
 #include "clipboard/word_modes.h"
 #include "platform/clipboard.h"
+#include "platform/virtual_keys.h"
 #include "support/fake_word_mode_parts.h"
 #include "ui/balloon_hints.h"
 #include "ui/bgr_color.h"
@@ -40,7 +41,7 @@ constexpr QColor kBackground = bgrColor(0xE4EDEF);
 
 std::string hex(ShortCut hotKey) {
     char text[8];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(hotKey));
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(hotKey.word()));
     return text;
 }
 
@@ -146,6 +147,18 @@ TEST(VirtualKeyOfKeyTest, NamesTheKeyNotTheCharacterItGives) {
     }
 }
 
+// The toolkit's column stands beside the key table, keyed by virtual key: a
+// key the table names and no row of the column types could never be typed
+// into a field, and a row for a key the table lacks would record a word that
+// shows as a bare number.
+TEST(HotKeyFieldTest, TheToolkitColumnTypesEveryKeyOfTheKeyTable) {
+    for (unsigned code = 0; code <= ShortCut::kMaxKey; ++code) {
+        const auto virtualKey = static_cast<std::uint16_t>(code);
+        EXPECT_EQ(keyOfVirtualKey(virtualKey).has_value(), keyName(virtualKey).has_value())
+            << hex(virtualKey);
+    }
+}
+
 // Every code that has a name is one a user can type, and typing it into a
 // field records that very code; every other code shows as a number.
 TEST(HotKeyFieldTest, EveryNamedKeyTypedIsRecordedWithCtrl) {
@@ -168,7 +181,7 @@ TEST(HotKeyFieldTest, EveryNamedKeyTypedIsRecordedWithCtrl) {
         QTest::keyClick(
             &field, static_cast<Qt::Key>(typed->key),
             typed->keypad ? Qt::ControlModifier | Qt::KeypadModifier : Qt::ControlModifier);
-        EXPECT_EQ(field.hotKey(), kShortCutCtrl | virtualKey) << name.toStdString();
+        EXPECT_EQ(field.hotKey(), ShortCut::of(HotKeyControl, virtualKey)) << name.toStdString();
         EXPECT_EQ(field.hotKeyText(), "Ctrl+" + name);
     }
     // Letters, digits, F1-F24, the keypad, the cursor block, Space, Enter,

@@ -31,7 +31,7 @@
 #include "platform/error_line.h"
 #include "platform/platform_texts.h"
 #include "platform/qt/hotkey_owner.h"
-#include "platform/x11/virtual_keys.h"
+#include "platform/virtual_keys.h"
 
 namespace kavro {
 
@@ -620,8 +620,7 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     }
 
     void complain(Combination combination, const char* problem) const {
-        writeErrorLine(
-            x11::hotKeyProblemLine(combination.modifiers, combination.virtualKey, problem));
+        writeErrorLine(hotKeyProblemLine(combination.modifiers, combination.virtualKey, problem));
     }
 
     HotKeyOwner m_owner;

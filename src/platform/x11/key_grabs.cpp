@@ -5,7 +5,7 @@
 
 #include "platform/hotkey_registrar.h"
 #include "platform/platform_texts.h"
-#include "platform/x11/virtual_keys.h"
+#include "platform/virtual_keys.h"
 
 namespace kavro::x11 {
 

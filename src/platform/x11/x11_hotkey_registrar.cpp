@@ -14,8 +14,8 @@
 
 #include "platform/error_line.h"
 #include "platform/qt/hotkey_owner.h"
+#include "platform/virtual_keys.h"
 #include "platform/x11/key_grabs.h"
-#include "platform/x11/virtual_keys.h"
 #include "platform/x11/x11_hotkey_lock.h"
 #include "platform/x11/x11_keyboard_map.h"
 #include "platform/x11/x11_toolkit.h"
@@ -133,7 +133,7 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
         if (const std::optional<char> letter = map.letterOfKeycode(key)) {
             return static_cast<unsigned>(*letter);
         }
-        return x11::virtualKeyOfKeysym(map.keysymOfKeycode(key));
+        return virtualKeyOfKeysym(map.keysymOfKeycode(key));
     }
 
     void activateOwnerWindow() override { m_owner.activateOwnerWindow(); }

@@ -1,4 +1,4 @@
-#include "platform/x11/virtual_keys.h"
+#include "platform/virtual_keys.h"
 
 #include <cstdio>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "platform/hotkey_registrar.h"
 #include "platform/platform_texts.h"
 
-namespace kavro::x11 {
+namespace kavro {
 
 namespace {
 
@@ -53,21 +53,17 @@ const KeyRun* runOfVirtualKey(unsigned virtualKey) {
     return nullptr;
 }
 
-std::string keyName(unsigned virtualKey) {
+}  // namespace
+
+std::optional<std::string> keyName(unsigned virtualKey) {
     const KeyRun* run = runOfVirtualKey(virtualKey);
-    if (run == nullptr) {
-        char code[16];
-        std::snprintf(code, sizeof code, kUnlistedKeyFormat, virtualKey);
-        return code;
-    }
+    if (run == nullptr) return std::nullopt;
     std::string name(run->name);
     if (run->count == 1) return name;
     const unsigned offset = virtualKey - run->firstVirtualKey;
     if (run->firstLabel == 0) return name + std::to_string(offset + 1);
     return name + static_cast<char>(static_cast<unsigned>(run->firstLabel) + offset);
 }
-
-}  // namespace
 
 std::optional<std::uint32_t> keysymOfVirtualKey(unsigned virtualKey) {
     const KeyRun* run = runOfVirtualKey(virtualKey);
@@ -86,16 +82,24 @@ std::optional<unsigned> virtualKeyOfKeysym(std::uint32_t keysym) {
     return std::nullopt;
 }
 
+std::string modifierNames(unsigned modifiers) {
+    std::string names;
+    if (modifiers & HotKeyShift) names += kShiftName;
+    if (modifiers & HotKeyControl) names += kControlName;
+    if (modifiers & HotKeyAlt) names += kAltName;
+    return names;
+}
+
 std::string hotKeyName(unsigned modifiers, unsigned virtualKey) {
-    std::string name;
-    if (modifiers & HotKeyShift) name += kShiftName;
-    if (modifiers & HotKeyControl) name += kControlName;
-    if (modifiers & HotKeyAlt) name += kAltName;
-    return name + keyName(virtualKey);
+    if (const std::optional<std::string> name = keyName(virtualKey))
+        return modifierNames(modifiers) + *name;
+    char code[16];
+    std::snprintf(code, sizeof code, kUnlistedKeyFormat, virtualKey);
+    return modifierNames(modifiers) + code;
 }
 
 std::string hotKeyProblemLine(unsigned modifiers, unsigned virtualKey, const char* problem) {
     return kHotKeyLineStart + hotKeyName(modifiers, virtualKey) + " " + problem;
 }
 
-}  // namespace kavro::x11
+}  // namespace kavro
