@@ -240,10 +240,7 @@ int run(int argc, char* argv[], RunMode mode) {
 
 // Sends a command of the command line to the running copy; the exit status
 // says whether it took it.
-int sendCommand(int argc, char* argv[], const std::string& command) {
-    const QCoreApplication application(argc, argv);
-    const kavro::RemoteCommandAnswer answer =
-        kavro::sendRemoteCommand(QString::fromStdString(command));
+int commandStatus(const kavro::RemoteCommandAnswer& answer) {
     switch (answer.outcome) {
         case kavro::RemoteCommandAnswer::Outcome::Taken:
             return 0;
@@ -255,6 +252,17 @@ int sendCommand(int argc, char* argv[], const std::string& command) {
     }
     kavro::writeErrorLine(answer.problem);
     return 1;
+}
+
+int sendCommand(int argc, char* argv[], const std::string& command) {
+    const QCoreApplication application(argc, argv);
+    const int status = commandStatus(kavro::sendRemoteCommand(QString::fromStdString(command)));
+    // The toolkit's D-Bus thread may still be taking in the bus's own
+    // messages while the application object and the types it registered
+    // are destroyed, and then says so on standard error. A command has
+    // nothing left to tidy: it ends here, with its lines written.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 // Makes the program's own GNOME shortcuts `shortcuts`; the exit status.

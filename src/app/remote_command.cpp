@@ -14,10 +14,7 @@ namespace {
 // event loop; one that does not answer within this is stuck.
 constexpr int kReplyTimeoutMs = 5000;
 
-}  // namespace
-
-RemoteCommandAnswer sendRemoteCommand(const QString& method) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+RemoteCommandAnswer sendOn(const QDBusConnection& bus, const QString& method) {
     if (!bus.isConnected()) return {RemoteCommandAnswer::Outcome::NoCopy, {}};
     QDBusMessage call =
         QDBusMessage::createMethodCall(kBusServiceName, kBusObjectPath, kBusInterfaceName, method);
@@ -33,6 +30,19 @@ RemoteCommandAnswer sendRemoteCommand(const QString& method) {
     }
     return {RemoteCommandAnswer::Outcome::Failed,
             (kRemoteCommandFailedStart + reply.errorMessage()).toStdString()};
+}
+
+}  // namespace
+
+RemoteCommandAnswer sendRemoteCommand(const QString& method) {
+    // On a connection of its own, closed again at once: the bus's own
+    // messages to a connection still open as the application object goes
+    // (its name acquired, say) would be delivered to types already gone.
+    const QString name = QStringLiteral("kavro-command");
+    const RemoteCommandAnswer answer =
+        sendOn(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name), method);
+    QDBusConnection::disconnectFromBus(name);
+    return answer;
 }
 
 }  // namespace kavro
