@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "settings/stored_names.h"
+#include "settings/stored_format_names.h"
 #include "settings/text_compare.h"
 
 namespace kavro {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "settings/integer_text.h"
-#include "settings/stored_names.h"
+#include "settings/stored_format_names.h"
 #include "settings/text_compare.h"
 
 namespace kavro {

@@ -6,7 +6,7 @@
 
 #include "settings/hot_key_holder.h"
 #include "settings/property_builders.h"
-#include "settings/stored_names.h"
+#include "settings/stored_format_names.h"
 
 namespace kavro {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "settings/component.h"
-#include "settings/stored_names.h"
+#include "settings/stored_format_names.h"
 
 namespace kavro {
 

@@ -11,7 +11,7 @@
 #include "settings/settings_back_ends.h"
 #include "settings/settings_manager.h"
 #include "settings/settings_texts.h"
-#include "settings/stored_names.h"
+#include "settings/stored_format_names.h"
 #include "settings/text_compare.h"
 
 namespace kavro {
