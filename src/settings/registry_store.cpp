@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "settings/atomic_file.h"
-#include "settings/config_home.h"
-#include "settings/stored_names.h"
 #include "settings/text_compare.h"
 
 namespace kavro {
@@ -146,12 +144,6 @@ std::string joinRegistryPath(std::string_view base, std::string_view section) {
     joined += section;
     return joined;
 }
-
-fs::path defaultRegistryFile() {
-    return configHome() / stored::kConfigFolder / stored::kRegistryFileName;
-}
-
-RegistryStore::RegistryStore() : RegistryStore(defaultRegistryFile()) {}
 
 RegistryStore::RegistryStore(fs::path file) : m_file(std::move(file)) {}
 

@@ -23,9 +23,6 @@ class RegistryError : public std::runtime_error {
 // "Software\Kavro\Form", with an empty base or section left out.
 std::string joinRegistryPath(std::string_view base, std::string_view section);
 
-// kavro/registry.reg in the per-user configuration folder (see config_home.h).
-std::filesystem::path defaultRegistryFile();
-
 // The registry below HKEY_CURRENT_USER, kept in one .reg text file of the user's own.
 //
 // Key paths are relative to HKEY_CURRENT_USER and backslash-separated; empty components are
@@ -45,7 +42,6 @@ std::filesystem::path defaultRegistryFile();
 // reg_text.h for the format.
 class RegistryStore {
   public:
-    RegistryStore();
     explicit RegistryStore(std::filesystem::path file);
 
     const std::filesystem::path& file() const { return m_file; }

@@ -3,14 +3,13 @@
 #include <stdexcept>
 
 #include "settings/ini_store.h"
-#include "settings/registry_store.h"
 #include "settings/settings_filer.h"
 #include "settings/settings_texts.h"
 
 namespace kavro {
 
 SettingsManager::SettingsManager(MessageBox& messages, std::function<std::string()> caption)
-    : registryFile(defaultRegistryFile()), m_messages(messages), m_caption(std::move(caption)) {}
+    : m_messages(messages), m_caption(std::move(caption)) {}
 
 SettingsManager::~SettingsManager() = default;
 

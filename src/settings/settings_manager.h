@@ -38,7 +38,8 @@ class SettingsManager {
     std::string registryKey;
     SettingsItems items;
     SettingsStoreKind storeKind{SettingsStoreKind::Registry};
-    // The per-user file that stands in for the registry.
+    // The file that stands in for the registry. Where it lives is the
+    // program's choice, so it is set before the first registry access.
     std::filesystem::path registryFile;
 
     // The filer aimed at the item of that name. A name no item has is
