@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "settings/atomic_file.h"
+#include "compat/atomic_file.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "settings/settings_filer.h"
 #include "settings/stored_names.h"

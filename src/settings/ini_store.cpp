@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "settings/atomic_file.h"
+#include "compat/atomic_file.h"
 
 namespace kavro {
 

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "settings/atomic_file.h"
+#include "compat/atomic_file.h"
 #include "settings/text_compare.h"
 
 namespace kavro {

@@ -1,4 +1,4 @@
-#include "settings/atomic_file.h"
+#include "compat/atomic_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

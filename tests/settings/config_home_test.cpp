@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "settings/atomic_file.h"
+#include "compat/atomic_file.h"
 #include "settings/program_settings.h"
 #include "support/temp_folder.h"
 
