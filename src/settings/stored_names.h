@@ -5,7 +5,7 @@
 
 // Every name of the program's own settings: its items with their sections,
 // keys and defaults, and where its files are. The names of the stored formats
-// themselves are in stored_format_names.h. Files written by earlier
+// themselves are in compat/stored_format_names.h. Files written by earlier
 // versions must stay readable, so each of these is kept byte for byte, odd
 // spellings included; a reader may not "fix" one.
 namespace kavro::stored {
