@@ -8,7 +8,7 @@
 #include <QScreen>
 
 #include "app/shown_texts.h"
-#include "settings/hot_key_holder.h"
+#include "compat/hot_key_holder.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "settings/program_settings.h"
 #include "ui/bevel_button.h"

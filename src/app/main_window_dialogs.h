@@ -6,7 +6,7 @@
 #include "app/main_window_hot_keys.h"
 #include "clipboard/clipboard_words.h"
 #include "clipboard/word_modes.h"
-#include "settings/component_owner.h"
+#include "compat/component_owner.h"
 #include "ui/help_window.h"
 #include "ui/option_dialog.h"
 

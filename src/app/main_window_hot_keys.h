@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "app/error_report.h"
+#include "compat/component_owner.h"
+#include "compat/hot_key_holder.h"
 #include "hotkeys/hot_key_service.h"
 #include "hotkeys/hot_key_table.h"
 #include "platform/hotkey_registrar.h"
-#include "settings/component_owner.h"
-#include "settings/hot_key_holder.h"
 
 namespace kavro {
 

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <optional>
 
-#include "settings/atomic_file.h"
+#include "compat/atomic_file.h"
+#include "compat/settings_filer.h"
 #include "settings/main_window_hot_key_holders.h"
-#include "settings/settings_filer.h"
 #include "settings/stored_names.h"
 #include "ui/window_placement.h"
 

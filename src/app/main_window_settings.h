@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "clipboard/clipboard_words.h"
-#include "settings/component_owner.h"
-#include "settings/settings_manager.h"
+#include "compat/component_owner.h"
+#include "compat/settings_manager.h"
 
 class QAction;
 class QWidget;

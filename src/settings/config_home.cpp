@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "settings/stored_names.h"
+
 namespace kavro {
 
 namespace {
@@ -26,6 +28,10 @@ std::filesystem::path configHome() {
         return xdg;
     }
     return homeFolder() / ".config";
+}
+
+std::filesystem::path defaultRegistryFile() {
+    return configHome() / stored::kConfigFolder / stored::kRegistryFileName;
 }
 
 }  // namespace kavro

@@ -9,4 +9,7 @@ namespace kavro {
 // $HOME, or the user database's entry when HOME is unset or empty, or "." when there is none.
 std::filesystem::path configHome();
 
+// The program's file that stands in for the registry: kavro/registry.reg in configHome().
+std::filesystem::path defaultRegistryFile();
+
 }  // namespace kavro

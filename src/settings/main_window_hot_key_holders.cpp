@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "compat/settings_filer.h"
 #include "settings/program_settings.h"
-#include "settings/settings_filer.h"
 #include "settings/stored_names.h"
 
 namespace kavro {

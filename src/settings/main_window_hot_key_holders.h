@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "compat/component_owner.h"
+#include "compat/hot_key_holder.h"
+#include "compat/settings_manager.h"
 #include "platform/message_box.h"
-#include "settings/component_owner.h"
-#include "settings/hot_key_holder.h"
-#include "settings/settings_manager.h"
 
 namespace kavro {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/settings_items.h"
+#include "compat/settings_items.h"
 #include "settings/stored_names.h"
 
 namespace kavro {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "app/main_window.h"
-#include "settings/hot_key_holder.h"
+#include "compat/hot_key_holder.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "support/file_events.h"
 #include "support/main_window_test_services.h"

@@ -11,9 +11,8 @@
 #include <string>
 #include <system_error>
 
-#include "settings/atomic_file.h"
+#include "compat/atomic_file.h"
 #include "settings/program_settings.h"
-#include "settings/registry_store.h"
 #include "support/temp_folder.h"
 
 namespace kavro {
@@ -64,9 +63,8 @@ TEST_P(ConfigHomeTest, FollowsTheXdgRules) {
     const EnvironmentVariable home("HOME", c.home);
     const EnvironmentVariable xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
     EXPECT_EQ(configHome(), c.expected);
-    // The registry store keeps its file there by default.
+    // The file that stands in for the registry is there.
     EXPECT_EQ(defaultRegistryFile(), c.expected / "kavro" / "registry.reg");
-    EXPECT_EQ(RegistryStore().file(), c.expected / "kavro" / "registry.reg");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,73 @@
+#include "compat/settings_back_ends.h"
+
+namespace kavro {
+
+IniBackEnd::IniBackEnd(std::filesystem::path file) : m_store(std::in_place, std::move(file)) {}
+
+IniBackEnd::IniBackEnd(IniBatch& batch) : m_batch(&batch) {}
+
+std::string IniBackEnd::read(const std::string& section, const std::string& ident,
+                             const std::string& defaultValue) {
+    if (m_batch) return m_batch->read(section, ident, defaultValue);
+    return m_store->read(section, ident, defaultValue);
+}
+
+void IniBackEnd::write(const std::string& section, const std::string& ident,
+                       const std::string& value) {
+    if (m_batch)
+        m_batch->write(section, ident, value);
+    else
+        m_store->write(section, ident, value);
+}
+
+void IniBackEnd::remove(const std::string& section, const std::string& ident) {
+    if (m_batch)
+        m_batch->remove(section, ident);
+    else
+        m_store->remove(section, ident);
+}
+
+RegistryBackEnd::RegistryBackEnd(std::filesystem::path file, const std::string& baseKey)
+    : m_store(std::move(file)), m_baseKey(joinRegistryPath("", baseKey)) {
+    try {
+        if (!m_store.keyExists(m_baseKey)) m_store.createKey(m_baseKey);
+    } catch (const RegistryError&) {
+        // Without its own key the store still works, one level up.
+        m_baseKey.clear();
+    }
+}
+
+std::string RegistryBackEnd::keyPath(const std::string& section) const {
+    return joinRegistryPath(m_baseKey, section);
+}
+
+std::string RegistryBackEnd::read(const std::string& section, const std::string& ident,
+                                  const std::string& defaultValue) {
+    const std::optional<std::string> text = m_store.readString(keyPath(section), ident);
+    if (!text) return defaultValue;
+    // A stored string ends at its first NUL, as registry strings always have.
+    return text->substr(0, text->find('\0'));
+}
+
+void RegistryBackEnd::write(const std::string& section, const std::string& ident,
+                            const std::string& value) {
+    m_store.writeString(keyPath(section), ident, value);
+}
+
+void RegistryBackEnd::remove(const std::string& section, const std::string& ident) {
+    m_store.deleteValue(keyPath(section), ident);
+}
+
+std::vector<std::uint8_t> RegistryBackEnd::readBinary(const std::string& section,
+                                                      const std::string& ident) {
+    const std::string key = keyPath(section);
+    if (!m_store.keyExists(key)) m_store.createKey(key);
+    return m_store.readBinary(key, ident).value_or(std::vector<std::uint8_t>{});
+}
+
+void RegistryBackEnd::writeBinary(const std::string& section, const std::string& ident,
+                                  std::span<const std::uint8_t> bytes) {
+    m_store.writeBinary(keyPath(section), ident, {bytes.begin(), bytes.end()});
+}
+
+}  // namespace kavro

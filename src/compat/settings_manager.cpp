@@ -1,0 +1,48 @@
+#include "compat/settings_manager.h"
+
+#include <stdexcept>
+
+#include "compat/ini_store.h"
+#include "compat/settings_filer.h"
+#include "compat/settings_texts.h"
+
+namespace kavro {
+
+SettingsManager::SettingsManager(MessageBox& messages, std::function<std::string()> caption)
+    : m_messages(messages), m_caption(std::move(caption)) {}
+
+SettingsManager::~SettingsManager() = default;
+
+SettingsFiler& SettingsManager::filerByName(std::string_view name) {
+    SettingsItem* const item = items.findItem(name);
+    if (item == nullptr) showMessage(invalidItemNameText(name));
+    // Made on first use, so that a derived manager's own filer class counts.
+    if (!m_filer) m_filer = createFiler();
+    m_filer->item = item;
+    return *m_filer;
+}
+
+void SettingsManager::showMessage(const std::string& text) const {
+    m_messages.show(m_caption(), text, MessageIcon::Error);
+}
+
+std::unique_ptr<SettingsFiler> SettingsManager::createFiler() {
+    return std::make_unique<SettingsFiler>(*this);
+}
+
+IniBatch* SettingsManager::iniBatch() {
+    if (!m_batch || storeKind != SettingsStoreKind::Ini || m_batch->file() != iniFileName)
+        return nullptr;
+    return m_batch.get();
+}
+
+SettingsBatch::SettingsBatch(SettingsManager& manager) : m_manager(manager) {
+    if (m_manager.m_batch) throw std::logic_error("settings batches do not nest");
+    m_manager.m_batch = std::make_unique<IniBatch>(m_manager.iniFileName);
+}
+
+SettingsBatch::~SettingsBatch() { m_manager.m_batch.reset(); }
+
+void SettingsBatch::commit() { m_manager.m_batch->commit(); }
+
+}  // namespace kavro

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "compat/settings_items.h"
+#include "platform/message_box.h"
+
+namespace kavro {
+
+class IniBatch;
+class SettingsFiler;
+
+enum class SettingsStoreKind { Registry, Ini };
+
+// Keeps the table of named settings and hands out the one filer, aimed at
+// the item asked for. Code that loads or saves a setting names the item, never
+// a section or key.
+//
+// Nothing is opened here: each access of the filer opens its store itself,
+// so a change of iniFileName, registryKey or storeKind counts from the next access.
+// Only while a SettingsBatch is open do the INI accesses share one copy of the
+// file in memory.
+class SettingsManager {
+  public:
+    // Messages of the settings code go through `messages`, captioned with
+    // what `caption` gives at that moment.
+    SettingsManager(MessageBox& messages, std::function<std::string()> caption);
+    virtual ~SettingsManager();
+
+    SettingsManager(const SettingsManager&) = delete;
+    SettingsManager& operator=(const SettingsManager&) = delete;
+
+    std::string iniFileName;
+    std::string registryKey;
+    SettingsItems items;
+    SettingsStoreKind storeKind{SettingsStoreKind::Registry};
+    // The file that stands in for the registry. Where it lives is the
+    // program's choice, so it is set before the first registry access.
+    std::filesystem::path registryFile;
+
+    // The filer aimed at the item of that name. A name no item has is
+    // reported, and the filer is aimed at no item, which reads empty values
+    // and writes nothing. Every lookup returns the same filer.
+    SettingsFiler& filerByName(std::string_view name);
+
+    // Shows a settings message with one OK button and waits for the user.
+    void showMessage(const std::string& text) const;
+
+    // The open batch, when there is one and it is on the INI file that the
+    // accesses would open now; otherwise each access goes to the file alone.
+    IniBatch* iniBatch();
+
+  protected:
+    // A derived manager may hand out a filer class of its own.
+    virtual std::unique_ptr<SettingsFiler> createFiler();
+
+  private:
+    friend class SettingsBatch;
+
+    MessageBox& m_messages;
+    std::function<std::string()> m_caption;
+    std::unique_ptr<SettingsFiler> m_filer;
+    std::unique_ptr<IniBatch> m_batch;
+};
+
+// Groups the INI accesses of one sequence, the start's reads or the close's
+// writes: the file is read once, at the first access, every access is served
+// from memory with the same rules as on the file, and commit() writes all of
+// the changes back in one replacement, or nothing when there are none. What
+// another program writes meanwhile is seen by the next batch, not by this one.
+// A batch that ends without commit(), after an error, leaves the file as it
+// was. Registry accesses are not batched. Batches do not nest.
+class SettingsBatch {
+  public:
+    explicit SettingsBatch(SettingsManager& manager);
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+
+    // Raises the INI writer's error when the file cannot be replaced; the
+    // batch then stays open, unwritten, until it ends.
+    void commit();
+
+  private:
+    SettingsManager& m_manager;
+};
+
+}  // namespace kavro
