@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/x11/key_grabs.h"
+#include "platform/x11/hot_key_grabs.h"
 
 struct xcb_connection_t;
 

@@ -15,7 +15,7 @@
 #include "platform/error_line.h"
 #include "platform/qt/hotkey_owner.h"
 #include "platform/virtual_keys.h"
-#include "platform/x11/key_grabs.h"
+#include "platform/x11/hot_key_grabs.h"
 #include "platform/x11/x11_hotkey_lock.h"
 #include "platform/x11/x11_keyboard_map.h"
 #include "platform/x11/x11_toolkit.h"
