@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -42,13 +44,6 @@ class FakeGrabber final : public KeyGrabber {
         ++requests;
         std::erase(held, grab);
     }
-    Outcome takeHotKeyLock() override {
-        ++lockRequests;
-        // The lock comes before any grab.
-        if (requests != 0) ADD_FAILURE() << "the hotkey lock was asked for after a grab";
-        return lock;
-    }
-
     Outcome grabKey(KeyGrab grab) {
         ++requests;
         if (contains(takenByOthers, grab)) return Outcome::Taken;
@@ -65,8 +60,25 @@ class FakeGrabber final : public KeyGrabber {
     std::vector<KeyGrab> takenByOthers;
     std::vector<KeyGrab> refused;
     int requests{0};
-    Outcome lock{Outcome::Grabbed};
-    int lockRequests{0};
+};
+
+// The display's hotkey lock as the grabber's program sees it: held by this
+// copy, by another or refused, whatever it is asked.
+class FakeLock final : public HotKeyLock {
+  public:
+    explicit FakeLock(const FakeGrabber& grabber) : m_grabber(grabber) {}
+
+    Outcome take() override {
+        ++requests;
+        if (m_grabber.requests != 0) ADD_FAILURE() << "the hotkey lock was asked for after a grab";
+        return outcome;
+    }
+
+    Outcome outcome{Outcome::Held};
+    int requests{0};
+
+  private:
+    const FakeGrabber& m_grabber;
 };
 
 std::vector<KeyGrab> sorted(std::vector<KeyGrab> grabs) {
@@ -90,8 +102,10 @@ class HotKeyGrabsTest : public testing::Test {
     HotKeyGrabsTest() { grabs.setKeyboardMap(usMap()); }
 
     FakeGrabber grabber;
+    FakeLock lock{grabber};
     std::vector<std::string> complaints;
-    HotKeyGrabs grabs{grabber, [this](const std::string& line) { complaints.push_back(line); }};
+    HotKeyGrabs grabs{grabber, lock,
+                      [this](const std::string& line) { complaints.push_back(line); }};
 };
 
 struct GrabCase {
@@ -228,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct HotKeyLockCase {
     const char* name;
-    KeyGrabber::Outcome lock;
+    HotKeyLock::Outcome lock;
     const char* complaint;
 };
 
@@ -238,7 +252,7 @@ class HotKeyGrabsWithoutTheLockTest : public HotKeyGrabsTest,
                                       public testing::WithParamInterface<HotKeyLockCase> {};
 
 TEST_P(HotKeyGrabsWithoutTheLockTest, GrabsNothingAndSaysSoOnce) {
-    grabber.lock = GetParam().lock;
+    lock.outcome = GetParam().lock;
     // Free keys, a key this copy could never have and a layout change: none
     // of them gets near the server, and nothing adds a line.
     EXPECT_FALSE(grabs.registerHotKey(5, HotKeyControl, kF5));
@@ -255,30 +269,160 @@ TEST_P(HotKeyGrabsWithoutTheLockTest, GrabsNothingAndSaysSoOnce) {
     // Asked once: a copy that started without the hotkeys keeps running
     // without them, even once the holder has gone, so that it never comes to
     // hold a few of them beside another copy.
-    EXPECT_EQ(grabber.lockRequests, 1);
+    EXPECT_EQ(lock.requests, 1);
     EXPECT_EQ(grabs.keyPressed(71, kControlMask, 100), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HotKeyGrabsWithoutTheLockTest,
     testing::Values(
-        HotKeyLockCase{"HeldByAnotherCopy", KeyGrabber::Outcome::Taken,
+        HotKeyLockCase{"HeldByAnotherCopy", HotKeyLock::Outcome::TakenByAnotherCopy,
                        "another copy of Kavro holds the hotkeys on this display; this one runs "
                        "without them"},
-        HotKeyLockCase{"RefusedByTheServer", KeyGrabber::Outcome::Refused,
+        HotKeyLockCase{"RefusedByTheServer", HotKeyLock::Outcome::Refused,
                        "the X server refused the hotkey lock; this copy runs without hotkeys"}),
     [](const testing::TestParamInfo<HotKeyLockCase>& param) { return param.param.name; });
 
 TEST_F(HotKeyGrabsTest, TheHolderOfTheLockAsksForItOnceAndKeepsItWithoutHotKeys) {
-    EXPECT_EQ(grabber.lockRequests, 0);  // not before the first registration
+    EXPECT_EQ(lock.requests, 0);  // not before the first registration
     ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
     ASSERT_TRUE(grabs.unregisterHotKey(5));
     // Nothing registered, and the lock is still this copy's: the Option
     // dialog's new key is had at once.
     EXPECT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF6));
-    EXPECT_EQ(grabber.lockRequests, 1);
+    EXPECT_EQ(lock.requests, 1);
     EXPECT_TRUE(complaints.empty());
 }
+
+// One display that two copies of the program share: the passive grabs, each
+// with the copy that holds it, and the copy that holds the hotkey lock.
+struct SharedDisplay {
+    std::vector<std::pair<KeyGrab, int>> grabs;
+    std::optional<int> lockHolder;
+};
+
+// The grabs of one copy on the shared display; those of the other copy are
+// taken for it.
+class CopysGrabber final : public KeyGrabber {
+  public:
+    CopysGrabber(SharedDisplay& display, int copy) : m_display(display), m_copy(copy) {}
+
+    std::vector<Outcome> grabKeys(const std::vector<KeyGrab>& grabs) override {
+        std::vector<Outcome> outcomes;
+        for (const KeyGrab& grab : grabs) {
+            const bool held = std::any_of(m_display.grabs.begin(), m_display.grabs.end(),
+                                          [&](const auto& made) { return made.first == grab; });
+            if (!held) m_display.grabs.emplace_back(grab, m_copy);
+            outcomes.push_back(held ? Outcome::Taken : Outcome::Grabbed);
+        }
+        return outcomes;
+    }
+    void ungrabKey(KeyGrab grab) override { std::erase(m_display.grabs, std::pair(grab, m_copy)); }
+
+  private:
+    SharedDisplay& m_display;
+    int m_copy;
+};
+
+// The hotkey lock of one copy on the shared display. While its question is
+// on its way, the other copy may ask too (whileAsking); the server answers
+// one of the two first, and the first answered gets the lock.
+class CopysLock final : public HotKeyLock {
+  public:
+    CopysLock(SharedDisplay& display, int copy) : m_display(display), m_copy(copy) {}
+
+    Outcome take() override {
+        const std::function<void()> otherAsks = std::exchange(whileAsking, nullptr);
+        if (!answeredFirst && otherAsks) otherAsks();
+        if (!m_display.lockHolder) m_display.lockHolder = m_copy;
+        const Outcome outcome =
+            m_display.lockHolder == m_copy ? Outcome::Held : Outcome::TakenByAnotherCopy;
+        if (answeredFirst && otherAsks) otherAsks();
+        return outcome;
+    }
+
+    std::function<void()> whileAsking;
+    bool answeredFirst{true};
+
+  private:
+    SharedDisplay& m_display;
+    int m_copy;
+};
+
+// One copy of the program, as far as its hotkeys go.
+struct Copy {
+    Copy(SharedDisplay& display, int copy, const KeyboardMap& map)
+        : grabber(display, copy), lock(display, copy) {
+        grabs.setKeyboardMap(map);
+    }
+
+    CopysGrabber grabber;
+    CopysLock lock;
+    std::vector<std::string> lines;
+    HotKeyGrabs grabs{grabber, lock, [this](const std::string& line) { lines.push_back(line); }};
+    int registered{0};
+};
+
+struct RaceCase {
+    const char* name;
+    bool firstAnsweredFirst;
+};
+
+void PrintTo(const RaceCase& c, std::ostream* out) { *out << c.name; }
+
+class TwoCopiesRaceTest : public testing::TestWithParam<RaceCase> {};
+
+TEST_P(TwoCopiesRaceTest, TheCopyAnsweredFirstHoldsEveryHotKeyAndTheOtherNone) {
+    // The main window's eight, on a keyboard that has keys for them all.
+    const std::vector<unsigned> eight = {kF5, kF6, 0x76, 0x77, kA, 0x4B, 0x42, 0x48};
+    Keys keys = kUsKeys;
+    keys[73] = {0xFFC4};  // F7
+    keys[74] = {0xFFC5};  // F8
+    keys[43] = {'h', 'H'};
+    keys[45] = {'k', 'K'};
+    keys[56] = {'b', 'B'};
+    const KeyboardMap map = makeMap(keys, kUsModifiers);
+
+    SharedDisplay display;
+    Copy first(display, 1, map);
+    Copy second(display, 2, map);
+    const auto registerOne = [&eight](Copy& copy, std::size_t at) {
+        if (copy.grabs.registerHotKey(static_cast<int>(at + 1), HotKeyControl, eight[at])) {
+            ++copy.registered;
+        }
+    };
+    // Both ask for the lock at once: the second copy's first registration
+    // asks while the first copy's question is on its way. Then the two
+    // register key by key in turn, the order in which, without the lock,
+    // each would win some of the keys.
+    first.lock.answeredFirst = GetParam().firstAnsweredFirst;
+    first.lock.whileAsking = [&] { registerOne(second, 0); };
+    registerOne(first, 0);
+    for (std::size_t at = 1; at < eight.size(); ++at) {
+        registerOne(first, at);
+        registerOne(second, at);
+    }
+
+    const Copy& holder = GetParam().firstAnsweredFirst ? first : second;
+    const Copy& other = GetParam().firstAnsweredFirst ? second : first;
+    EXPECT_EQ(holder.registered, 8);
+    EXPECT_EQ(other.registered, 0);
+    EXPECT_TRUE(holder.lines.empty());
+    EXPECT_EQ(other.lines,
+              std::vector<std::string>{"another copy of Kavro holds the hotkeys on this display; "
+                                       "this one runs without them"});
+    const int holderNumber = GetParam().firstAnsweredFirst ? 1 : 2;
+    EXPECT_EQ(display.grabs.size(), 8u * 8u);
+    EXPECT_TRUE(std::all_of(display.grabs.begin(), display.grabs.end(),
+                            [&](const auto& made) { return made.second == holderNumber; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TwoCopiesRaceTest,
+                         testing::Values(RaceCase{"FirstCopyAnsweredFirst", true},
+                                         RaceCase{"SecondCopyAnsweredFirst", false}),
+                         [](const testing::TestParamInfo<RaceCase>& param) {
+                             return param.param.name;
+                         });
 
 TEST_F(HotKeyGrabsTest, UnregisterReleasesEveryGrabOfTheIndexAndOnlyThose) {
     ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
@@ -296,8 +440,9 @@ TEST_F(HotKeyGrabsTest, UnregisterReleasesEveryGrabOfTheIndexAndOnlyThose) {
 
 TEST(HotKeyGrabs, ReleasesEveryGrabWhenItGoes) {
     FakeGrabber grabber;
+    FakeLock lock(grabber);
     {
-        HotKeyGrabs grabs(grabber, nullptr);
+        HotKeyGrabs grabs(grabber, lock, nullptr);
         grabs.setKeyboardMap(usMap());
         ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
         ASSERT_TRUE(grabs.registerHotKey(6, HotKeyControl, kF6));

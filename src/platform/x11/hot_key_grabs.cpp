@@ -26,8 +26,9 @@ bool contains(const Range& range, const Value& value) {
 
 }  // namespace
 
-HotKeyGrabs::HotKeyGrabs(KeyGrabber& grabber, std::function<void(const std::string&)> complain)
-    : m_grabber(grabber), m_complain(std::move(complain)) {}
+HotKeyGrabs::HotKeyGrabs(KeyGrabber& grabber, HotKeyLock& lock,
+                         std::function<void(const std::string&)> complain)
+    : m_grabber(grabber), m_lock(lock), m_complain(std::move(complain)) {}
 
 HotKeyGrabs::~HotKeyGrabs() {
     for (const Registration& registration : m_registrations) {
@@ -119,13 +120,15 @@ void HotKeyGrabs::moveGrabs() {
 
 bool HotKeyGrabs::holdsHotKeyLock() {
     if (!m_hotKeyLock) {
-        m_hotKeyLock = m_grabber.takeHotKeyLock();
+        m_hotKeyLock = m_lock.take();
         const char* problem = nullptr;
-        if (*m_hotKeyLock == KeyGrabber::Outcome::Taken) problem = kHotKeysHeldByAnotherCopy;
-        if (*m_hotKeyLock == KeyGrabber::Outcome::Refused) problem = kHotKeyLockRefused;
+        if (*m_hotKeyLock == HotKeyLock::Outcome::TakenByAnotherCopy) {
+            problem = kHotKeysHeldByAnotherCopy;
+        }
+        if (*m_hotKeyLock == HotKeyLock::Outcome::Refused) problem = kHotKeyLockRefused;
         if (problem != nullptr && m_complain) m_complain(problem);
     }
-    return *m_hotKeyLock == KeyGrabber::Outcome::Grabbed;
+    return *m_hotKeyLock == HotKeyLock::Outcome::Held;
 }
 
 bool HotKeyGrabs::registerHotKey(int index, unsigned modifiers, unsigned virtualKey) {

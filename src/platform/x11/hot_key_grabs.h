@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/hot_key_lock.h"
 #include "platform/x11/keyboard_map.h"
 
 namespace kavro::x11 {
@@ -39,11 +40,6 @@ class KeyGrabber {
     // the first answer is waited for.
     virtual std::vector<Outcome> grabKeys(const std::vector<KeyGrab>& grabs) = 0;
     virtual void ungrabKey(KeyGrab grab) = 0;
-    // Takes the display's lock on the hotkeys, which one copy of the program
-    // holds at a time, from the moment it takes it until it ends. Grabbed:
-    // this copy holds it now. Taken: another copy holds it. Refused: the
-    // server did not let it be taken.
-    virtual Outcome takeHotKeyLock() = 0;
 };
 
 // The hotkeys this program holds and their grabs. A hotkey grabs its key with
@@ -60,7 +56,8 @@ class HotKeyGrabs final {
     // `complain` gets one line for each hotkey that is refused or, after a
     // new keyboard map, loses a key, such as "hotkey Ctrl+F5 is taken by
     // another program".
-    HotKeyGrabs(KeyGrabber& grabber, std::function<void(const std::string& line)> complain);
+    HotKeyGrabs(KeyGrabber& grabber, HotKeyLock& lock,
+                std::function<void(const std::string& line)> complain);
     HotKeyGrabs(const HotKeyGrabs&) = delete;
     HotKeyGrabs& operator=(const HotKeyGrabs&) = delete;
     // Releases every grab.
@@ -113,13 +110,14 @@ class HotKeyGrabs final {
     void complain(unsigned modifiers, unsigned virtualKey, const char* problem) const;
 
     KeyGrabber& m_grabber;
+    HotKeyLock& m_lock;
     std::function<void(const std::string&)> m_complain;
     KeyboardMap m_map;
     ModifierMask m_altMask{kMod1Mask};
     std::vector<ModifierMask> m_lockVariants{0};
     std::vector<Registration> m_registrations;
     // Unset until the first registration asks for the lock.
-    std::optional<KeyGrabber::Outcome> m_hotKeyLock;
+    std::optional<HotKeyLock::Outcome> m_hotKeyLock;
     // For each key whose last event was a release, the time of it.
     std::array<std::optional<std::uint32_t>, 256> m_releasedAt{};
 };
