@@ -17,7 +17,7 @@
 #include "platform/virtual_keys.h"
 #include "platform/x11/hot_key_grabs.h"
 #include "platform/x11/x11_hotkey_lock.h"
-#include "platform/x11/x11_keyboard_map.h"
+#include "platform/x11/x11_keyboard_map_reader.h"
 #include "platform/x11/x11_toolkit.h"
 #include "platform/x11/xcb_owned.h"
 
