@@ -11,8 +11,8 @@ MainWindowHotKeys::MainWindowHotKeys(std::unique_ptr<HotKeyRegistrar> registrar,
       m_holders(holders),
       m_commands(std::move(commands)),
       m_service(*m_registrar, [&errors](const std::exception& error) { errors.report(error); }) {
-    m_service.activatesWindow = false;
-    m_service.onHotKey = [this](HotKeyService&, std::int32_t index) { onHotKeyPressed(index); };
+    m_service.setActivatesWindow(false);
+    m_service.setOnHotKey([this](std::int32_t index) { onHotKeyPressed(index); });
 }
 
 ShortCut MainWindowHotKeys::wordOf(int number) const {

@@ -27,17 +27,13 @@ bool HotKeyService::replaceHotKey(std::int32_t index, ShortCut shortCut) {
     return removed && added;
 }
 
-void HotKeyService::notifyHotKey(std::int32_t index) {
-    if (!onHotKey) return;
-    if (activatesWindow) m_registrar.activateOwnerWindow();
-    onHotKey(*this, index);
-}
-
 void HotKeyService::receive(int index) noexcept {
+    if (!m_onHotKey) return;
     // The registrar calls from the toolkit's event handling, which nothing
     // may be thrown through.
     try {
-        notifyHotKey(index);
+        if (m_activatesWindow) m_registrar.activateOwnerWindow();
+        m_onHotKey(index);
     } catch (const std::exception& error) {
         report(error);
     } catch (...) {

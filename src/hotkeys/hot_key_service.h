@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "hotkeys/short_cut.h"
 #include "platform/hotkey_registrar.h"
@@ -12,7 +13,7 @@ namespace kavro {
 // The hotkey service of a window: registers shortcut words as system-wide
 // hotkeys and reports their presses through onHotKey. What is registered
 // stays with the registrar until it is removed.
-class HotKeyService {
+class HotKeyService final {
   public:
     using ErrorReporter = std::function<void(const std::exception& error)>;
 
@@ -21,7 +22,7 @@ class HotKeyService {
     HotKeyService(HotKeyRegistrar& registrar, ErrorReporter reportError);
     HotKeyService(const HotKeyService&) = delete;
     HotKeyService& operator=(const HotKeyService&) = delete;
-    virtual ~HotKeyService();
+    ~HotKeyService();
 
     // Registers the shortcut's key with its modifiers. Any shortcut goes to
     // the registrar as it is, the empty one too; the registrar decides.
@@ -31,12 +32,13 @@ class HotKeyService {
     // when both succeed, so a false may still leave the new one registered.
     bool replaceHotKey(std::int32_t index, ShortCut shortCut);
 
-    // A press: with activatesWindow set, the window comes forward before
-    // onHotKey runs. Nothing happens while onHotKey is unset.
-    virtual void notifyHotKey(std::int32_t index);
-
-    bool activatesWindow{true};
-    std::function<void(HotKeyService& service, std::int32_t index)> onHotKey;
+    // Whether a press brings the window forward before onHotKey runs; it
+    // does unless told otherwise.
+    void setActivatesWindow(bool activatesWindow) { m_activatesWindow = activatesWindow; }
+    // Runs with the index of each press; nothing happens while it is unset.
+    void setOnHotKey(std::function<void(std::int32_t index)> onHotKey) {
+        m_onHotKey = std::move(onHotKey);
+    }
 
   private:
     void receive(int index) noexcept;
@@ -44,6 +46,8 @@ class HotKeyService {
 
     HotKeyRegistrar& m_registrar;
     ErrorReporter m_reportError;
+    bool m_activatesWindow{true};
+    std::function<void(std::int32_t index)> m_onHotKey;
 };
 
 }  // namespace kavro

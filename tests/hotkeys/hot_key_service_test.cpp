@@ -103,42 +103,30 @@ TEST_F(HotKeyServiceTest, APressWithoutAHandlerDoesNothing) {
 
 TEST_F(HotKeyServiceTest,
        APressBringsTheWindowForwardBeforeTheHandlerOnlyWhenActivatesWindowIsSet) {
-    service.onHotKey = [this](HotKeyService& source, std::int32_t index) {
-        EXPECT_EQ(&source, &service);
+    service.setOnHotKey([this](std::int32_t index) {
         registrar.log.push_back("onHotKey " + std::to_string(index));
-    };
+    });
     registrar.press(5);
     EXPECT_EQ(registrar.log, (std::vector<std::string>{"forward", "onHotKey 5"}));
 
     registrar.log.clear();
-    service.activatesWindow = false;
+    service.setActivatesWindow(false);
     registrar.press(7);
     EXPECT_EQ(registrar.log, std::vector<std::string>{"onHotKey 7"});
 }
 
 TEST_F(HotKeyServiceTest, AnErrorInTheCommandIsReportedAndTheNextPressIsServed) {
     std::vector<int> served;
-    service.onHotKey = [&](HotKeyService&, std::int32_t index) {
+    service.setOnHotKey([&](std::int32_t index) {
         served.push_back(index);
         if (index == 1) throw std::runtime_error("The file is locked.");
         if (index == 2) throw 42;
-    };
+    });
     registrar.press(1);
     registrar.press(2);
     registrar.press(3);
     EXPECT_EQ(served, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(reported, (std::vector<std::string>{"The file is locked.", "Unknown error."}));
-}
-
-TEST_F(HotKeyServiceTest, AnOverriddenNotifyHotKeyGetsThePresses) {
-    struct Recording final : HotKeyService {
-        using HotKeyService::HotKeyService;
-        void notifyHotKey(std::int32_t index) override { pressed.push_back(index); }
-        std::vector<int> pressed;
-    };
-    Recording recording(registrar, nullptr);
-    registrar.press(4);
-    EXPECT_EQ(recording.pressed, std::vector<int>{4});
 }
 
 TEST(HotKeyService, LetsGoOfTheRegistrarsCallbackWhenItGoes) {

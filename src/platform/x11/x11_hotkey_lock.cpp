@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kLockSelectionPrefix[] = "_KAVRO_HOTKEYS_S";
 
-using Outcome = x11::KeyGrabber::Outcome;
+using Outcome = x11::HotKeyLock::Outcome;
 
 // Nobody else's requests run between asking who owns the selection and
 // taking it, or two copies could both find it free and both take it: a
@@ -62,7 +62,7 @@ X11HotKeyLock::~X11HotKeyLock() {
 }
 
 Outcome X11HotKeyLock::take() {
-    if (m_window != XCB_NONE) return Outcome::Grabbed;
+    if (m_window != XCB_NONE) return Outcome::Held;
     const std::optional<xcb_atom_t> selection =
         atomNamed(m_connection, kLockSelectionPrefix + std::to_string(m_screen));
     if (!selection) return Outcome::Refused;
@@ -75,7 +75,7 @@ Outcome X11HotKeyLock::take() {
     }
     const Outcome outcome = takeFor(window, *selection);
     // A copy without the lock has no use for the window.
-    if (outcome == Outcome::Grabbed) {
+    if (outcome == Outcome::Held) {
         m_window = window;
     } else {
         destroyWindow(m_connection, window);
@@ -88,7 +88,7 @@ Outcome X11HotKeyLock::takeFor(xcb_window_t window, xcb_atom_t selection) {
     if (!grab.grabbed()) return Outcome::Refused;
     const std::optional<xcb_window_t> ownerBefore = ownerOf(m_connection, selection);
     if (!ownerBefore) return Outcome::Refused;
-    if (*ownerBefore != XCB_NONE) return Outcome::Taken;
+    if (*ownerBefore != XCB_NONE) return Outcome::TakenByAnotherCopy;
     // Taken at the server's present time: with the server grabbed, that is
     // later than any change of the selection so far, so the server cannot
     // turn the take down as stale.
@@ -99,7 +99,7 @@ Outcome X11HotKeyLock::takeFor(xcb_window_t window, xcb_atom_t selection) {
     // The server ignores a set it finds too early or too late without an
     // error, so only the owner it names now tells.
     const std::optional<xcb_window_t> ownerAfter = ownerOf(m_connection, selection);
-    return ownerAfter == window ? Outcome::Grabbed : Outcome::Refused;
+    return ownerAfter == window ? Outcome::Held : Outcome::Refused;
 }
 
 }  // namespace kavro

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/x11/key_grabs.h"
+#include "platform/x11/hot_key_lock.h"
 
 struct xcb_connection_t;
 
@@ -17,23 +17,19 @@ namespace kavro {
 // window goes with the lock, and when the connection closes, however the
 // program ends, also in a crash. Every request is checked, so that none of
 // the lock's errors reaches the toolkit as one nobody expected.
-class X11HotKeyLock final {
+class X11HotKeyLock final : public x11::HotKeyLock {
   public:
     // For the screen of that number, whose root window is given.
     X11HotKeyLock(xcb_connection_t* connection, int screen, std::uint32_t root)
         : m_connection(connection), m_screen(screen), m_root(root) {}
-    X11HotKeyLock(const X11HotKeyLock&) = delete;
-    X11HotKeyLock& operator=(const X11HotKeyLock&) = delete;
     // Lets go of the lock.
-    ~X11HotKeyLock();
+    ~X11HotKeyLock() override;
 
-    // Grabbed once this copy holds the lock, Taken when another copy holds
-    // it, Refused when the server cannot be asked. Once is enough: the
-    // answer holds until the lock goes.
-    x11::KeyGrabber::Outcome take();
+    // Refused also when the server cannot be asked.
+    Outcome take() override;
 
   private:
-    x11::KeyGrabber::Outcome takeFor(std::uint32_t window, std::uint32_t selection);
+    Outcome takeFor(std::uint32_t window, std::uint32_t selection);
 
     xcb_connection_t* m_connection;
     int m_screen;

@@ -15,9 +15,9 @@
 #include "platform/error_line.h"
 #include "platform/qt/hotkey_owner.h"
 #include "platform/virtual_keys.h"
-#include "platform/x11/key_grabs.h"
+#include "platform/x11/hot_key_grabs.h"
 #include "platform/x11/x11_hotkey_lock.h"
-#include "platform/x11/x11_keyboard_map.h"
+#include "platform/x11/x11_keyboard_map_reader.h"
 #include "platform/x11/x11_toolkit.h"
 #include "platform/x11/xcb_owned.h"
 
@@ -45,8 +45,8 @@ int defaultScreen() {
 
 class XcbKeyGrabber final : public x11::KeyGrabber {
   public:
-    XcbKeyGrabber(xcb_connection_t* connection, int screen, xcb_window_t root)
-        : m_connection(connection), m_root(root), m_lock(connection, screen, root) {}
+    XcbKeyGrabber(xcb_connection_t* connection, xcb_window_t root)
+        : m_connection(connection), m_root(root) {}
 
     std::vector<Outcome> grabKeys(const std::vector<x11::KeyGrab>& grabs) override {
         // Every request goes out before the first check, which waits for the
@@ -87,13 +87,9 @@ class XcbKeyGrabber final : public x11::KeyGrabber {
         xcb_flush(m_connection);
     }
 
-    Outcome takeHotKeyLock() override { return m_lock.take(); }
-
   private:
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
-    // Let go of after the grabs, since the grabber outlives them.
-    X11HotKeyLock m_lock;
 };
 
 class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNativeEventFilter {
@@ -103,8 +99,9 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
         : m_owner(owner),
           m_root(root),
           m_keyboard(connection),
-          m_grabber(connection, screen, root),
-          m_grabs(m_grabber, writeErrorLine) {
+          m_lock(connection, screen, root),
+          m_grabber(connection, root),
+          m_grabs(m_grabber, m_lock, writeErrorLine) {
         m_grabs.setKeyboardMap(m_keyboard.read());
         m_layoutInUse = m_grabs.keyboardMap().activeLayout;
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -213,6 +210,8 @@ class X11HotKeyRegistrar final : public HotKeyRegistrar, private QAbstractNative
     HotKeyOwner m_owner;
     xcb_window_t m_root;
     X11KeyboardMapReader m_keyboard;
+    // Let go of after the grabs, which are released as they go.
+    X11HotKeyLock m_lock;
     XcbKeyGrabber m_grabber;
     x11::HotKeyGrabs m_grabs;
     bool m_mapReadPending{false};

@@ -1,4 +1,4 @@
-#include "platform/x11/x11_keyboard_map.h"
+#include "platform/x11/x11_keyboard_map_reader.h"
 
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>

@@ -1,15 +1,18 @@
-#include "platform/x11/key_grabs.h"
+#include "platform/x11/hot_key_grabs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/hotkey_registrar.h"
+#include "sample_keyboards.h"
 
 namespace kavro::x11 {
 
@@ -28,87 +31,6 @@ constexpr unsigned kQ = 0x51;
 constexpr unsigned kMinus = 0xBD;     // the main keyboard's '-'
 constexpr unsigned kSubtract = 0x6D;  // the keypad's '-'
 
-constexpr std::uint32_t kF5Keysym = 0xFFC2;
-constexpr std::uint32_t kF6Keysym = 0xFFC3;
-constexpr std::uint32_t kNumLock = 0xFF7F;
-constexpr std::uint32_t kScrollLock = 0xFF14;
-constexpr std::uint32_t kCapsLock = 0xFFE5;
-constexpr std::uint32_t kShiftL = 0xFFE1;
-constexpr std::uint32_t kControlL = 0xFFE3;
-constexpr std::uint32_t kAltL = 0xFFE9;
-constexpr std::uint32_t kKpHome = 0xFF95;
-constexpr std::uint32_t kKp7 = 0xFFB7;
-constexpr std::uint32_t kKpSubtract = 0xFFAD;
-constexpr std::uint32_t kUdiaeresis = 0x00FC;
-
-constexpr ModifierMask kMod2 = 0x10;
-constexpr ModifierMask kMod3 = 0x20;
-constexpr ModifierMask kMod4 = 0x40;
-constexpr ModifierMask kMod5 = 0x80;
-
-using Keys = std::map<Keycode, std::vector<std::uint32_t>>;
-// The keys of Shift, Lock, Control and Mod1 to Mod5, in that order.
-using Modifiers = std::vector<std::vector<Keycode>>;
-
-KeyboardMap makeMap(const Keys& keys, const Modifiers& modifiers) {
-    KeyboardMap map;
-    map.firstKeycode = 8;
-    map.keysymsPerKeycode = 4;
-    map.keysyms.assign(4 * (256 - 8), 0);
-    for (const auto& [key, keysyms] : keys) {
-        std::copy(keysyms.begin(), keysyms.end(), map.keysyms.begin() + 4 * (key - 8));
-    }
-    map.keycodesPerModifier = 2;
-    map.modifierKeycodes.assign(16, 0);
-    for (std::size_t modifier = 0; modifier < modifiers.size(); ++modifier) {
-        std::copy(modifiers[modifier].begin(), modifiers[modifier].end(),
-                  map.modifierKeycodes.begin() + static_cast<std::ptrdiff_t>(2 * modifier));
-    }
-    return map;
-}
-
-// The key of a letter on a US keyboard.
-Keycode usPlace(char letter) {
-    static const std::map<char, Keycode> places = {
-        {'q', 24}, {'w', 25}, {'e', 26}, {'r', 27}, {'t', 28}, {'y', 29}, {'u', 30},
-        {'i', 31}, {'o', 32}, {'p', 33}, {'a', 38}, {'s', 39}, {'d', 40}, {'f', 41},
-        {'g', 42}, {'h', 43}, {'j', 44}, {'k', 45}, {'l', 46}, {'z', 52}, {'x', 53},
-        {'c', 54}, {'v', 55}, {'b', 56}, {'n', 57}, {'m', 58}};
-    return places.at(letter);
-}
-
-// A US keyboard, with Num Lock on Mod3 and Scroll Lock on Mod5 rather than
-// the usual Mod2 and none.
-const Keys kUsKeys = {
-    {24, {'q', 'Q'}},
-    {29, {'y', 'Y', 'z', 'Z'}},  // a second group with Y and Z swapped
-    {34, {'[', '{', kUdiaeresis, 0x00DC}},
-    {37, {kControlL}},
-    {38, {'a', 'A'}},
-    {20, {'-', '_'}},
-    {50, {kShiftL}},
-    {52, {'z', 'Z', 'y', 'Y'}},
-    {64, {kAltL}},
-    {66, {kCapsLock}},
-    {71, {kF5Keysym}},
-    {72, {kF6Keysym}},
-    {77, {kNumLock}},
-    {78, {kScrollLock}},
-    {79, {kKpHome, kKp7}},
-    {82, {kKpSubtract, '-'}},  // a keypad that gives '-' shifted too
-};
-const Modifiers kUsModifiers = {{50}, {66}, {37}, {64}, {}, {77}, {}, {78}};
-
-KeyboardMap usMap() { return makeMap(kUsKeys, kUsModifiers); }
-
-// The same with the French letters: A and Q change places.
-KeyboardMap frenchMap() {
-    Keys keys = kUsKeys;
-    keys[24] = {'a', 'A'};
-    keys[38] = {'q', 'Q'};
-    return makeMap(keys, kUsModifiers);
-}
-
 // The server's grabs as one program sees them: its own, and those other
 // programs hold or the server refuses.
 class FakeGrabber final : public KeyGrabber {
@@ -122,13 +44,6 @@ class FakeGrabber final : public KeyGrabber {
         ++requests;
         std::erase(held, grab);
     }
-    Outcome takeHotKeyLock() override {
-        ++lockRequests;
-        // The lock comes before any grab.
-        if (requests != 0) ADD_FAILURE() << "the hotkey lock was asked for after a grab";
-        return lock;
-    }
-
     Outcome grabKey(KeyGrab grab) {
         ++requests;
         if (contains(takenByOthers, grab)) return Outcome::Taken;
@@ -145,8 +60,25 @@ class FakeGrabber final : public KeyGrabber {
     std::vector<KeyGrab> takenByOthers;
     std::vector<KeyGrab> refused;
     int requests{0};
-    Outcome lock{Outcome::Grabbed};
-    int lockRequests{0};
+};
+
+// The display's hotkey lock as the grabber's program sees it: held by this
+// copy, by another or refused, whatever it is asked.
+class FakeLock final : public HotKeyLock {
+  public:
+    explicit FakeLock(const FakeGrabber& grabber) : m_grabber(grabber) {}
+
+    Outcome take() override {
+        ++requests;
+        if (m_grabber.requests != 0) ADD_FAILURE() << "the hotkey lock was asked for after a grab";
+        return outcome;
+    }
+
+    Outcome outcome{Outcome::Held};
+    int requests{0};
+
+  private:
+    const FakeGrabber& m_grabber;
 };
 
 std::vector<KeyGrab> sorted(std::vector<KeyGrab> grabs) {
@@ -165,193 +97,15 @@ std::vector<KeyGrab> withEveryLock(Keycode key, ModifierMask modifiers) {
     }
     return sorted(grabs);
 }
-
-struct KeycodesCase {
-    std::uint32_t keysym;
-    std::vector<Keycode> keys;
-};
-
-void PrintTo(const KeycodesCase& c, std::ostream* out) {
-    *out << "keysym 0x" << std::hex << c.keysym;
-}
-
-class KeycodesOfTest : public testing::TestWithParam<KeycodesCase> {};
-
-TEST_P(KeycodesOfTest, FindsTheKeysOfTheFirstGroupFirst) {
-    EXPECT_EQ(usMap().keycodesOf(GetParam().keysym), GetParam().keys);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, KeycodesOfTest,
-                         testing::Values(KeycodesCase{'a', {38}}, KeycodesCase{'A', {38}},
-                                         KeycodesCase{kF5Keysym, {71}},
-                                         KeycodesCase{kKp7, {79}},  // shifted
-                                         KeycodesCase{'-', {20, 82}},
-                                         // Not the other group's Y.
-                                         KeycodesCase{'y', {29}},
-                                         // Only in the other group.
-                                         KeycodesCase{kUdiaeresis, {34}},
-                                         KeycodesCase{0xFFC8, {}},  // F11
-                                         KeycodesCase{0, {}}));
-
-// The letter keys of a few layouts, each by what it types on the keys of a
-// US keyboard's letters and ';' (key 47). Russian has no Latin letter; French
-// swaps A with Q and Z with W and puts M at ';'; the last is a Latin layout
-// without Q, W or X that types F on Q's key and ç on X's, as Turkish F does.
-using LayoutLetters = std::map<Keycode, std::uint32_t>;
-
-constexpr std::uint32_t kCyrillicEf = 0x6C6;   // at A's place
-constexpr std::uint32_t kCyrillicZhe = 0x6D6;  // at ';'
-constexpr std::uint32_t kCcedilla = 0xE7;
-
-LayoutLetters usLetters() {
-    LayoutLetters letters;
-    for (char letter = 'a'; letter <= 'z'; ++letter) {
-        letters[usPlace(letter)] = static_cast<std::uint32_t>(letter);
-    }
-    letters[47] = ';';
-    return letters;
-}
-
-LayoutLetters russianLetters() {
-    // Any Cyrillic letters do, so long as they are not Latin ones.
-    LayoutLetters letters;
-    for (const auto& [key, letter] : usLetters()) letters[key] = 0x6C0u + key % 32u;
-    letters[38] = kCyrillicEf;
-    letters[47] = kCyrillicZhe;
-    return letters;
-}
-
-LayoutLetters frenchLetters() {
-    LayoutLetters letters = usLetters();
-    letters[24] = 'a';
-    letters[38] = 'q';
-    letters[25] = 'z';
-    letters[52] = 'w';
-    letters[47] = 'm';
-    letters[58] = ',';
-    return letters;
-}
-
-LayoutLetters withoutQwx() {
-    LayoutLetters letters = usLetters();
-    letters[24] = 'f';
-    letters[41] = 0;
-    letters[25] = 0;
-    letters[53] = kCcedilla;
-    return letters;
-}
-
-// A map of the layouts in group order, on the US keys of the other fixtures;
-// the core map's first group is the first layout, as the server makes it.
-KeyboardMap layoutMap(const std::vector<LayoutLetters>& layouts, unsigned active) {
-    Keys keys = kUsKeys;
-    for (const auto& [key, keysym] : layouts.front()) keys[key] = {keysym};
-    KeyboardMap map = makeMap(keys, kUsModifiers);
-    for (const LayoutLetters& letters : layouts) {
-        KeyboardLayout layout;
-        layout.keysyms.assign(2 * (256 - 8), 0);
-        for (const auto& [key, keysyms] : kUsKeys) {
-            for (std::size_t level = 0; level < 2 && level < keysyms.size(); ++level) {
-                layout.keysyms[2 * (key - 8) + level] = keysyms[level];
-            }
-        }
-        for (const auto& [key, keysym] : letters) {
-            const bool latin = keysym >= 'a' && keysym <= 'z';
-            layout.keysyms[2 * (key - 8)] = keysym;
-            layout.keysyms[2 * (key - 8) + 1] = latin ? keysym - ('a' - 'A') : 0;
-        }
-        map.layouts.push_back(layout);
-    }
-    map.activeLayout = active;
-    return map;
-}
-
-struct LetterCase {
-    const char* name;
-    std::vector<LayoutLetters> layouts;
-    unsigned active;
-    char letter;
-    std::vector<Keycode> keys;
-};
-
-void PrintTo(const LetterCase& c, std::ostream* out) { *out << c.name; }
-
-class KeycodesOfLetterTest : public testing::TestWithParam<LetterCase> {};
-
-TEST_P(KeycodesOfLetterTest, PutsTheLetterOnTheKeyThatTypesItOrAtItsPlace) {
-    const LetterCase& c = GetParam();
-    const KeyboardMap map = layoutMap(c.layouts, c.active);
-    EXPECT_EQ(map.keycodesOfLetter(c.letter), c.keys);
-    // Reading the letter back from the key gives the letter, so that what
-    // the Option dialog records from a key is grabbed on that very key.
-    for (const Keycode key : c.keys) EXPECT_EQ(map.letterOfKeycode(key), c.letter) << int{key};
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, KeycodesOfLetterTest,
-    testing::Values(
-        LetterCase{"Us", {usLetters()}, 0, 'A', {38}},
-        LetterCase{"French", {frenchLetters()}, 0, 'A', {24}},
-        LetterCase{"FrenchM", {frenchLetters()}, 0, 'M', {47}},
-        // No Latin letter anywhere: the US place.
-        LetterCase{"Russian", {russianLetters()}, 0, 'A', {38}},
-        LetterCase{"RussianZ", {russianLetters()}, 0, 'Z', {52}},
-        // The Latin layout's key, whichever group is in use.
-        LetterCase{"UsRussianWithRussianInUse", {usLetters(), russianLetters()}, 1, 'A', {38}},
-        LetterCase{"RussianUsWithRussianInUse", {russianLetters(), usLetters()}, 0, 'K', {45}},
-        LetterCase{"FrenchUsWithFrenchInUse", {frenchLetters(), usLetters()}, 0, 'A', {24}},
-        LetterCase{"FrenchUsWithUsInUse", {frenchLetters(), usLetters()}, 1, 'A', {38}},
-        // The first other layout that has the letter, here the French one.
-        LetterCase{
-            "RussianFrenchWithRussianInUse", {russianLetters(), frenchLetters()}, 0, 'A', {24}},
-        // A Latin layout without Q: Q's place in the other layout and on a US
-        // keyboard types F in the layout in use, so Ctrl+Q has no key.
-        LetterCase{"WithoutQ", {withoutQwx()}, 0, 'Q', {}},
-        LetterCase{"WithoutQBesideUs", {withoutQwx(), usLetters()}, 0, 'Q', {}},
-        // X's place types ç there, no letter of A to Z: free for X.
-        LetterCase{"WithoutX", {withoutQwx(), usLetters()}, 0, 'X', {53}},
-        // W's place types nothing: free, the US place, with no other layout.
-        LetterCase{"WithoutW", {withoutQwx()}, 0, 'W', {25}},
-        LetterCase{"FOnQsKey", {withoutQwx()}, 0, 'F', {24}},
-        LetterCase{"NotALetter", {usLetters()}, 0, '1', {}}),
-    [](const testing::TestParamInfo<LetterCase>& param) { return param.param.name; });
-
-TEST(KeyboardMap, AKeyOfNoLetterReadsAsNone) {
-    const KeyboardMap russian = layoutMap({russianLetters(), usLetters()}, 0);
-    EXPECT_EQ(russian.letterOfKeycode(47), std::nullopt);  // ';' in us, Cyrillic zhe in ru
-    EXPECT_EQ(russian.letterOfKeycode(71), std::nullopt);  // F5
-    EXPECT_EQ(russian.letterOfKeycode(7), std::nullopt);   // below the first keycode
-    EXPECT_EQ(russian.keysymOfKeycode(47), kCyrillicZhe);
-    EXPECT_EQ(russian.keysymOfKeycode(71), kF5Keysym);
-}
-
-TEST(KeyboardMap, WithoutLayoutsTheCoreMapsFirstGroupIsTheLayout) {
-    // A server without XKB: letters as the core map gives them, and no
-    // letter of the second group moves a hotkey.
-    EXPECT_EQ(usMap().keycodesOfLetter('Y'), std::vector<Keycode>{29});
-    EXPECT_EQ(frenchMap().keycodesOfLetter('A'), std::vector<Keycode>{24});
-    EXPECT_EQ(frenchMap().letterOfKeycode(38), 'Q');
-    EXPECT_EQ(KeyboardMap{}.keycodesOfLetter('A'), std::vector<Keycode>{});
-}
-
-TEST(KeyboardMap, ModifiersAreTheBitsTheModifierMapGivesTheirKeys) {
-    const KeyboardMap map = usMap();
-    EXPECT_EQ(map.modifierOf(kShiftL), kShiftMask);
-    EXPECT_EQ(map.modifierOf(kCapsLock), kLockMask);
-    EXPECT_EQ(map.modifierOf(kAltL), kMod1Mask);
-    EXPECT_EQ(map.modifierOf(kNumLock), kMod3);
-    EXPECT_EQ(map.modifierOf(kScrollLock), kMod5);
-    EXPECT_EQ(map.modifierOf(kF5Keysym), 0);
-    EXPECT_EQ(KeyboardMap{}.modifierOf(kNumLock), 0);
-}
-
 class HotKeyGrabsTest : public testing::Test {
   protected:
     HotKeyGrabsTest() { grabs.setKeyboardMap(usMap()); }
 
     FakeGrabber grabber;
+    FakeLock lock{grabber};
     std::vector<std::string> complaints;
-    HotKeyGrabs grabs{grabber, [this](const std::string& line) { complaints.push_back(line); }};
+    HotKeyGrabs grabs{grabber, lock,
+                      [this](const std::string& line) { complaints.push_back(line); }};
 };
 
 struct GrabCase {
@@ -488,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct HotKeyLockCase {
     const char* name;
-    KeyGrabber::Outcome lock;
+    HotKeyLock::Outcome lock;
     const char* complaint;
 };
 
@@ -498,7 +252,7 @@ class HotKeyGrabsWithoutTheLockTest : public HotKeyGrabsTest,
                                       public testing::WithParamInterface<HotKeyLockCase> {};
 
 TEST_P(HotKeyGrabsWithoutTheLockTest, GrabsNothingAndSaysSoOnce) {
-    grabber.lock = GetParam().lock;
+    lock.outcome = GetParam().lock;
     // Free keys, a key this copy could never have and a layout change: none
     // of them gets near the server, and nothing adds a line.
     EXPECT_FALSE(grabs.registerHotKey(5, HotKeyControl, kF5));
@@ -515,30 +269,160 @@ TEST_P(HotKeyGrabsWithoutTheLockTest, GrabsNothingAndSaysSoOnce) {
     // Asked once: a copy that started without the hotkeys keeps running
     // without them, even once the holder has gone, so that it never comes to
     // hold a few of them beside another copy.
-    EXPECT_EQ(grabber.lockRequests, 1);
+    EXPECT_EQ(lock.requests, 1);
     EXPECT_EQ(grabs.keyPressed(71, kControlMask, 100), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HotKeyGrabsWithoutTheLockTest,
     testing::Values(
-        HotKeyLockCase{"HeldByAnotherCopy", KeyGrabber::Outcome::Taken,
+        HotKeyLockCase{"HeldByAnotherCopy", HotKeyLock::Outcome::TakenByAnotherCopy,
                        "another copy of Kavro holds the hotkeys on this display; this one runs "
                        "without them"},
-        HotKeyLockCase{"RefusedByTheServer", KeyGrabber::Outcome::Refused,
+        HotKeyLockCase{"RefusedByTheServer", HotKeyLock::Outcome::Refused,
                        "the X server refused the hotkey lock; this copy runs without hotkeys"}),
     [](const testing::TestParamInfo<HotKeyLockCase>& param) { return param.param.name; });
 
 TEST_F(HotKeyGrabsTest, TheHolderOfTheLockAsksForItOnceAndKeepsItWithoutHotKeys) {
-    EXPECT_EQ(grabber.lockRequests, 0);  // not before the first registration
+    EXPECT_EQ(lock.requests, 0);  // not before the first registration
     ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
     ASSERT_TRUE(grabs.unregisterHotKey(5));
     // Nothing registered, and the lock is still this copy's: the Option
     // dialog's new key is had at once.
     EXPECT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF6));
-    EXPECT_EQ(grabber.lockRequests, 1);
+    EXPECT_EQ(lock.requests, 1);
     EXPECT_TRUE(complaints.empty());
 }
+
+// One display that two copies of the program share: the passive grabs, each
+// with the copy that holds it, and the copy that holds the hotkey lock.
+struct SharedDisplay {
+    std::vector<std::pair<KeyGrab, int>> grabs;
+    std::optional<int> lockHolder;
+};
+
+// The grabs of one copy on the shared display; those of the other copy are
+// taken for it.
+class CopysGrabber final : public KeyGrabber {
+  public:
+    CopysGrabber(SharedDisplay& display, int copy) : m_display(display), m_copy(copy) {}
+
+    std::vector<Outcome> grabKeys(const std::vector<KeyGrab>& grabs) override {
+        std::vector<Outcome> outcomes;
+        for (const KeyGrab& grab : grabs) {
+            const bool held = std::any_of(m_display.grabs.begin(), m_display.grabs.end(),
+                                          [&](const auto& made) { return made.first == grab; });
+            if (!held) m_display.grabs.emplace_back(grab, m_copy);
+            outcomes.push_back(held ? Outcome::Taken : Outcome::Grabbed);
+        }
+        return outcomes;
+    }
+    void ungrabKey(KeyGrab grab) override { std::erase(m_display.grabs, std::pair(grab, m_copy)); }
+
+  private:
+    SharedDisplay& m_display;
+    int m_copy;
+};
+
+// The hotkey lock of one copy on the shared display. While its question is
+// on its way, the other copy may ask too (whileAsking); the server answers
+// one of the two first, and the first answered gets the lock.
+class CopysLock final : public HotKeyLock {
+  public:
+    CopysLock(SharedDisplay& display, int copy) : m_display(display), m_copy(copy) {}
+
+    Outcome take() override {
+        const std::function<void()> otherAsks = std::exchange(whileAsking, nullptr);
+        if (!answeredFirst && otherAsks) otherAsks();
+        if (!m_display.lockHolder) m_display.lockHolder = m_copy;
+        const Outcome outcome =
+            m_display.lockHolder == m_copy ? Outcome::Held : Outcome::TakenByAnotherCopy;
+        if (answeredFirst && otherAsks) otherAsks();
+        return outcome;
+    }
+
+    std::function<void()> whileAsking;
+    bool answeredFirst{true};
+
+  private:
+    SharedDisplay& m_display;
+    int m_copy;
+};
+
+// One copy of the program, as far as its hotkeys go.
+struct Copy {
+    Copy(SharedDisplay& display, int copy, const KeyboardMap& map)
+        : grabber(display, copy), lock(display, copy) {
+        grabs.setKeyboardMap(map);
+    }
+
+    CopysGrabber grabber;
+    CopysLock lock;
+    std::vector<std::string> lines;
+    HotKeyGrabs grabs{grabber, lock, [this](const std::string& line) { lines.push_back(line); }};
+    int registered{0};
+};
+
+struct RaceCase {
+    const char* name;
+    bool firstAnsweredFirst;
+};
+
+void PrintTo(const RaceCase& c, std::ostream* out) { *out << c.name; }
+
+class TwoCopiesRaceTest : public testing::TestWithParam<RaceCase> {};
+
+TEST_P(TwoCopiesRaceTest, TheCopyAnsweredFirstHoldsEveryHotKeyAndTheOtherNone) {
+    // The main window's eight, on a keyboard that has keys for them all.
+    const std::vector<unsigned> eight = {kF5, kF6, 0x76, 0x77, kA, 0x4B, 0x42, 0x48};
+    Keys keys = kUsKeys;
+    keys[73] = {0xFFC4};  // F7
+    keys[74] = {0xFFC5};  // F8
+    keys[43] = {'h', 'H'};
+    keys[45] = {'k', 'K'};
+    keys[56] = {'b', 'B'};
+    const KeyboardMap map = makeMap(keys, kUsModifiers);
+
+    SharedDisplay display;
+    Copy first(display, 1, map);
+    Copy second(display, 2, map);
+    const auto registerOne = [&eight](Copy& copy, std::size_t at) {
+        if (copy.grabs.registerHotKey(static_cast<int>(at + 1), HotKeyControl, eight[at])) {
+            ++copy.registered;
+        }
+    };
+    // Both ask for the lock at once: the second copy's first registration
+    // asks while the first copy's question is on its way. Then the two
+    // register key by key in turn, the order in which, without the lock,
+    // each would win some of the keys.
+    first.lock.answeredFirst = GetParam().firstAnsweredFirst;
+    first.lock.whileAsking = [&] { registerOne(second, 0); };
+    registerOne(first, 0);
+    for (std::size_t at = 1; at < eight.size(); ++at) {
+        registerOne(first, at);
+        registerOne(second, at);
+    }
+
+    const Copy& holder = GetParam().firstAnsweredFirst ? first : second;
+    const Copy& other = GetParam().firstAnsweredFirst ? second : first;
+    EXPECT_EQ(holder.registered, 8);
+    EXPECT_EQ(other.registered, 0);
+    EXPECT_TRUE(holder.lines.empty());
+    EXPECT_EQ(other.lines,
+              std::vector<std::string>{"another copy of Kavro holds the hotkeys on this display; "
+                                       "this one runs without them"});
+    const int holderNumber = GetParam().firstAnsweredFirst ? 1 : 2;
+    EXPECT_EQ(display.grabs.size(), 8u * 8u);
+    EXPECT_TRUE(std::all_of(display.grabs.begin(), display.grabs.end(),
+                            [&](const auto& made) { return made.second == holderNumber; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TwoCopiesRaceTest,
+                         testing::Values(RaceCase{"FirstCopyAnsweredFirst", true},
+                                         RaceCase{"SecondCopyAnsweredFirst", false}),
+                         [](const testing::TestParamInfo<RaceCase>& param) {
+                             return param.param.name;
+                         });
 
 TEST_F(HotKeyGrabsTest, UnregisterReleasesEveryGrabOfTheIndexAndOnlyThose) {
     ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
@@ -556,8 +440,9 @@ TEST_F(HotKeyGrabsTest, UnregisterReleasesEveryGrabOfTheIndexAndOnlyThose) {
 
 TEST(HotKeyGrabs, ReleasesEveryGrabWhenItGoes) {
     FakeGrabber grabber;
+    FakeLock lock(grabber);
     {
-        HotKeyGrabs grabs(grabber, nullptr);
+        HotKeyGrabs grabs(grabber, lock, nullptr);
         grabs.setKeyboardMap(usMap());
         ASSERT_TRUE(grabs.registerHotKey(5, HotKeyControl, kF5));
         ASSERT_TRUE(grabs.registerHotKey(6, HotKeyControl, kF6));

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/x11/key_grabs.h"
+#include "platform/x11/keyboard_map.h"
 
 namespace kavro {
 
