@@ -1,16 +1,16 @@
 // The yardstick for Kavro's running cost: the least a Qt Widgets program can
-// do to show a millisecond stopwatch. One window, one label, one precise
-// 10 ms timer that writes the elapsed time into the label and, with the time
-// of day, into the window title -- the same work Kavro does on every tick
-// outside sec mode, without any of its own machinery.
+// do to show a millisecond stopwatch. The window is a label and nothing else,
+// with no layout and no other widget, so that the toolkit's own cost of the
+// work is all that is measured. One precise 10 ms timer writes the elapsed
+// time into it and, with the time of day, into its window title -- the same
+// work Kavro does on every tick outside sec mode, without any of its own
+// machinery.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QString>
 #include <QTime>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QWidget>
 
 namespace {
 
@@ -28,13 +28,9 @@ QString elapsedText(qint64 elapsedMs) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
 
-    QWidget window;
+    QLabel window(elapsedText(0));
     // About the size of Kavro's strip, so both repaint a similar area.
     window.resize(282, 26);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(elapsedText(0), &window);
-    layout->addWidget(label);
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -43,7 +39,7 @@ int main(int argc, char* argv[]) {
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, &window, [&] {
         const QString text = elapsedText(elapsed.elapsed());
-        label->setText(text);
+        window.setText(text);
         window.setWindowTitle(text + u'/' + QTime::currentTime().toString(Qt::TextDate));
     });
     timer.start();
