@@ -31,6 +31,7 @@
 #include "platform/platform_texts.h"
 #include "platform/posix/boottime_tick.h"
 #include "platform/posix/local_wall_clock.h"
+#include "platform/posix/self_pipe_signal_source.h"
 #include "platform/qt/portal_hotkey_registrar.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/virtual_keys.h"
@@ -201,10 +202,11 @@ int run(int argc, char* argv[], RunMode mode) {
     });
 
     // A kill or a log-off ends the program as cleanly as the close box.
-    kavro::TerminationSignals terminationSignals([&mainWindow] {
-        mainWindow.closeUnattended();
-        QCoreApplication::exit(0);
-    });
+    kavro::TerminationSignals terminationSignals(std::make_unique<kavro::SelfPipeSignalSource>(),
+                                                 [&mainWindow] {
+                                                     mainWindow.closeUnattended();
+                                                     QCoreApplication::exit(0);
+                                                 });
     // A save request of the session writes the settings and leaves the
     // program as it is, since the session may go on; its end closes the
     // program as cleanly as the close box.

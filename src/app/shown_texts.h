@@ -113,7 +113,5 @@ inline constexpr char kCopyrightText[] =
 
 // Lines on standard error, in platform/platform_texts.h's line format.
 inline constexpr char kNoHotKeyConnectionText[] = "no X11 connection for hotkeys";
-// Followed by ": " and the system's reason.
-inline constexpr char kNoSignalPipeText[] = "cannot create the signal pipe";
 
 }  // namespace kavro

@@ -8,18 +8,23 @@ class QSocketNotifier;
 
 namespace kavro {
 
-// Turns SIGTERM, SIGINT and SIGHUP into a call on the user-interface thread.
-// The signal handler only writes a byte to a pipe; a socket notifier reads it
-// in the event loop, where it is safe to close windows.
+class TerminationSignalSource;
+
+// Turns the requests to end the process (SIGTERM, SIGINT and SIGHUP) into a
+// call on the user-interface thread: a socket notifier waits for the source in
+// the event loop, where it is safe to close windows.
 class TerminationSignals final : public QObject {
   public:
-    explicit TerminationSignals(std::function<void()> onTermination);
+    TerminationSignals(std::unique_ptr<TerminationSignalSource> source,
+                       std::function<void()> onTermination);
     ~TerminationSignals() override;
 
   private:
-    void drain();
+    void onRequested();
 
+    std::unique_ptr<TerminationSignalSource> m_source;
     std::function<void()> m_onTermination;
+    // Declared after the source, so that it stops watching before the source goes.
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 

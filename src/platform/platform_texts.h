@@ -51,6 +51,10 @@ inline constexpr char kWaylandHotKeysLimitedText[] =
 inline constexpr char kClipboardNotTakenText[] =
     "the clipboard was not taken: another program holds it since a later time";
 
+// Why the program cannot start: no way to hear the requests to end it.
+// Followed by ": " and the system's reason.
+inline constexpr char kNoSignalPipeText[] = "cannot create the signal pipe";
+
 // A combination as the user reads it: the modifiers in this order, then the key.
 inline constexpr char kShiftName[] = "Shift+";
 inline constexpr char kControlName[] = "Ctrl+";
