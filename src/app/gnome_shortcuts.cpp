@@ -1,9 +1,11 @@
 #include "app/gnome_shortcuts.h"
 
+#include <dlfcn.h>
 #include <gio/gio.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -24,11 +26,66 @@ constexpr std::array<const char*, 3> kShortcutKeys = {"name", "command", "bindin
 constexpr char kShortcutFolder[] =
     "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/";
 
+// The GIO calls this code makes. The library is loaded when they are first
+// needed, so that a start of the program, which never needs them, does not
+// pay for it.
+struct GioCalls {
+    decltype(&g_settings_schema_source_get_default) schemaSourceGetDefault;
+    decltype(&g_settings_schema_source_lookup) schemaSourceLookup;
+    decltype(&g_settings_schema_unref) schemaUnref;
+    decltype(&g_settings_schema_get_path) schemaGetPath;
+    decltype(&g_settings_schema_has_key) schemaHasKey;
+    decltype(&g_settings_new_full) newFull;
+    decltype(&g_settings_get_strv) getStrv;
+    decltype(&g_settings_set_strv) setStrv;
+    decltype(&g_settings_get_string) getString;
+    decltype(&g_settings_set_string) setString;
+    decltype(&g_settings_is_writable) isWritable;
+    decltype(&g_settings_reset) reset;
+    decltype(&g_settings_sync) sync;
+    decltype(&g_object_unref) objectUnref;
+};
+
+// A function of the library by its name; a library without it is no GIO
+// this code can use.
+template <typename Function>
+Function symbol(void* library, const char* name) {
+    void* found = dlsym(library, name);
+    if (found == nullptr) throw std::runtime_error(std::string(kNoGioStart) + name);
+    return reinterpret_cast<Function>(reinterpret_cast<std::uintptr_t>(found));
+}
+
+const GioCalls& gio() {
+    static const GioCalls calls = [] {
+        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) throw std::runtime_error(std::string(kNoGioStart) + dlerror());
+        GioCalls c{};
+        c.schemaSourceGetDefault = symbol<decltype(c.schemaSourceGetDefault)>(
+            library, "g_settings_schema_source_get_default");
+        c.schemaSourceLookup =
+            symbol<decltype(c.schemaSourceLookup)>(library, "g_settings_schema_source_lookup");
+        c.schemaUnref = symbol<decltype(c.schemaUnref)>(library, "g_settings_schema_unref");
+        c.schemaGetPath = symbol<decltype(c.schemaGetPath)>(library, "g_settings_schema_get_path");
+        c.schemaHasKey = symbol<decltype(c.schemaHasKey)>(library, "g_settings_schema_has_key");
+        c.newFull = symbol<decltype(c.newFull)>(library, "g_settings_new_full");
+        c.getStrv = symbol<decltype(c.getStrv)>(library, "g_settings_get_strv");
+        c.setStrv = symbol<decltype(c.setStrv)>(library, "g_settings_set_strv");
+        c.getString = symbol<decltype(c.getString)>(library, "g_settings_get_string");
+        c.setString = symbol<decltype(c.setString)>(library, "g_settings_set_string");
+        c.isWritable = symbol<decltype(c.isWritable)>(library, "g_settings_is_writable");
+        c.reset = symbol<decltype(c.reset)>(library, "g_settings_reset");
+        c.sync = symbol<decltype(c.sync)>(library, "g_settings_sync");
+        c.objectUnref = symbol<decltype(c.objectUnref)>(library, "g_object_unref");
+        return c;
+    }();
+    return calls;
+}
+
 struct SchemaUnref {
-    void operator()(GSettingsSchema* schema) const { g_settings_schema_unref(schema); }
+    void operator()(GSettingsSchema* schema) const { gio().schemaUnref(schema); }
 };
 struct ObjectUnref {
-    void operator()(GSettings* settings) const { g_object_unref(settings); }
+    void operator()(GSettings* settings) const { gio().objectUnref(settings); }
 };
 struct StrvFree {
     void operator()(gchar** strings) const { g_strfreev(strings); }
@@ -41,13 +98,13 @@ using Settings = std::unique_ptr<GSettings, ObjectUnref>;
 // g_settings_new() would end the program for a schema that is missing, so
 // each is looked up first.
 Schema lookUpSchema(const char* id, bool relocatable) {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    Schema schema(source != nullptr ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr);
+    GSettingsSchemaSource* source = gio().schemaSourceGetDefault();
+    Schema schema(source != nullptr ? gio().schemaSourceLookup(source, id, TRUE) : nullptr);
     const auto hasKey = [&schema](const char* key) {
-        return g_settings_schema_has_key(schema.get(), key) != FALSE;
+        return gio().schemaHasKey(schema.get(), key) != FALSE;
     };
     const bool usable =
-        schema && (g_settings_schema_get_path(schema.get()) == nullptr) == relocatable &&
+        schema && (gio().schemaGetPath(schema.get()) == nullptr) == relocatable &&
         (relocatable ? std::all_of(kShortcutKeys.begin(), kShortcutKeys.end(), hasKey)
                      : hasKey(kListKey));
     if (!usable) throw std::runtime_error(std::string(kNoGnomeShortcutSchemaStart) + id);
@@ -61,7 +118,7 @@ bool contains(const std::vector<std::string>& paths, const std::string& path) {
 }
 
 std::vector<std::string> listedPaths(GSettings* list) {
-    const std::unique_ptr<gchar*, StrvFree> strings(g_settings_get_strv(list, kListKey));
+    const std::unique_ptr<gchar*, StrvFree> strings(gio().getStrv(list, kListKey));
     std::vector<std::string> paths;
     for (gchar** path = strings.get(); *path != nullptr; ++path) paths.emplace_back(*path);
     return paths;
@@ -71,7 +128,7 @@ void setListedPaths(GSettings* list, const std::vector<std::string>& paths) {
     std::vector<const gchar*> strings;
     for (const std::string& path : paths) strings.push_back(path.c_str());
     strings.push_back(nullptr);
-    g_settings_set_strv(list, kListKey, strings.data());
+    gio().setStrv(list, kListKey, strings.data());
 }
 
 // The keys of a shortcut's settings, each with the shortcut's value.
@@ -84,20 +141,20 @@ std::array<std::pair<const char*, const std::string*>, kShortcutKeys.size()> fie
 
 void store(GSettings* settings, const GnomeShortcut& shortcut) {
     for (const auto& [key, value] : fieldsOf(shortcut))
-        g_settings_set_string(settings, key, value->c_str());
+        gio().setString(settings, key, value->c_str());
 }
 
 bool holds(GSettings* settings, const GnomeShortcut& shortcut) {
     const auto fields = fieldsOf(shortcut);
     return std::all_of(fields.begin(), fields.end(), [settings](const auto& field) {
         const std::unique_ptr<gchar, decltype(&g_free)> stored(
-            g_settings_get_string(settings, field.first), &g_free);
+            gio().getString(settings, field.first), &g_free);
         return *field.second == stored.get();
     });
 }
 
 void requireWritable(GSettings* settings, const char* key) {
-    if (g_settings_is_writable(settings, key) == FALSE) {
+    if (gio().isWritable(settings, key) == FALSE) {
         throw std::runtime_error(kGnomeShortcutsLockedText);
     }
 }
@@ -108,9 +165,9 @@ void replaceOwnGnomeShortcuts(const std::string& ownPrefix,
                               const std::vector<GnomeShortcut>& shortcuts) {
     const Schema listSchema = lookUpSchema(kListSchema, false);
     const Schema shortcutSchema = lookUpSchema(kShortcutSchema, true);
-    const Settings list(g_settings_new_full(listSchema.get(), nullptr, nullptr));
+    const Settings list(gio().newFull(listSchema.get(), nullptr, nullptr));
     const auto shortcutAt = [&shortcutSchema](const std::string& path) {
-        return Settings(g_settings_new_full(shortcutSchema.get(), nullptr, path.c_str()));
+        return Settings(gio().newFull(shortcutSchema.get(), nullptr, path.c_str()));
     };
 
     std::vector<std::string> wanted;
@@ -150,9 +207,9 @@ void replaceOwnGnomeShortcuts(const std::string& ownPrefix,
     for (std::size_t i = 0; i < shortcuts.size(); ++i) store(written[i].get(), shortcuts[i]);
     if (kept != listed) setListedPaths(list.get(), kept);
     for (const Settings& settings : reset) {
-        for (const char* key : kShortcutKeys) g_settings_reset(settings.get(), key);
+        for (const char* key : kShortcutKeys) gio().reset(settings.get(), key);
     }
-    g_settings_sync();
+    gio().sync();
 
     // A backend may take the writes and lose them afterwards: dconf without
     // the session bus only warns. What was written is read back.

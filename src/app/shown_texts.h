@@ -84,6 +84,9 @@ inline const QString kRemoteCommandFailedStart =
 // GNOME's custom shortcuts. Followed by the schema's name.
 inline constexpr char kNoGnomeShortcutSchemaStart[] =
     "GNOME's keyboard shortcut settings are not installed here: GSettings has no schema ";
+// Followed by the loader's reason or the call it lacks.
+inline constexpr char kNoGioStart[] =
+    "GNOME's keyboard shortcut settings cannot be reached: GIO could not be loaded: ";
 inline constexpr char kGnomeShortcutsLockedText[] =
     "GNOME's custom shortcuts are locked against changes here; nothing was changed";
 inline constexpr char kGnomeShortcutsNotKeptText[] =
