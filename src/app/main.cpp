@@ -43,6 +43,7 @@
 #include "platform/x11/x11_window_caption.h"
 #include "settings/config_home.h"
 #include "settings/main_window_hot_key_holders.h"
+#include "settings/program_settings.h"
 #include "ui/balloon_hints.h"
 #include "ui/kavro_icon.h"
 
