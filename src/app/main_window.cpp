@@ -10,12 +10,12 @@
 #include "app/shown_texts.h"
 #include "compat/hot_key_holder.h"
 #include "settings/main_window_hot_key_holders.h"
-#include "settings/program_settings.h"
 #include "ui/bevel_button.h"
 #include "ui/bgr_color.h"
 #include "ui/held_key_filter.h"
 #include "ui/press_feedback.h"
 #include "ui/strip_label.h"
+#include "ui/window_placement.h"
 
 namespace kavro {
 
@@ -36,11 +36,8 @@ MainWindow::MainWindow(const MainWindowServices& services)
       m_errors(services.messages, [this] { return applicationTitle(); }),
       m_strip(buildStrip(*this)),
       m_menu(*this),
-      m_settingsFile(services.settingsFile),
-      m_settingsManager(services.messages, [this] { return applicationTitle(); }),
+      m_settings(services.settingsFile, services.messages, [this] { return applicationTitle(); }),
       m_hotKeyHolders({&HotKeyHolder::staticClass()}),
-      m_settings(m_settingsManager, {*this, m_hotKeyHolders, m_words, *m_menu.secModeEntry,
-                                     *m_menu.clipboardEntry, *m_menu.clipHintEntry}),
       m_clipboard(services.clipboard, m_words, m_menu, m_strip, m_errors),
       m_hotKeys(services.makeHotKeyRegistrar(*this), m_hotKeyHolders,
                 {.toggleKeyMode = [this] { toggleKeyMode(); },
@@ -71,8 +68,6 @@ MainWindow::MainWindow(const MainWindowServices& services)
     setPalette(background);
     setAutoFillBackground(true);
 
-    m_settingsManager.storeKind = SettingsStoreKind::Ini;
-    addProgramItems(m_settingsManager.items);
     addMainWindowHotKeyHolders(m_hotKeyHolders);
 
     m_watch.displayLabel = m_strip.timeLabel;
@@ -117,32 +112,32 @@ void MainWindow::bindHandlers() {
 
 void MainWindow::startUp() {
     m_strip.timeLabel->setText(kZeroTime);
-    m_settings.setFile(m_settingsFile);
-    {
-        // One reading of the settings file serves every step of the start.
-        const SettingsBatch reading(m_settingsManager);
-        m_settings.restorePosition();
-        m_knownFramePosition = pos();
-        m_settings.restoreHotKeyHolders();
-        m_hotKeys.registerAll();
-        m_settings.restoreWords();
-        m_settings.restoreCheckMarks();
-    }
+    m_settings.removeStaleTemporaryFiles();
+    // One reading of the settings file serves every step of the start.
+    const WindowSettings stored = m_settings.load(m_hotKeyHolders);
+    moveWithinReach(*this, QPoint(stored.left, stored.top));
+    m_knownFramePosition = pos();
+    m_hotKeys.registerAll();
+    m_words.mainWord = stored.mainWord;
+    m_words.subWord = stored.subWord;
+    m_menu.secModeEntry->setChecked(stored.secMode);
+    m_menu.clipboardEntry->setChecked(stored.clipboard);
+    m_menu.clipHintEntry->setChecked(stored.clipHint);
     m_clipboard.modes().placeWordAtStart();
     m_display.applySecMode();
 }
 
 void MainWindow::storeSettings(QPoint framePosition) {
-    // The file is read afresh, so that what others wrote since the start
-    // stays wherever we write nothing, and replaced once with all of the
-    // changes: a kill leaves the old file or the new one, never a mix.
+    // One replacement of the settings file holds every change of the close.
     m_errors.run([this, framePosition] {
-        SettingsBatch writing(m_settingsManager);
-        m_settings.storeHotKeyHolders();
-        m_settings.storeWords();
-        m_settings.storeCheckMarks();
-        m_settings.storePosition(framePosition);
-        writing.commit();
+        m_settings.store({.left = framePosition.x(),
+                          .top = framePosition.y(),
+                          .secMode = m_menu.secModeEntry->isChecked(),
+                          .clipboard = m_menu.clipboardEntry->isChecked(),
+                          .clipHint = m_menu.clipHintEntry->isChecked(),
+                          .mainWord = m_words.mainWord,
+                          .subWord = m_words.subWord},
+                         m_hotKeyHolders);
     });
 }
 

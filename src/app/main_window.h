@@ -12,14 +12,13 @@
 #include "app/key_mode.h"
 #include "app/main_window_dialogs.h"
 #include "app/main_window_hot_keys.h"
-#include "app/main_window_settings.h"
 #include "app/stopwatch_commands.h"
 #include "app/time_display.h"
 #include "clipboard/clipboard_words.h"
 #include "compat/component_owner.h"
-#include "compat/settings_manager.h"
 #include "platform/taskbar_text.h"
 #include "platform/window_caption.h"
+#include "settings/program_settings.h"
 #include "stopwatch/stop_watch.h"
 #include "ui/strip_menu.h"
 #include "ui/strip_widgets.h"
@@ -145,11 +144,9 @@ class MainWindow final : public QWidget {
     ErrorReport m_errors;
     StripWidgets m_strip;
     StripMenu m_menu;
-    std::filesystem::path m_settingsFile;
-    SettingsManager m_settingsManager;
+    ProgramSettings m_settings;
     ComponentOwner m_hotKeyHolders;
     ClipboardWords m_words;
-    MainWindowSettings m_settings;
     ClipboardSignalling m_clipboard;
     MainWindowHotKeys m_hotKeys;
     MainWindowDialogs m_dialogs;

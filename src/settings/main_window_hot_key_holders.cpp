@@ -1,13 +1,9 @@
 #include "settings/main_window_hot_key_holders.h"
 
-#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
-#include "compat/settings_filer.h"
-#include "settings/program_settings.h"
 #include "settings/stored_names.h"
 
 namespace kavro {
@@ -28,15 +24,6 @@ constexpr HolderLayout kLayouts[kMainWindowHotKeyCount] = {
     {ShortCut::of(HotKeyControl, 0x74), 40, 0, 8},  {ShortCut::of(HotKeyControl, 0x75), 48, 5, 9},
     {ShortCut::of(HotKeyControl, 0x76), 41, 5, 10}, {ShortCut::of(HotKeyControl, 0x77), 49, -3, 11},
 };
-
-// Holders 1 to 4 keep the window's own hotkeys; only 5 to 8 are stored.
-constexpr int kFirstStoredHolder = 5;
-constexpr int kLastStoredHolder = 8;
-static_assert(stored::kStoredHotKeyItems.size() == kLastStoredHolder - kFirstStoredHolder + 1);
-
-std::string_view holderItemName(int number) {
-    return stored::kStoredHotKeyItems[static_cast<std::size_t>(number - kFirstStoredHolder)];
-}
 
 }  // namespace
 
@@ -75,39 +62,6 @@ HotKeyHolder& mainWindowHotKeyHolder(const ComponentOwner& owner, int number) {
 void addMainWindowHotKeyHolders(ComponentOwner& owner) {
     for (int number = 1; number <= kMainWindowHotKeyCount; ++number)
         owner.add(std::make_unique<HotKeyHolder>(mainWindowHotKey(number)));
-}
-
-void restoreStoredHotKeyHolders(SettingsManager& manager, ComponentOwner& owner) {
-    for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
-        HotKeyHolder& holder = mainWindowHotKeyHolder(owner, number);
-        manager.filerByName(holderItemName(number)).readComponent(&owner, &holder);
-    }
-}
-
-void storeStoredHotKeyHolders(SettingsManager& manager, const ComponentOwner& owner) {
-    for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
-        const HotKeyHolder& holder = mainWindowHotKeyHolder(owner, number);
-        manager.filerByName(holderItemName(number)).writeComponent(&holder);
-    }
-}
-
-std::array<ShortCut, kMainWindowHotKeyCount> readMainWindowHotKeys(
-    const std::filesystem::path& settingsFile, MessageBox& messages) {
-    SettingsManager manager(messages, [] { return std::string(); });
-    manager.storeKind = SettingsStoreKind::Ini;
-    manager.iniFileName = settingsFile.string();
-    addProgramItems(manager.items);
-    ComponentOwner owner({&HotKeyHolder::staticClass()});
-    addMainWindowHotKeyHolders(owner);
-    {
-        const SettingsBatch reading(manager);
-        restoreStoredHotKeyHolders(manager, owner);
-    }
-    std::array<ShortCut, kMainWindowHotKeyCount> words{};
-    for (int number = 1; number <= kMainWindowHotKeyCount; ++number)
-        words[static_cast<std::size_t>(number - 1)] =
-            mainWindowHotKeyHolder(owner, number).hotKey();
-    return words;
 }
 
 }  // namespace kavro

@@ -1,22 +1,69 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
+
+#include "compat/component_owner.h"
+#include "compat/settings_manager.h"
+#include "hotkeys/short_cut.h"
+#include "platform/message_box.h"
+#include "settings/main_window_hot_key_holders.h"
 
 namespace kavro {
 
-class SettingsItems;
+// What the settings keep of the main window besides its hotkey holders, as
+// plain values: the window applies them at its start and gathers them at
+// its close.
+struct WindowSettings {
+    // The frame's top left corner.
+    std::int32_t left{0};
+    std::int32_t top{0};
+    bool secMode{false};
+    bool clipboard{false};
+    bool clipHint{false};
+    std::string mainWord;
+    std::string subWord;
+};
 
-// The eleven settings of the main window, in the order of its item table.
-void addProgramItems(SettingsItems& items);
+// The program's eleven settings in its settings file: the window's place, the
+// Sec, Clipboard and ClipHint check marks, the main word and the sub word,
+// and the hotkey holders 5 to 8. load() reads the file once and store()
+// replaces it once with every value, so that a kill leaves the old file or
+// the new one, never a mix.
+class ProgramSettings final {
+  public:
+    // Messages of the settings code go through `messages`, captioned with
+    // what `caption` gives at that moment.
+    ProgramSettings(const std::filesystem::path& file, MessageBox& messages,
+                    std::function<std::string()> caption);
 
-// The settings file: next to the executable and named after it, with its
-// extension (if any) replaced by ".ini". An installed copy (one in a "bin"
-// folder, as in /usr/bin, <prefix>/bin or ~/.local/bin) keeps it in the
-// per-user configuration folder instead, configHome/kavro/<name>.ini; so does
-// a copy whose folder is not writable and holds no settings file yet.
-std::filesystem::path settingsFileFor(
-    const std::filesystem::path& executable, const std::filesystem::path& configHome,
-    const std::function<bool(const std::filesystem::path&)>& folderWritable);
+    // Removes the temporary file that a copy killed while it wrote the file
+    // left behind; copies that still run keep theirs.
+    void removeStaleTemporaryFiles();
+
+    // Reads the stored holders into those of `hotKeyHolders` (which replaces
+    // them), and the rest into the values returned; what the file does not
+    // hold comes from the item table's defaults.
+    WindowSettings load(ComponentOwner& hotKeyHolders);
+    // Reads the file afresh, so that what others wrote since the start stays
+    // wherever these values go nowhere, and replaces it once with all of
+    // them; when nothing changed, it replaces nothing. Raises the writer's
+    // error when the file cannot be replaced, and leaves the file as it was.
+    void store(const WindowSettings& values, const ComponentOwner& hotKeyHolders);
+
+  private:
+    std::filesystem::path m_file;
+    SettingsManager m_manager;
+};
+
+// The shortcut words of the main window's hotkeys 1 to 8, at index 0 to 7,
+// as a copy that starts with `settingsFile` registers them: 1 to 4 as laid
+// out, 5 to 8 as stored there, or as laid out where the file holds none.
+// Messages of the settings code go through `messages`.
+std::array<ShortCut, kMainWindowHotKeyCount> readMainWindowHotKeys(
+    const std::filesystem::path& settingsFile, MessageBox& messages);
 
 }  // namespace kavro

@@ -158,6 +158,19 @@ void centreOnPrimaryScreen(QWidget& window) {
     });
 }
 
+void moveWithinReach(QWidget& window, const QPoint& corner) {
+    window.move(corner);
+    const std::optional<QRect> screen =
+        screenToBringInto(QRect(window.pos(), window.size()), screenGeometries());
+    if (!screen) return;
+    window.move(movedInside(QRect(window.pos(), window.size()), *screen));
+    // The frame is known only once the window manager has framed the window;
+    // then the whole window, frame included, is kept inside.
+    whenFramed(window, [&window, area = *screen] {
+        moveFrameTo(window, movedInside(frameRect(window), area));
+    });
+}
+
 void bringToFront(QWidget& window) {
     // A minimised window stays visible to the toolkit, so showing it alone
     // leaves it minimised.

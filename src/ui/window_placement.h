@@ -60,6 +60,14 @@ void moveFrameTo(QWidget& window, const QPoint& corner);
 // before the window is first mapped, so it never shows elsewhere first.
 void centreOnPrimaryScreen(QWidget& window);
 
+// Moves a top-level window to a place it was given before, such as a stored
+// one. A place that no screen shows any part of (a monitor that is gone, a
+// laptop undocked) would leave the window where nobody can reach it, so the
+// window goes into the nearest screen instead, frame included once the
+// window manager has framed it. Every other place is used as given, also one
+// that shows only part of the window.
+void moveWithinReach(QWidget& window, const QPoint& corner);
+
 // Shows a top-level window and brings it to the front: restored when it is
 // minimised, raised above the others and activated.
 void bringToFront(QWidget& window);

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "compat/hot_key_holder.h"
 #include "settings/main_window_hot_key_holders.h"
+#include "settings/program_settings.h"
 #include "support/file_events.h"
 #include "support/main_window_test_services.h"
 #include "ui/strip_label.h"

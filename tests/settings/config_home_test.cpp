@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "compat/atomic_file.h"
-#include "settings/program_settings.h"
 #include "support/temp_folder.h"
 
 namespace kavro {
