@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "compat/atomic_file.h"
+#include "platform/atomic_file.h"
 
 namespace kavro {
 

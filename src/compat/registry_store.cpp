@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "compat/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "compat/text_compare.h"
 
 namespace kavro {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "compat/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "compat/hot_key_holder.h"
 #include "compat/settings_filer.h"
 #include "compat/settings_items.h"

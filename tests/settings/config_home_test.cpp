@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "compat/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "support/temp_folder.h"
 
 namespace kavro {

@@ -1,4 +1,4 @@
-#include "compat/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <filesystem>
 #include <limits>
@@ -10,6 +8,9 @@
 #include <string_view>
 
 namespace kavro {
+
+// Permission bits as chmod takes them, such as 0600.
+using FileMode = unsigned;
 
 // Whole-file access for the settings stores. Failures throw std::system_error; its code() is an
 // errno in std::generic_category(), except for "not a regular file", which has no errno. Each
@@ -27,10 +28,10 @@ std::optional<std::string> readWholeFile(
 struct ReplaceOptions {
     // The mode a file that did not exist gets, less the umask. A replaced file keeps its own mode,
     // and its owner where we may give it away.
-    mode_t newFileMode = 0666;
+    FileMode newFileMode = 0666;
     // With a mode, missing folders on the way to the file are made with it; without, a missing
     // folder fails the write with ENOENT.
-    std::optional<mode_t> newFolderMode;
+    std::optional<FileMode> newFolderMode;
 };
 
 // Replaces the file's content at once: readers and crashes see either the old file or the new
