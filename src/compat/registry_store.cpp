@@ -1,7 +1,5 @@
 #include "compat/registry_store.h"
 
-#include <sys/stat.h>
-
 #include <system_error>
 #include <utility>
 
@@ -153,8 +151,9 @@ RegDocument RegistryStore::load() const {
 }
 
 void RegistryStore::save(const RegDocument& document) const {
-    // The file is the user's own: private when new, in folders made private as the XDG rules ask.
-    constexpr ReplaceOptions kPrivate{.newFileMode = S_IRUSR | S_IWUSR, .newFolderMode = S_IRWXU};
+    // The file is the user's own: private when new (read and write for the owner only), in
+    // folders made private as the XDG rules ask.
+    constexpr ReplaceOptions kPrivate{.newFileMode = 0600, .newFolderMode = 0700};
     try {
         replaceFileAtomically(m_file, formatRegText(document), kPrivate);
     } catch (const std::system_error& error) {

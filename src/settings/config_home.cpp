@@ -1,12 +1,11 @@
 #include "settings/config_home.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <system_error>
 
 #include "settings/stored_names.h"
+
+#include "platform/user_account.h"
 
 namespace kavro {
 
@@ -15,10 +14,7 @@ namespace {
 std::filesystem::path homeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
     // A service or su -c may run us without HOME; the user database still knows the folder.
-    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
-        return user->pw_dir;
-    }
-    return ".";
+    return userDatabaseHomeFolder().value_or(".");
 }
 
 }  // namespace
