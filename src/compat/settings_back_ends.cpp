@@ -2,29 +2,36 @@
 
 namespace kavro {
 
-IniBackEnd::IniBackEnd(std::filesystem::path file) : m_store(std::in_place, std::move(file)) {}
+IniBackEnd::IniBackEnd(std::filesystem::path file)
+    : m_target(std::in_place_type<IniStore>, std::move(file)) {}
 
-IniBackEnd::IniBackEnd(IniBatch& batch) : m_batch(&batch) {}
+IniBackEnd::IniBackEnd(IniBatch& batch) : m_target(&batch) {}
+
+template <typename Call>
+decltype(auto) IniBackEnd::withTarget(Call call) {
+    return std::visit(
+        [&call](auto& target) -> decltype(auto) {
+            if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(target)>>) {
+                return call(*target);
+            } else {
+                return call(target);
+            }
+        },
+        m_target);
+}
 
 std::string IniBackEnd::read(const std::string& section, const std::string& ident,
                              const std::string& defaultValue) {
-    if (m_batch) return m_batch->read(section, ident, defaultValue);
-    return m_store->read(section, ident, defaultValue);
+    return withTarget([&](auto& target) { return target.read(section, ident, defaultValue); });
 }
 
 void IniBackEnd::write(const std::string& section, const std::string& ident,
                        const std::string& value) {
-    if (m_batch)
-        m_batch->write(section, ident, value);
-    else
-        m_store->write(section, ident, value);
+    withTarget([&](auto& target) { target.write(section, ident, value); });
 }
 
 void IniBackEnd::remove(const std::string& section, const std::string& ident) {
-    if (m_batch)
-        m_batch->remove(section, ident);
-    else
-        m_store->remove(section, ident);
+    withTarget([&](auto& target) { target.remove(section, ident); });
 }
 
 RegistryBackEnd::RegistryBackEnd(std::filesystem::path file, const std::string& baseKey)

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "compat/ini_store.h"
@@ -29,9 +30,11 @@ class IniBackEnd final : public SettingsBackEnd {
     void remove(const std::string& section, const std::string& ident) override;
 
   private:
-    // Exactly one of the two is set.
-    std::optional<IniStore> m_store;
-    IniBatch* m_batch{nullptr};
+    // Runs call with the store or the batch, whichever this back end has.
+    template <typename Call>
+    decltype(auto) withTarget(Call call);
+
+    std::variant<IniStore, IniBatch*> m_target;
 };
 
 // The registry back end: sections are key paths below a base key, idents are
