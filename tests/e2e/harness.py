@@ -187,11 +187,11 @@ def as_nobody(scratch, program):
     return nobody, command, config
 
 
-_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+_BUS_CONFIG_TEMPLATE = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:dir={folder}</listen>
+  <listen>{listen}</listen>
   <auth>EXTERNAL</auth>
 {service_dirs}
   <policy context="default">
@@ -201,6 +201,14 @@ _BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Confi
   </policy>
 </busconfig>
 """
+
+
+def bus_config(listen, service_dirs=()):
+    """A private session bus's dbus-daemon configuration: listening at `listen` (a D-Bus
+    address), starting no service but those in service_dirs, and letting every client own
+    any name and watch every message."""
+    dirs = "\n".join(f"  <servicedir>{path}</servicedir>" for path in service_dirs)
+    return _BUS_CONFIG_TEMPLATE.format(listen=listen, service_dirs=dirs)
 
 
 class SessionBusDaemon:
@@ -214,9 +222,8 @@ class SessionBusDaemon:
     def __init__(self, folder, env=None, service_dirs=()):
         self.folder = tempfile.mkdtemp(prefix="bus-", dir=folder)
         config = os.path.join(self.folder, "bus.conf")
-        dirs = "\n".join(f"  <servicedir>{path}</servicedir>" for path in service_dirs)
         with open(config, "w") as file:
-            file.write(_BUS_CONFIG.format(folder=self.folder, service_dirs=dirs))
+            file.write(bus_config(f"unix:dir={self.folder}", service_dirs))
         self._daemon = subprocess.Popen(
             ["dbus-daemon", "--config-file", config, "--nofork", "--print-address=1"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env,

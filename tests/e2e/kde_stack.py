@@ -38,20 +38,6 @@ QT5_WAYLAND = "/usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqwayland-gener
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools")
 WAYLAND_SOCKET = "wayland-kavro"
 
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path={socket}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
-
 # KDE's shortcut registry lives inside KWin.
 KGLOBALACCEL = "org.kde.kglobalaccel"
 KDE_PORTAL_NAME = "org.freedesktop.impl.portal.desktop.kde"
@@ -308,7 +294,7 @@ class KdeStack(harness.Desktop):
         socket_path = os.path.join(self.env["XDG_RUNTIME_DIR"], "bus")
         config = os.path.join(self.folder, "bus.conf")
         with open(config, "w") as file:
-            file.write(BUS_CONFIG.format(socket=socket_path))
+            file.write(harness.bus_config(f"unix:path={socket_path}"))
         read_end, write_end = os.pipe()
         try:
             self.spawn(["dbus-daemon", "--config-file", config, "--nofork",
