@@ -31,7 +31,11 @@ StripMenu::StripMenu(QWidget& window)
       clipboardEntry(addEntry(popup, kClipboardEntryCaption, true)),
       subwordEntry(addEntry(popup, kSubwordEntryCaption, true)),
       separatorAfterSubword(popup.addSeparator()),
-      optionEntry(addEntry(popup, kOptionEntryCaption)) {}
+      optionEntry(addEntry(popup, kOptionEntryCaption)),
+      separatorAfterOption(popup.addSeparator()),
+      lapEntry(addEntry(popup, kLapEntryCaption)),
+      lapsEntry(addEntry(popup, kLapsEntryCaption)),
+      copyTimeEntry(addEntry(popup, kCopyTimeEntryCaption)) {}
 
 void bindMenuEntry(QAction* entry, std::function<void()> handler) {
     QObject::connect(entry, &QAction::triggered, entry,

@@ -32,6 +32,12 @@ class StripMenu final {
     QAction* const subwordEntry;
     QAction* const separatorAfterSubword;
     QAction* const optionEntry;
+    // The laps and the time copied, a group of their own below the entries
+    // the menu has always had, so that none of those moves.
+    QAction* const separatorAfterOption;
+    QAction* const lapEntry;
+    QAction* const lapsEntry;
+    QAction* const copyTimeEntry;
 };
 
 // Runs the handler when the entry is chosen. A checkable entry's mark is left

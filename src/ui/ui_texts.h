@@ -58,6 +58,9 @@ inline const QString kClipHintEntryCaption = QStringLiteral("ClipHint");
 inline const QString kClipboardEntryCaption = QStringLiteral("Clipboard");
 inline const QString kSubwordEntryCaption = QStringLiteral("Subword");
 inline const QString kOptionEntryCaption = QStringLiteral("Option");
+inline const QString kLapEntryCaption = QStringLiteral("Lap");
+inline const QString kLapsEntryCaption = QStringLiteral("Laps...");
+inline const QString kCopyTimeEntryCaption = QStringLiteral("Copy time");
 
 // --- The Option dialog ------------------------------------------------------
 

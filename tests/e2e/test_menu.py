@@ -17,7 +17,8 @@ GROOVE_LOWER = (232, 239, 167)
 # The entries top to bottom: True for a separator. Commands are 25 pixels
 # high, separators 10, inside a one-pixel frame.
 ENTRIES = [False, False, True, False, True, False, False, False, False, True, False, True,
-           False, False, True, False]
+           False, False, True, False, True, False, False, False]
+ENTRIES_HEIGHT = 410
 FRAME = 1
 ENTRY_WIDTH = 72
 CLEAR_OF_CAPTIONS = 60  # a column right of every caption, inside the entries
@@ -59,8 +60,8 @@ def test(desktop, binary, checks):
             lambda: desktop.geometry(menu), lambda g: g[:2] == at, timeout=2)
         checks.check(f"{place}: its top-left corner is at the pointer", (left, top) == at,
                      f"menu at {(left, top)}, pointer at {at}")
-        checks.check(f"{place}: 325 pixels of entries, 72 wide, in a frame",
-                     (width, height) == (ENTRY_WIDTH + 2 * FRAME, 325 + 2 * FRAME),
+        checks.check(f"{place}: {ENTRIES_HEIGHT} pixels of entries, 72 wide, in a frame",
+                     (width, height) == (ENTRY_WIDTH + 2 * FRAME, ENTRIES_HEIGHT + 2 * FRAME),
                      f"{width} x {height}")
 
         column = left + FRAME + CLEAR_OF_CAPTIONS
@@ -71,7 +72,7 @@ def test(desktop, binary, checks):
             return shot, shot.pixel(column, rows[0][0])
         # The first paint may come a moment after the window maps.
         shot, _ = harness.poll(painted, lambda taken: taken[1] == GROOVE_UPPER, timeout=5)
-        for row in (top + FRAME, top + FRAME + 12, top + FRAME + 324):
+        for row in (top + FRAME, top + FRAME + 12, top + FRAME + ENTRIES_HEIGHT - 1):
             checks.check(f"{place}: entry fill at row {row - top}", shot.pixel(column, row) == FILL,
                          f"found {shot.pixel(column, row)}")
         for number, (upper, lower) in enumerate(rows, 1):

@@ -53,6 +53,14 @@ const EntryCase kEntries[] = {
     {"optionEntry", &StripMenu::optionEntry, Kind::Command},
 };
 
+// The entries added below those, in a group of their own.
+const EntryCase kAddedEntries[] = {
+    {"separatorAfterOption", &StripMenu::separatorAfterOption, Kind::Separator},
+    {"lapEntry", &StripMenu::lapEntry, Kind::Command},
+    {"lapsEntry", &StripMenu::lapsEntry, Kind::Command},
+    {"copyTimeEntry", &StripMenu::copyTimeEntry, Kind::Command},
+};
+
 int heightOf(Kind kind) { return kind == Kind::Separator ? 10 : 25; }
 
 std::string at(int x, int y) { return "at " + std::to_string(x) + "," + std::to_string(y); }
@@ -220,7 +228,7 @@ class ShownStripMenuTest : public StripMenuTest {
     QRect placeOf(const EntryCase& entry) { return menu.popup.actionGeometry(&entryOf(entry)); }
 };
 
-TEST_F(ShownStripMenuTest, EntriesAre72WideAndStackTo325Pixels) {
+TEST_F(ShownStripMenuTest, EntriesAre72WideAndTheFirstSixteenStackTo325Pixels) {
     int top = 1;
     for (const EntryCase& entry : kEntries) {
         const QRect place = placeOf(entry);
@@ -228,7 +236,14 @@ TEST_F(ShownStripMenuTest, EntriesAre72WideAndStackTo325Pixels) {
         top = place.bottom() + 1;
     }
     EXPECT_EQ(top - 1, 325);
-    EXPECT_EQ(menu.popup.size(), QSize(74, 327));  // a one-pixel frame around them
+    // The added group comes below, so that none of the first sixteen moves.
+    for (const EntryCase& entry : kAddedEntries) {
+        const QRect place = placeOf(entry);
+        EXPECT_EQ(place, QRect(1, top, 72, heightOf(entry.kind))) << entry.name;
+        top = place.bottom() + 1;
+    }
+    EXPECT_EQ(top - 1, 410);
+    EXPECT_EQ(menu.popup.size(), QSize(74, 412));  // a one-pixel frame around them
     EXPECT_EQ(menu.popup.pos(), QPoint(20, 30));
 }
 
@@ -239,6 +254,31 @@ TEST_F(ShownStripMenuTest, TheMenuShowsWhatThePainterDrawsWithTheModesMarked) {
     const QImage shot = grabMenu();
     for (const EntryCase& entry : kEntries)
         expectEntryPixels(shot, placeOf(entry), entry.kind, entryOf(entry).isChecked(), entry.name);
+}
+
+// The added entries against the painter's own picture of them, with their
+// captions as they stand, and drawn by the rules of their kinds.
+TEST_F(ShownStripMenuTest, TheAddedEntriesShowAsThePainterDrawsThem) {
+    const QString captions[] = {QString(), "Lap", "Laps...", "Copy time"};
+    const QImage shot = grabMenu();
+    for (std::size_t i = 0; i < std::size(kAddedEntries); ++i) {
+        const EntryCase& entry = kAddedEntries[i];
+        EXPECT_EQ(entryOf(entry).text(), captions[i]) << entry.name;
+        EXPECT_FALSE(entryOf(entry).isCheckable()) << entry.name;
+        const QRect place = placeOf(entry);
+        expectEntryPixels(shot, place, entry.kind, false, entry.name);
+        QImage reference(place.size(), QImage::Format_RGB32);
+        reference.fill(kGround);
+        {
+            QPainter painter(&reference);
+            // Captions start at column 15 of the surface, which is the menu.
+            painter.translate(-place.left(), -place.top());
+            paintMenuEntry(painter, place,
+                           {entry.kind, captions[i], menu.popup.font(), false,
+                            menu.popup.palette().color(QPalette::WindowText)});
+        }
+        EXPECT_TRUE(shot.copy(place) == reference) << entry.name;
+    }
 }
 
 TEST_F(ShownStripMenuTest, TheHighlightChangesOnlyTheCaptionsColour) {
