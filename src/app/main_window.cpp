@@ -49,10 +49,12 @@ MainWindow::MainWindow(const MainWindowServices& services)
                  .restart = [this] { restart(); },
                  .clear = [this] { clear(); }},
                 m_errors),
-      m_dialogs({m_words, m_hotKeyHolders, m_hotKeys, m_clipboard.modes(), m_errors}),
+      m_dialogs({m_words, m_hotKeyHolders, m_hotKeys, m_clipboard.modes(), m_errors, m_laps,
+                 services.clipboard}),
       m_watch(services.tick),
       m_secondsWatch(services.tick),
-      m_commands(m_watch, m_secondsWatch, m_strip),
+      m_laps(m_watch),
+      m_commands(m_watch, m_secondsWatch, m_laps, m_strip),
       m_keyMode(*m_menu.keyModeEntry, m_strip),
       m_taskbarText(services.makeTaskbarText(*this)),
       m_caption(services.makeWindowCaption(*this)),
@@ -92,6 +94,9 @@ void MainWindow::bindHandlers() {
     bind(m_menu.clearEntry, &MainWindow::clear);
     bind(m_menu.restartEntry, &MainWindow::restart);
     bind(m_menu.optionEntry, &MainWindow::showOptions);
+    bind(m_menu.lapEntry, &MainWindow::lap);
+    bind(m_menu.lapsEntry, &MainWindow::showLaps);
+    bind(m_menu.copyTimeEntry, &MainWindow::copyTime);
 
     const auto bindButton = [this](BevelButton* button, void (MainWindow::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
@@ -108,6 +113,12 @@ void MainWindow::bindHandlers() {
     for (BevelButton* button : m_strip.buttons()) button->installEventFilter(heldKeys);
     m_strip.timeLabel->onClick = m_errors.guarded([this] { toggleSecMode(); });
     m_strip.secModeMark->onClick = m_errors.guarded([this] { toggleSecMode(); });
+}
+
+void MainWindow::copyTime() {
+    // Through the clipboard the words go through, so the indicators take it
+    // for what it is, another text.
+    m_dialogs.copyText(m_display.elapsedText());
 }
 
 void MainWindow::startUp() {
@@ -186,6 +197,13 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (isActiveWindow() && clickMnemonicButton(*this, *event)) return;
+    // No button carries the lap's letter, so the window takes it itself, by
+    // the buttons' rule for theirs.
+    if (isActiveWindow() && m_menu.keyModeEntry->isChecked() && !event->isAutoRepeat() &&
+        mnemonicCharacter(*event).toCaseFolded() == kKeyModeLapLetter) {
+        m_errors.run([this] { lap(); });
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

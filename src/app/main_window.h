@@ -19,6 +19,7 @@
 #include "platform/taskbar_text.h"
 #include "platform/window_caption.h"
 #include "settings/program_settings.h"
+#include "stopwatch/lap_list.h"
 #include "stopwatch/stop_watch.h"
 #include "ui/strip_menu.h"
 #include "ui/strip_widgets.h"
@@ -71,11 +72,18 @@ class MainWindow final : public QWidget {
         m_commands.restart();
         watchChanged();
     }
+    void lap() {
+        if (m_commands.lap()) watchChanged();
+    }
+    // Puts the time on the clipboard as the strip shows it: in sec mode
+    // without the milliseconds.
+    void copyTime();
     void toggleKeyMode() { m_keyMode.toggle(); }
     void toggleSecMode() { m_display.toggleSecMode(); }
     void toggleSubwordMode() { m_clipboard.modes().toggleSubwordMode(); }
     void showHelp() { m_dialogs.showHelp(); }
     void showOptions() { m_dialogs.showOptions(); }
+    void showLaps() { m_dialogs.showLaps(); }
     // Every change of the desktop clipboard, the program's own writes
     // included, as the clipboard watcher reports it.
     void onClipboardChanged() { m_clipboard.modes().onClipboardChanged(); }
@@ -112,7 +120,10 @@ class MainWindow final : public QWidget {
     // The watch, in milliseconds whatever the display shows.
     std::uint32_t elapsedMs() const { return static_cast<std::uint32_t>(m_watch.elapsedMs()); }
     bool isRunning() const { return m_watch.isRunning(); }
-    // Called after every command that starts, stops or resets the watch.
+    // The laps taken since the watch last started from zero or was cleared.
+    const LapList& laps() const { return m_laps; }
+    // Called after every command that starts, stops or resets the watch or
+    // takes a lap.
     std::function<void()> onWatchChanged;
 
     const StripWidgets& strip() const { return m_strip; }
@@ -133,6 +144,7 @@ class MainWindow final : public QWidget {
   private:
     void startUp();
     void watchChanged() {
+        m_dialogs.lapsChanged();
         if (onWatchChanged) onWatchChanged();
     }
     void bindHandlers();
@@ -152,6 +164,7 @@ class MainWindow final : public QWidget {
     MainWindowDialogs m_dialogs;
     StopWatch m_watch;
     SecondsStopWatch m_secondsWatch;
+    LapList m_laps;
     StopwatchCommands m_commands;
     KeyMode m_keyMode;
     std::unique_ptr<TaskbarText> m_taskbarText;

@@ -1,5 +1,12 @@
 #include "app/main_window_dialogs.h"
 
+#include <QFile>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/shown_texts.h"
+#include "platform/atomic_file.h"
+#include "platform/clipboard.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "ui/window_placement.h"
 
@@ -9,6 +16,7 @@ MainWindowDialogs::~MainWindowDialogs() {
     // The windows have no parent; one still open ends with the program.
     delete m_optionDialog.data();
     delete m_helpWindow.data();
+    delete m_lapsWindow.data();
 }
 
 void MainWindowDialogs::createHidden() {
@@ -27,6 +35,32 @@ void MainWindowDialogs::createOptionDialog() {
 void MainWindowDialogs::createHelpWindow() {
     m_helpWindow = new HelpWindow;
     m_helpWindow->onClosed = [this] { m_helpWindow.clear(); };
+}
+
+void MainWindowDialogs::createLapsWindow() {
+    m_lapsWindow = new LapsWindow(*this);
+    m_lapsWindow->onClosed = [this] { m_lapsWindow.clear(); };
+}
+
+void MainWindowDialogs::showLaps() {
+    if (!m_lapsWindow) createLapsWindow();
+    m_lapsWindow->showInFront();
+}
+
+void MainWindowDialogs::lapsChanged() {
+    if (m_lapsWindow) m_lapsWindow->refresh();
+}
+
+void MainWindowDialogs::copyText(const std::string& text) { m_parts.clipboard.setText(text); }
+
+void MainWindowDialogs::saveFile(const QString& path, const std::string& content) {
+    try {
+        replaceFileAtomically(QFile::encodeName(path).toStdString(), content);
+    } catch (const std::system_error& error) {
+        // The old file, if any, is as it was; the laps stay in the window.
+        throw std::runtime_error(kLapsNotSavedStart + path.toStdString() +
+                                 "\": " + error.code().message());
+    }
 }
 
 void MainWindowDialogs::showHelp() {

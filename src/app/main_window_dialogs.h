@@ -7,15 +7,20 @@
 #include "clipboard/clipboard_words.h"
 #include "clipboard/word_modes.h"
 #include "compat/component_owner.h"
+#include "stopwatch/lap_list.h"
 #include "ui/help_window.h"
+#include "ui/laps_window.h"
 #include "ui/option_dialog.h"
 
 namespace kavro {
 
-// The main window's two other windows, the Option dialog and the Help and
-// About window. Each is made hidden at start, destroyed when the user closes
-// it and made afresh on the next request; its reference is none in between.
-class MainWindowDialogs final : public OptionDialogHost {
+class Clipboard;
+
+// The main window's other windows, the Option dialog, the Help and About
+// window and the Laps window. The first two are made hidden at start, the
+// Laps window on its first request; each is destroyed when the user closes it
+// and made afresh on the next request; its reference is none in between.
+class MainWindowDialogs final : public OptionDialogHost, public LapsWindowHost {
   public:
     struct Parts {
         ClipboardWords& words;
@@ -23,6 +28,8 @@ class MainWindowDialogs final : public OptionDialogHost {
         MainWindowHotKeys& hotKeys;
         WordModes& wordModes;
         ErrorReport& errors;
+        const LapList& laps;
+        Clipboard& clipboard;
     };
 
     explicit MainWindowDialogs(const Parts& parts) : m_parts(parts) {}
@@ -37,9 +44,13 @@ class MainWindowDialogs final : public OptionDialogHost {
 
     void showHelp();
     void showOptions();
+    void showLaps();
+    // After every change of the lap list, for an open Laps window.
+    void lapsChanged();
 
     OptionDialog* optionDialog() const { return m_optionDialog; }
     HelpWindow* helpWindow() const { return m_helpWindow; }
+    LapsWindow* lapsWindow() const { return m_lapsWindow; }
 
     // What the Option dialog needs of the main window.
     ClipboardWords& words() override { return m_parts.words; }
@@ -52,13 +63,20 @@ class MainWindowDialogs final : public OptionDialogHost {
     void subWordOk() override { m_parts.wordModes.acceptSubWord(); }
     void runHandler(const std::function<void()>& handler) override { m_parts.errors.run(handler); }
 
+    // What the Laps window needs of it.
+    const LapList& laps() const override { return m_parts.laps; }
+    void copyText(const std::string& text) override;
+    void saveFile(const QString& path, const std::string& content) override;
+
   private:
     void createOptionDialog();
     void createHelpWindow();
+    void createLapsWindow();
 
     Parts m_parts;
     QPointer<OptionDialog> m_optionDialog;
     QPointer<HelpWindow> m_helpWindow;
+    QPointer<LapsWindow> m_lapsWindow;
 };
 
 }  // namespace kavro

@@ -30,6 +30,8 @@ inline const QString kKeyModeStartCaption = QStringLiteral("&start");
 inline const QString kKeyModeStopCaption = QStringLiteral("sto&p");
 inline const QString kKeyModeClearCaption = QStringLiteral("&c");
 inline const QString kKeyModeRestartCaption = QStringLiteral("&R");
+// Takes a lap in Key mode, as the buttons' letters work them.
+inline constexpr QChar kKeyModeLapLetter = u'l';
 
 // The program on the session bus: its name, its object and its interface.
 inline const QString kBusServiceName = QStringLiteral("io.github.kavro.Kavro");
@@ -113,6 +115,10 @@ inline constexpr char kCopyrightText[] =
     "License MIT (Expat): <https://opensource.org/licenses/MIT>.\n"
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// A save of the laps that failed; followed by the file's name, a quote, a
+// colon and the reason.
+inline constexpr char kLapsNotSavedStart[] = "The laps could not be saved to \"";
 
 // Lines on standard error, in platform/platform_texts.h's line format.
 inline constexpr char kNoHotKeyConnectionText[] = "no X11 connection for hotkeys";

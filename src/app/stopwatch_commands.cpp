@@ -7,6 +7,7 @@
 namespace kavro {
 
 void StopwatchCommands::start() {
+    m_laps.clear();
     m_watch.start();
     m_watch.refresh();
     m_secondsWatch.start();
@@ -32,6 +33,7 @@ void StopwatchCommands::clear() {
     m_watch.stop();
     m_secondsWatch.start();
     m_secondsWatch.stop();
+    m_laps.clear();
     m_strip.timeLabel->setText(kZeroTime);
     m_strip.startButton->setFocus();
 }

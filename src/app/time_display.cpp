@@ -52,6 +52,10 @@ void TimeDisplay::applySecMode() {
     }
 }
 
+std::string TimeDisplay::elapsedText() const {
+    return (m_secMode ? m_watches.seconds : m_watches.milliseconds).elapsedText();
+}
+
 void TimeDisplay::toggleSecMode() {
     m_secMark.setChecked(!m_secMark.isChecked());
     applySecMode();

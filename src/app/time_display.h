@@ -47,6 +47,9 @@ class TimeDisplay final {
     // The taskbar text last written, which captions the program's message
     // boxes; the application title until the first write.
     const std::string& taskbarText() const { return m_taskbarText; }
+    // The watch's time now, in the form the display shows it in: in sec mode
+    // without the milliseconds.
+    std::string elapsedText() const;
 
     QTimer timer;
 

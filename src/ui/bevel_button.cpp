@@ -119,9 +119,7 @@ void BevelButton::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
 }
 
-namespace {
-
-QChar typedCharacter(const QKeyEvent& event) {
+QChar mnemonicCharacter(const QKeyEvent& event) {
     const Qt::KeyboardModifiers modifiers =
         event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (modifiers != Qt::NoModifier && modifiers != Qt::AltModifier) return {};
@@ -134,11 +132,9 @@ QChar typedCharacter(const QKeyEvent& event) {
     return text.size() == 1 && text[0].isPrint() ? text[0] : QChar();
 }
 
-}  // namespace
-
 bool clickMnemonicButton(QWidget& window, const QKeyEvent& event) {
     if (event.isAutoRepeat()) return false;
-    const QChar typed = typedCharacter(event);
+    const QChar typed = mnemonicCharacter(event);
     if (typed.isNull()) return false;
     for (BevelButton* button : window.findChildren<BevelButton*>()) {
         const QChar mnemonic = button->mnemonic();

@@ -70,5 +70,8 @@ class BevelButton final : public QAbstractButton {
 // case, is clicked. A letter alone or with Alt counts; the repeats of a key
 // held down do not. Returns whether a button took it.
 bool clickMnemonicButton(QWidget& window, const QKeyEvent& event);
+// The character a key event offers as a mnemonic: a letter or digit alone or
+// with Alt (Shift aside), or a printable character; null for anything else.
+QChar mnemonicCharacter(const QKeyEvent& event);
 
 }  // namespace kavro

@@ -58,15 +58,7 @@ HelpLabel* addLabel(QWidget& window, QPoint place, const QColor& color, bool lin
 }
 
 FlatButton* addExitButton(QWidget& window) {
-    const FlatButton::Look look{
-        kFixedWindowButtonFace,
-        buttonHighlightColor(),
-        pixelFont(QStringLiteral("Times New Roman"), 15, true),
-        kExitCaption,
-        pixelFont(QStringLiteral("Arial"), 15, false),
-        activeCaptionColor(),
-    };
-    auto* button = new FlatButton(window, kHelpExitButtonCaption, look);
+    auto* button = new FlatButton(window, kHelpExitButtonCaption, HelpWindow::buttonLook());
     button->setGeometry(313, 384, 48, 25);
     return button;
 }
@@ -150,6 +142,17 @@ void HelpWindow::fillInTexts() {
     c.mouseLabel->setHelpText(kMouseHelpText);
     c.homePageLink->setHelpText(homePage().toString());
     c.supportMailLink->setHelpText(QString::fromUtf8(KAVRO_SUPPORT_MAIL));
+}
+
+FlatButton::Look HelpWindow::buttonLook() {
+    return {
+        kFixedWindowButtonFace,
+        buttonHighlightColor(),
+        pixelFont(QStringLiteral("Times New Roman"), 15, true),
+        kExitCaption,
+        pixelFont(QStringLiteral("Arial"), 15, false),
+        activeCaptionColor(),
+    };
 }
 
 QUrl HelpWindow::homePage() { return QUrl(QString::fromUtf8(KAVRO_HOME_PAGE)); }

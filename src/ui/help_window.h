@@ -11,10 +11,9 @@
 #include <optional>
 
 #include "ui/fixed_window.h"
+#include "ui/flat_button.h"
 
 namespace kavro {
-
-class FlatButton;
 
 // A static text that sizes itself to its text from a fixed top-left corner
 // and shows its window's background behind it. Its text keeps the window's
@@ -89,6 +88,9 @@ class HelpWindow final : public FixedWindow {
     void onExitClicked();  // closes, as the title-bar button does
     void onHomePageLinkClicked();
     void onSupportMailLinkClicked();
+
+    // The look of the Exit button, which the Laps window's buttons share.
+    static FlatButton::Look buttonLook();
 
     // The two link targets.
     static QUrl homePage();

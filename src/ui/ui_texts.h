@@ -113,4 +113,18 @@ inline const QString kMouseHelpText = QStringLiteral(
     "Window\r"
     "LeftClick --> sec Checked on/off");
 
+// --- The Laps window ----------------------------------------------------------
+
+inline const QString kLapsWindowTitle = QStringLiteral("Laps");
+// The columns' headings, which the saved CSV's first line repeats.
+inline constexpr char kLapNumberHeading[] = "Lap";
+inline constexpr char kLapTimeHeading[] = "Lap time";
+inline constexpr char kTotalTimeHeading[] = "Total time";
+inline const QString kCopyLapsButtonCaption = QStringLiteral("Copy");
+inline const QString kSaveLapsButtonCaption = QStringLiteral("Save");
+inline const QString kLapsExitButtonCaption = QStringLiteral("Exit");
+inline const QString kSaveLapsDialogTitle = QStringLiteral("Save laps");
+inline const QString kSaveLapsFileName = QStringLiteral("laps.csv");
+inline const QString kSaveLapsFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
+
 }  // namespace kavro
