@@ -140,7 +140,10 @@ kavro::RemoteControl::Commands remoteCommands(kavro::MainWindow& window) {
             .toggleKeyMode = errors.guarded([&window] { window.toggleKeyMode(); }),
             .toggleSubwordMode = errors.guarded([&window] { window.toggleSubwordMode(); }),
             .showHelp = errors.guarded([&window] { window.showHelp(); }),
-            .quit = [&window] { window.close(); }};
+            .quit = [&window] { window.close(); },
+            .lap = errors.guarded([&window] { window.lap(); }),
+            .showLaps = errors.guarded([&window] { window.showLaps(); }),
+            .copyTime = errors.guarded([&window] { window.copyTime(); })};
 }
 
 // How the program came to run: plainly, or for a start command that found no
@@ -219,7 +222,10 @@ int run(int argc, char* argv[], RunMode mode) {
     kavro::RemoteControl remoteControl(
         remoteCommands(mainWindow),
         {.elapsedMs = [&mainWindow] { return mainWindow.elapsedMs(); },
-         .isRunning = [&mainWindow] { return mainWindow.isRunning(); }});
+         .isRunning = [&mainWindow] { return mainWindow.isRunning(); },
+         .lapTotals = [&mainWindow]() -> const std::vector<std::uint32_t>& {
+             return mainWindow.laps().totals();
+         }});
     mainWindow.onWatchChanged = [&remoteControl] { remoteControl.watchChanged(); };
 
     messages.setOwnerWindow(&mainWindow);

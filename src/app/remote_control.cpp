@@ -38,6 +38,7 @@ bool RemoteControl::publish(QDBusConnection bus) {
     m_published = true;
     m_announcedElapsed = m_watch.elapsedMs();
     m_announcedRunning = m_watch.isRunning();
+    m_announcedLaps = m_watch.lapTotals();
     if (m_announcedRunning) m_secondTimer.start();
     return true;
 }
@@ -45,6 +46,11 @@ bool RemoteControl::publish(QDBusConnection bus) {
 qulonglong RemoteControl::elapsed() const { return m_watch.elapsedMs(); }
 
 bool RemoteControl::isRunning() const { return m_watch.isRunning(); }
+
+QList<uint> RemoteControl::laps() const {
+    const std::vector<std::uint32_t>& totals = m_watch.lapTotals();
+    return QList<uint>(totals.begin(), totals.end());
+}
 
 void RemoteControl::watchChanged() {
     if (!m_published) return;
@@ -55,6 +61,10 @@ void RemoteControl::watchChanged() {
         changed.insert(QStringLiteral("Elapsed"), QVariant::fromValue(qulonglong{elapsedNow}));
     }
     if (runningNow != m_announcedRunning) changed.insert(QStringLiteral("Running"), runningNow);
+    if (m_watch.lapTotals() != m_announcedLaps) {
+        changed.insert(QStringLiteral("Laps"), QVariant::fromValue(laps()));
+        m_announcedLaps = m_watch.lapTotals();
+    }
     m_announcedElapsed = elapsedNow;
     m_announcedRunning = runningNow;
     if (runningNow && !m_secondTimer.isActive()) m_secondTimer.start();
@@ -77,6 +87,9 @@ void RemoteControl::ToggleSecMode() { m_commands.toggleSecMode(); }
 void RemoteControl::ToggleKeyMode() { m_commands.toggleKeyMode(); }
 void RemoteControl::ToggleSubwordMode() { m_commands.toggleSubwordMode(); }
 void RemoteControl::ShowHelp() { m_commands.showHelp(); }
+void RemoteControl::Lap() { m_commands.lap(); }
+void RemoteControl::ShowLaps() { m_commands.showLaps(); }
+void RemoteControl::CopyTime() { m_commands.copyTime(); }
 
 void RemoteControl::Quit() {
     // The close may ask the user about a settings file it cannot write; the

@@ -4,6 +4,7 @@ and the bus interface they reach: its properties and their change signals."""
 
 import os
 import re
+import select
 import shutil
 import subprocess
 import time
@@ -15,6 +16,7 @@ OBJECT_PATH = "/io/github/kavro/Kavro"
 SEC_MODE_CAPTION = re.compile(r"^\d{2,}:\d{2}:\d{2}/")
 ZERO_CAPTION = "00:00:00:000/"
 HELP_TITLE = "Mini Help & About"
+LAPS_TITLE = "Laps"
 
 
 class Commands:
@@ -63,6 +65,48 @@ def properties_changed_within(desktop, seconds):
     return out.count("org.freedesktop.DBus.Properties.PropertiesChanged")
 
 
+def lap_totals(desktop):
+    """The Laps property as the bus gives it, a list of milliseconds, or None."""
+    out = subprocess.run(["gdbus", "call", "--session", "--dest", BUS_NAME, "--object-path",
+                          OBJECT_PATH, "--method", "org.freedesktop.DBus.Properties.Get",
+                          BUS_NAME, "Laps"], env=desktop.env, capture_output=True, text=True,
+                         timeout=harness.TIMEOUT).stdout
+    found = re.search(r"<(?:@au )?\[([^\]]*)\]>", out)
+    if not found:
+        return None
+    return [int(value.replace("uint32 ", "")) for value in found[1].split(",") if value.strip()]
+
+
+def signalled_on(desktop, action, needle):
+    """Whether a PropertiesChanged signal that holds the needle follows the action."""
+    monitor = subprocess.Popen(["gdbus", "monitor", "--session", "--dest", BUS_NAME,
+                                "--object-path", OBJECT_PATH], env=desktop.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    seen = b""
+    deadline = time.monotonic() + harness.TIMEOUT
+    acted = False
+    try:
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([monitor.stdout], [], [], 0.1)
+            if ready:
+                chunk = os.read(monitor.stdout.fileno(), 65536)
+                if not chunk:
+                    break
+                seen += chunk
+            # The monitor names the owner once it listens: its match rule is in by then.
+            if not acted and b"is owned by" in seen:
+                action()
+                acted = True
+                seen = b""
+            if acted and any(b"PropertiesChanged" in line and needle.encode() in line
+                             for line in seen.splitlines()):
+                return True
+        return False
+    finally:
+        monitor.terminate()
+        monitor.communicate(timeout=harness.TIMEOUT)
+
+
 def caption_that(program, holds):
     return harness.poll(program.title, lambda title: holds(title or "")) or ""
 
@@ -86,8 +130,32 @@ def test_one_copy(desktop, binary, checks, commands):
                  stood is not None and not stood[1] and stood[0] == program.elapsed_ms(),
                  f"{stood} {program.title()}")
 
+    result = commands.send("--copy-time")
+    shown = (program.title() or "").split("/")[0]
+    copied = harness.poll(desktop.clipboard_text, lambda text: text == shown)
+    checks.check("--copy-time puts the time on the clipboard as the strip shows it",
+                 taken(result) and copied == shown, f"{copied!r}, strip {shown!r}")
+    checks.check("a stopped watch takes no lap", taken(commands.send("--lap"))
+                 and lap_totals(desktop) == [],
+                 str(lap_totals(desktop)))
+
     result = commands.send("--restart")
     checks.check("--restart runs on", taken(result) and harness.counting(program), result.stderr)
+    answers = []
+    signalled = signalled_on(desktop, lambda: answers.append(commands.send("--lap")), "'Laps'")
+    laps = harness.poll(lambda: lap_totals(desktop), lambda totals: totals and len(totals) == 1)
+    checks.check("--lap takes a lap of the running watch: its total in Laps, with a signal",
+                 answers and taken(answers[0]) and signalled and laps
+                 and laps[0] > stood[0], f"{laps}, signal {signalled}")
+    commands.send("--lap")
+    laps = harness.poll(lambda: lap_totals(desktop), lambda totals: totals and len(totals) == 2)
+    checks.check("a second lap comes after the first", laps and laps[1] >= laps[0], str(laps))
+    result = commands.send("--show-laps")
+    laps_window = harness.poll(lambda: desktop.windows_named(LAPS_TITLE), bool)
+    checks.check(f"--show-laps shows \"{LAPS_TITLE}\"", taken(result) and bool(laps_window),
+                 result.stderr)
+    if laps_window:
+        desktop.close_window(laps_window[0])
     running = watch_properties(desktop)
     checks.check("the bus gives a later time, running",
                  running is not None and running[1] and running[0] > stood[0], str(running))
@@ -101,6 +169,7 @@ def test_one_copy(desktop, binary, checks, commands):
                  and harness.standing(program, at=0), cleared)
     checks.check("the bus gives zero, not running", watch_properties(desktop) == (0, False),
                  str(watch_properties(desktop)))
+    checks.check("and no laps", lap_totals(desktop) == [], str(lap_totals(desktop)))
 
     for turn, sec in (("on", True), ("off", False)):
         result = commands.send("--sec-mode")
