@@ -371,14 +371,16 @@ TEST_F(MainWindowTest, LettersDoNothingOutsideKeyMode) {
     EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
 }
 
-TEST_F(MainWindowTest, MenuHoldsSixteenEntriesInOrder) {
+TEST_F(MainWindowTest, MenuHoldsItsEntriesInOrder) {
     const QList<QAction*> entries = window.stripMenu().popup.actions();
-    const QStringList captions = {"&Key",      "&Help",   "",         "S&ec",  "",         "&Start",
-                                  "Sto&p",     "&Clear",  "&Restart", "",      "ClipHint", "",
-                                  "Clipboard", "Subword", "",         "Option"};
-    const std::vector<bool> checkable = {true,  false, false, true,  false, false, false, false,
-                                         false, false, true,  false, true,  true,  false, false};
-    ASSERT_EQ(entries.size(), 16);
+    const QStringList captions = {"&Key",     "&Help", "",          "S&ec",     "",
+                                  "&Start",   "Sto&p", "&Clear",    "&Restart", "",
+                                  "ClipHint", "",      "Clipboard", "Subword",  "",
+                                  "Option",   "",      "Lap",       "Laps...",  "Copy time"};
+    const std::vector<bool> checkable = {true,  false, false, true,  false, false, false,
+                                         false, false, false, true,  false, true,  true,
+                                         false, false, false, false, false, false};
+    ASSERT_EQ(entries.size(), 20);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i]->text(), captions[i]) << i;
         EXPECT_EQ(entries[i]->isCheckable(), checkable[static_cast<size_t>(i)]) << i;

@@ -337,10 +337,11 @@ class Program:
         return None
 
     def choose_option(self):
-        """Option from the menu: its last entry, reached with Up from the top."""
+        """Option from the menu: reached with Up from the top, over the three entries of the
+        laps' group below it (Copy time, Laps..., Lap)."""
         self._desktop.x("xdotool", "mousemove", "--window", str(self.window), "120", "3",
                         "click", "3")
-        self._desktop.x("xdotool", "key", "Up", "Return")
+        self._desktop.x("xdotool", "key", "Up", "Up", "Up", "Up", "Return")
 
     def settings(self):
         with open(self.settings_file, "rb") as file:
