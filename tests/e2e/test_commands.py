@@ -111,6 +111,15 @@ def caption_that(program, holds):
     return harness.poll(program.title, lambda title: holds(title or "")) or ""
 
 
+def check_shows_window(desktop, checks, commands, option, title):
+    """The command shows the window of that title, which is closed again."""
+    result = commands.send(option)
+    window = harness.poll(lambda: desktop.windows_named(title), bool)
+    checks.check(f"{option} shows \"{title}\"", taken(result) and bool(window), result.stderr)
+    if window:
+        desktop.close_window(window[0])
+
+
 def test_one_copy(desktop, binary, checks, commands):
     result = commands.send("--stop")
     lines = result.stderr.splitlines()
@@ -150,12 +159,7 @@ def test_one_copy(desktop, binary, checks, commands):
     commands.send("--lap")
     laps = harness.poll(lambda: lap_totals(desktop), lambda totals: totals and len(totals) == 2)
     checks.check("a second lap comes after the first", laps and laps[1] >= laps[0], str(laps))
-    result = commands.send("--show-laps")
-    laps_window = harness.poll(lambda: desktop.windows_named(LAPS_TITLE), bool)
-    checks.check(f"--show-laps shows \"{LAPS_TITLE}\"", taken(result) and bool(laps_window),
-                 result.stderr)
-    if laps_window:
-        desktop.close_window(laps_window[0])
+    check_shows_window(desktop, checks, commands, "--show-laps", LAPS_TITLE)
     running = watch_properties(desktop)
     checks.check("the bus gives a later time, running",
                  running is not None and running[1] and running[0] > stood[0], str(running))
@@ -181,12 +185,7 @@ def test_one_copy(desktop, binary, checks, commands):
     checks.check("--key-mode turns Key mode on (the strip shows \"key\")",
                  taken(result) and harness.poll(program.key_mark_shown, bool), result.stderr)
 
-    result = commands.send("--show-help")
-    help_window = harness.poll(lambda: desktop.windows_named(HELP_TITLE), bool)
-    checks.check(f"--show-help shows \"{HELP_TITLE}\"", taken(result) and bool(help_window),
-                 result.stderr)
-    if help_window:
-        desktop.close_window(help_window[0])
+    check_shows_window(desktop, checks, commands, "--show-help", HELP_TITLE)
     return program
 
 
