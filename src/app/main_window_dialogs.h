@@ -8,14 +8,17 @@
 #include "clipboard/word_modes.h"
 #include "compat/component_owner.h"
 #include "ui/help_window.h"
+#include "ui/keys_dialog.h"
 #include "ui/option_dialog.h"
 
 namespace kavro {
 
-// The main window's two other windows, the Option dialog and the Help and
-// About window. Each is made hidden at start, destroyed when the user closes
-// it and made afresh on the next request; its reference is none in between.
-class MainWindowDialogs final : public OptionDialogHost {
+// The main window's other windows, the Option dialog, the Help and About
+// window and the Keys dialog. The first two are made hidden at start, the
+// Keys dialog when the Option dialog first asks for it; each is destroyed
+// when the user closes it and made afresh on the next request, and its
+// reference is none in between.
+class MainWindowDialogs final : public OptionDialogHost, public KeysDialogHost {
   public:
     struct Parts {
         ClipboardWords& words;
@@ -23,6 +26,9 @@ class MainWindowDialogs final : public OptionDialogHost {
         MainWindowHotKeys& hotKeys;
         WordModes& wordModes;
         ErrorReport& errors;
+        // Runs after the Keys dialog's Set has registered the new hotkeys,
+        // with their words; may be unset.
+        std::function<void(const KeysDialogHotKeys& words)> onHotKeysSet;
     };
 
     explicit MainWindowDialogs(const Parts& parts) : m_parts(parts) {}
@@ -40,6 +46,7 @@ class MainWindowDialogs final : public OptionDialogHost {
 
     OptionDialog* optionDialog() const { return m_optionDialog; }
     HelpWindow* helpWindow() const { return m_helpWindow; }
+    KeysDialog* keysDialog() const { return m_keysDialog; }
 
     // What the Option dialog needs of the main window.
     ClipboardWords& words() override { return m_parts.words; }
@@ -51,6 +58,10 @@ class MainWindowDialogs final : public OptionDialogHost {
     void mainWordOk() override { m_parts.wordModes.acceptMainWord(); }
     void subWordOk() override { m_parts.wordModes.acceptSubWord(); }
     void runHandler(const std::function<void()>& handler) override { m_parts.errors.run(handler); }
+    void showKeys() override;
+
+    // What the Keys dialog needs besides.
+    void setHotKeys(const KeysDialogHotKeys& words) override;
 
   private:
     void createOptionDialog();
@@ -59,6 +70,7 @@ class MainWindowDialogs final : public OptionDialogHost {
     Parts m_parts;
     QPointer<OptionDialog> m_optionDialog;
     QPointer<HelpWindow> m_helpWindow;
+    QPointer<KeysDialog> m_keysDialog;
 };
 
 }  // namespace kavro
