@@ -314,6 +314,14 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
         }
         if (!m_session.isEmpty() && m_sessionBound) {
             if (m_bound == m_wanted) return;
+            // A desktop keeps the key it has for an id whatever a new session
+            // prefers, so an index given another combination is bound
+            // again: the desktop takes the new one, or asks the user (KDE
+            // opens its shortcut settings).
+            for (const auto& [index, combination] : m_wanted) {
+                const auto bound = m_bound.find(index);
+                if (bound != m_bound.end() && bound->second != combination) m_rebind.insert(index);
+            }
             // The portal binds a session's shortcuts once; new combinations
             // need a new session.
             closeSession();
@@ -452,7 +460,7 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
             const QString id = QString::fromStdString(textOf(index).id);
             const bool listed = std::any_of(shortcuts.begin(), shortcuts.end(),
                                             [&](const PortalShortcut& s) { return s.id == id; });
-            if (!listed) {
+            if (!listed || m_rebind.contains(index)) {
                 bindShortcuts();
                 return;
             }
@@ -483,6 +491,7 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     void settleBinding(const QList<PortalShortcut>& shortcuts) {
         m_sessionBound = true;
         m_bound = m_sent;
+        m_rebind.clear();
         m_boundIds.clear();
         m_keyless.clear();
         for (const auto& [index, combination] : m_sent) {
@@ -637,6 +646,8 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     std::map<QString, int> m_boundIds;
     // Indexes bound without a key.
     std::set<int> m_keyless;
+    // Indexes given another combination since the last binding.
+    std::set<int> m_rebind;
     // Indexes whose key is down, between Activated and Deactivated, with the
     // time of the last Activated.
     std::map<int, std::chrono::steady_clock::time_point> m_held;
