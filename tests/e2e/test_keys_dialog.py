@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""The Keys dialog on the real desktop: hotkeys changed and switched off through its
+fields and Off buttons, then pressed from another program's window and grabbed by another
+X client, which gets a key only once the program has let it go."""
+
+import os
+import subprocess
+
+import harness
+
+# Places in the windows' client areas.
+KEYS_BUTTON = (296, 184)  # the Option dialog's Keys..., beside Set
+SET_BUTTON = (320, 306)
+KEY_MODE, SEC_MODE, START, LAP = 0, 3, 4, 8
+CONTROL_MASK = 4
+
+
+def field(row):
+    return (216, 26 + 30 * row)
+
+
+def off_button(row):
+    return (330, 26 + 30 * row)
+
+
+def keycode_of(desktop, keysym):
+    for line in desktop.x("xmodmap", "-pke").splitlines():
+        code, _, syms = line.partition("=")
+        if keysym in syms.split()[:1]:
+            return int(code.split()[1])
+    raise RuntimeError(f"no keycode for {keysym}")
+
+
+def grabbed_by_another_client(desktop, keysym):
+    """What another X client gets when it grabs Ctrl and the key: "held", or "taken"
+    while someone holds the combination."""
+    helper = subprocess.run([os.environ["KAVRO_GRAB_HELPER"], str(keycode_of(desktop, keysym)),
+                             str(CONTROL_MASK)], env=desktop.env, input="", text=True,
+                            capture_output=True, timeout=harness.TIMEOUT)
+    return helper.stdout.strip()
+
+
+def test(desktop, binary, checks):
+    # The strip stays on top; at the bottom of the screen it covers none of the dialog.
+    program = desktop.start(binary, settings=b"[Form\\Form1]\r\nTop=560\r\nLeft=10\r\n")
+    other = desktop.focus_other_window("+500+20")
+    checks.check("while the program runs, another client cannot have Ctrl+A",
+                 grabbed_by_another_client(desktop, "a") == "taken")
+
+    program.choose_option()
+    desktop.click(desktop.window_named("Option"), *KEYS_BUTTON)
+    keys = desktop.window_named("Keys")
+    desktop.click(keys, *field(KEY_MODE))
+    desktop.key("j")  # recorded as Ctrl+J
+    desktop.click(keys, *off_button(SEC_MODE))
+    desktop.click(keys, *field(START))
+    desktop.key("alt+F9")  # recorded as Ctrl+F9
+    desktop.click(keys, *field(LAP))
+    desktop.key("l")
+    desktop.click(keys, *SET_BUTTON)
+
+    desktop.activate(other)
+    desktop.key("ctrl+j")
+    checks.check("after Set, Ctrl+J turns Key mode on from another window",
+                 harness.poll(program.key_mark_shown, bool))
+    desktop.key("ctrl+F9")
+    checks.check("and Ctrl+F9 starts the watch", harness.counting(program), program.title())
+    checks.check("the old Ctrl+K and Ctrl+F5 are free for another client",
+                 [grabbed_by_another_client(desktop, key) for key in ("k", "F5")]
+                 == ["held", "held"])
+    checks.check("sec mode, switched off, leaves Ctrl+A free",
+                 grabbed_by_another_client(desktop, "a") == "held")
+    checks.check("lap's new Ctrl+L is the program's",
+                 grabbed_by_another_client(desktop, "l") == "taken")
+
+    desktop.close_window(program.window)
+    checks.check("the program ends", program.exit_status(2.0) == 0)
+    again = desktop.start(binary, settings=program.settings())
+    desktop.activate(other)
+    desktop.key("ctrl+j")
+    checks.check("a new start takes the keys from the settings: Ctrl+J turns Key mode on",
+                 harness.poll(again.key_mark_shown, bool))
+    checks.check("and Ctrl+A stays free", grabbed_by_another_client(desktop, "a") == "held")
+
+
+if __name__ == "__main__":
+    harness.main(test)
