@@ -3,10 +3,15 @@
 fields and Off buttons, then pressed from another program's window and grabbed by another
 X client, which gets a key only once the program has let it go."""
 
+import json
 import os
 import subprocess
 
 import harness
+
+GNOME_TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools",
+                          "gnome_shortcuts.py")
+GNOME_FOLDER = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/"
 
 # Places in the windows' client areas.
 KEYS_BUTTON = (296, 184)  # the Option dialog's Keys..., beside Set
@@ -40,12 +45,26 @@ def grabbed_by_another_client(desktop, keysym):
     return helper.stdout.strip()
 
 
+def gnome_bindings(desktop):
+    """The keys of the program's own GNOME custom shortcuts, by id."""
+    result = subprocess.run([harness.gi_python(), "-B", GNOME_TOOL, "read"], env=desktop.env,
+                            capture_output=True, text=True, check=True, timeout=harness.TIMEOUT)
+    state = json.loads(result.stdout)
+    return {path[len(GNOME_FOLDER):-1]: state["shortcuts"][path]["binding"]
+            for path in state["list"] if path.startswith(GNOME_FOLDER + "kavro-")}
+
+
 def test(desktop, binary, checks):
+    # GNOME's shortcuts in a key file of the test's own.
+    desktop.env["GSETTINGS_BACKEND"] = "keyfile"
     # The strip stays on top; at the bottom of the screen it covers none of the dialog.
     program = desktop.start(binary, settings=b"[Form\\Form1]\r\nTop=560\r\nLeft=10\r\n")
     other = desktop.focus_other_window("+500+20")
     checks.check("while the program runs, another client cannot have Ctrl+A",
                  grabbed_by_another_client(desktop, "a") == "taken")
+    subprocess.run([program.path, "--add-gnome-shortcuts"], env=desktop.env, check=True,
+                   timeout=harness.TIMEOUT)
+    added = gnome_bindings(desktop)
 
     program.choose_option()
     desktop.click(desktop.window_named("Option"), *KEYS_BUTTON)
@@ -72,6 +91,10 @@ def test(desktop, binary, checks):
                  grabbed_by_another_client(desktop, "a") == "held")
     checks.check("lap's new Ctrl+L is the program's",
                  grabbed_by_another_client(desktop, "l") == "taken")
+    expected = dict(added, **{"kavro-key-mode": "<Control>j", "kavro-start": "<Control>F9"})
+    del expected["kavro-sec-mode"]
+    checks.check("GNOME's shortcuts of the program follow, sec mode's taken off",
+                 gnome_bindings(desktop) == expected, str(gnome_bindings(desktop)))
 
     desktop.close_window(program.window)
     checks.check("the program ends", program.exit_status(2.0) == 0)
