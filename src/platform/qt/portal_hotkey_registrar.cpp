@@ -314,14 +314,6 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
         }
         if (!m_session.isEmpty() && m_sessionBound) {
             if (m_bound == m_wanted) return;
-            // A desktop keeps the key it has for an id whatever a new session
-            // prefers, so an index given another combination is bound
-            // again: the desktop takes the new one, or asks the user (KDE
-            // opens its shortcut settings).
-            for (const auto& [index, combination] : m_wanted) {
-                const auto bound = m_bound.find(index);
-                if (bound != m_bound.end() && bound->second != combination) m_rebind.insert(index);
-            }
             // The portal binds a session's shortcuts once; new combinations
             // need a new session.
             closeSession();
@@ -406,6 +398,15 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
         m_expectedSession = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
                                 .arg(senderPathElement(m_bus), kSessionToken);
         m_sent = m_wanted;
+        // A desktop keeps the key it has for an id whatever a new session
+        // prefers, so an index given another combination since it was last
+        // bound is bound again: the desktop takes the new one, or asks the
+        // user (KDE opens its shortcut settings).
+        m_rebind.clear();
+        for (const auto& [index, combination] : m_wanted) {
+            const auto bound = m_lastBound.find(index);
+            if (bound != m_lastBound.end() && bound->second != combination) m_rebind.insert(index);
+        }
         const QString token = newToken();
         QDBusMessage message = QDBusMessage::createMethodCall(
             kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("CreateSession"));
@@ -491,6 +492,8 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     void settleBinding(const QList<PortalShortcut>& shortcuts) {
         m_sessionBound = true;
         m_bound = m_sent;
+        for (const auto& [index, combination] : m_sent)
+            m_lastBound.insert_or_assign(index, combination);
         m_rebind.clear();
         m_boundIds.clear();
         m_keyless.clear();
@@ -646,7 +649,10 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     std::map<QString, int> m_boundIds;
     // Indexes bound without a key.
     std::set<int> m_keyless;
-    // Indexes given another combination since the last binding.
+    // The combination each index was last bound with, in any session; it
+    // outlives the sessions, which a change of every hotkey closes.
+    std::map<int, Combination> m_lastBound;
+    // Indexes given another combination since their last binding.
     std::set<int> m_rebind;
     // Indexes whose key is down, between Activated and Deactivated, with the
     // time of the last Activated.
