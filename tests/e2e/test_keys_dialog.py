@@ -16,7 +16,7 @@ GNOME_FOLDER = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings
 # Places in the windows' client areas.
 KEYS_BUTTON = (296, 184)  # the Option dialog's Keys..., beside Set
 SET_BUTTON = (320, 306)
-KEY_MODE, SEC_MODE, START, LAP = 0, 3, 4, 8
+KEY_MODE, HELP, SEC_MODE, START, LAP = 0, 1, 3, 4, 8
 CONTROL_MASK = 4
 
 
@@ -36,13 +36,19 @@ def keycode_of(desktop, keysym):
     raise RuntimeError(f"no keycode for {keysym}")
 
 
+def grab(desktop, keysym):
+    """Another X client that grabs Ctrl and the key, and holds it until its input closes."""
+    return subprocess.Popen([os.environ["KAVRO_GRAB_HELPER"], str(keycode_of(desktop, keysym)),
+                             str(CONTROL_MASK)], env=desktop.env, stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, text=True)
+
+
 def grabbed_by_another_client(desktop, keysym):
     """What another X client gets when it grabs Ctrl and the key: "held", or "taken"
     while someone holds the combination."""
-    helper = subprocess.run([os.environ["KAVRO_GRAB_HELPER"], str(keycode_of(desktop, keysym)),
-                             str(CONTROL_MASK)], env=desktop.env, input="", text=True,
-                            capture_output=True, timeout=harness.TIMEOUT)
-    return helper.stdout.strip()
+    helper = grab(desktop, keysym)
+    answer, _ = helper.communicate(timeout=harness.TIMEOUT)
+    return answer.strip()
 
 
 def gnome_bindings(desktop):
@@ -66,6 +72,9 @@ def test(desktop, binary, checks):
                    timeout=harness.TIMEOUT)
     added = gnome_bindings(desktop)
 
+    holder = grab(desktop, "q")
+    checks.check("another client holds Ctrl+Q", holder.stdout.readline().strip() == "held")
+
     program.choose_option()
     desktop.click(desktop.window_named("Option"), *KEYS_BUTTON)
     keys = desktop.window_named("Keys")
@@ -76,6 +85,8 @@ def test(desktop, binary, checks):
     desktop.key("alt+F9")  # recorded as Ctrl+F9
     desktop.click(keys, *field(LAP))
     desktop.key("l")
+    desktop.click(keys, *field(HELP))
+    desktop.key("q")
     desktop.click(keys, *SET_BUTTON)
 
     desktop.activate(other)
@@ -84,6 +95,10 @@ def test(desktop, binary, checks):
                  harness.poll(program.key_mark_shown, bool))
     desktop.key("ctrl+F9")
     checks.check("and Ctrl+F9 starts the watch", harness.counting(program), program.title())
+    taken = "kavro: hotkey Ctrl+Q is taken by another program"
+    checks.check("help's Ctrl+Q, which another client holds, is named in one line",
+                 program.log().count(taken) == 1, program.log())
+    holder.communicate(timeout=harness.TIMEOUT)
     checks.check("the old Ctrl+K and Ctrl+F5 are free for another client",
                  [grabbed_by_another_client(desktop, key) for key in ("k", "F5")]
                  == ["held", "held"])
@@ -91,7 +106,8 @@ def test(desktop, binary, checks):
                  grabbed_by_another_client(desktop, "a") == "held")
     checks.check("lap's new Ctrl+L is the program's",
                  grabbed_by_another_client(desktop, "l") == "taken")
-    expected = dict(added, **{"kavro-key-mode": "<Control>j", "kavro-start": "<Control>F9"})
+    expected = dict(added, **{"kavro-key-mode": "<Control>j", "kavro-help": "<Control>q",
+                              "kavro-start": "<Control>F9"})
     del expected["kavro-sec-mode"]
     checks.check("GNOME's shortcuts of the program follow, sec mode's taken off",
                  gnome_bindings(desktop) == expected, str(gnome_bindings(desktop)))
