@@ -16,7 +16,6 @@
 #include "ui/dialog_controls.h"
 #include "ui/flat_button.h"
 #include "ui/hot_key_field.h"
-#include "ui/pixel_font.h"
 #include "ui/strip_label.h"
 #include "ui/ui_texts.h"
 
@@ -32,6 +31,8 @@ constexpr QColor kButtonText = bgrColor(0x334AA8);
 constexpr QColor kSubWordTitle = bgrColor(0x8596DA);
 constexpr QColor kChangeText = bgrColor(0x3E9567);
 
+// The controls as every fixed dialog makes them (dialog_controls.h), under
+// the names this file has always used.
 QFont textFont(int pixelHeight, bool bold = false) { return dialogTextFont(pixelHeight, bold); }
 
 StripLabel* addLabel(QWidget& parent, QRect place, const QString& caption, const QFont& font,
