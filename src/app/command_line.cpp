@@ -24,7 +24,7 @@ constexpr std::array kCommandOptions{
     CommandOption{"--key-mode", "ToggleKeyMode", 1},
     CommandOption{"--subword-mode", "ToggleSubwordMode", 3},
     CommandOption{"--show-help", "ShowHelp", 2},
-    CommandOption{"--lap", "Lap", 0},
+    CommandOption{"--lap", "Lap", 9},
     CommandOption{"--show-laps", "ShowLaps", 0},
     CommandOption{"--copy-time", "CopyTime", 0},
     CommandOption{"--quit", "Quit", 0},

@@ -219,4 +219,18 @@ void replaceOwnGnomeShortcuts(const std::string& ownPrefix,
     if (!saved) throw std::runtime_error(kGnomeShortcutsNotKeptText);
 }
 
+bool hasOwnGnomeShortcuts(const std::string& ownPrefix) {
+    try {
+        const Schema listSchema = lookUpSchema(kListSchema, false);
+        const Settings list(gio().newFull(listSchema.get(), nullptr, nullptr));
+        const std::string ownStart = kShortcutFolder + ownPrefix;
+        const std::vector<std::string> paths = listedPaths(list.get());
+        return std::any_of(paths.begin(), paths.end(), [&ownStart](const std::string& path) {
+            return path.starts_with(ownStart);
+        });
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 }  // namespace kavro

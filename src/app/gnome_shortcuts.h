@@ -31,4 +31,9 @@ struct GnomeShortcut {
 void replaceOwnGnomeShortcuts(const std::string& ownPrefix,
                               const std::vector<GnomeShortcut>& shortcuts);
 
+// Whether GNOME lists any of this program's own custom shortcuts, those whose
+// id starts with `ownPrefix`. False, and nothing said, where there is no GIO
+// or GSettings has no schema for the list.
+bool hasOwnGnomeShortcuts(const std::string& ownPrefix);
+
 }  // namespace kavro

@@ -40,13 +40,21 @@ std::vector<GnomeShortcut> kavroGnomeShortcuts(
     std::vector<GnomeShortcut> shortcuts;
     for (int index = 1; index <= kMainWindowHotKeyCount; ++index) {
         const ShortCut word = words[static_cast<std::size_t>(index - 1)];
-        shortcuts.push_back(
-            {.id = kOwnGnomeShortcutPrefix + hotKeyId(index),
-             .name = kGnomeShortcutNameStart + hotKeyDescription(index),
-             .command = shellWord(program) + " " + std::string(commandOptionOfHotKey(index)),
-             .binding = gnomeBinding(word.modifiers(), word.key()).value_or("")});
+        const std::string_view option = commandOptionOfHotKey(index);
+        if (word.word() == 0 || option.empty()) continue;
+        shortcuts.push_back({.id = kOwnGnomeShortcutPrefix + hotKeyId(index),
+                             .name = kGnomeShortcutNameStart + hotKeyDescription(index),
+                             .command = shellWord(program) + " " + std::string(option),
+                             .binding = gnomeBinding(word.modifiers(), word.key()).value_or("")});
     }
     return shortcuts;
+}
+
+int hotKeyOfGnomeShortcut(const std::string& id) {
+    for (int index = 1; index <= kMainWindowHotKeyCount; ++index) {
+        if (id == kOwnGnomeShortcutPrefix + hotKeyId(index)) return index;
+    }
+    return 0;
 }
 
 }  // namespace kavro

@@ -146,6 +146,19 @@ kavro::RemoteControl::Commands remoteCommands(kavro::MainWindow& window) {
             .copyTime = errors.guarded([&window] { window.copyTime(); })};
 }
 
+// The program's own GNOME shortcuts, where --add-gnome-shortcuts made them,
+// follow the hotkeys the Keys dialog sets; where there are none, GNOME is
+// left alone.
+void followGnomeShortcuts(const kavro::KeysDialogHotKeys& words) {
+    if (!kavro::hasOwnGnomeShortcuts(kavro::kOwnGnomeShortcutPrefix)) return;
+    try {
+        kavro::replaceOwnGnomeShortcuts(kavro::kOwnGnomeShortcutPrefix,
+                                        kavro::kavroGnomeShortcuts(programPath(), words));
+    } catch (const std::exception& error) {
+        kavro::writeErrorLine(error.what());
+    }
+}
+
 // How the program came to run: plainly, or for a start command that found no
 // copy running, whose watch starts as soon as the strip shows.
 enum class RunMode { Plain, StartCommand };
@@ -185,7 +198,7 @@ int run(int argc, char* argv[], RunMode mode) {
         std::make_unique<kavro::X11ClipboardWatcher>(kavro::kClipTextLimit, std::string());
     kavro::MainWindow mainWindow({tick, clock, messages, chooseSettingsFile(), clipboard,
                                   makeHotKeyRegistrar, kavro::createX11TaskbarText,
-                                  kavro::createX11WindowCaption});
+                                  kavro::createX11WindowCaption, followGnomeShortcuts});
 
     // The toolkit ends the process itself, with exit(1), when its connection
     // to the X server breaks (the server went away, as at the end of a startx
@@ -297,10 +310,12 @@ int addGnomeShortcuts(int argc, char* argv[]) {
         kavro::kavroGnomeShortcuts(programPath(), words);
     int status = replaceGnomeShortcuts(shortcuts);
     if (status != 0) return status;
-    for (std::size_t i = 0; i < shortcuts.size(); ++i) {
-        if (!shortcuts[i].binding.empty()) continue;
-        kavro::writeErrorLine(kavro::hotKeyProblemLine(words[i].modifiers(), words[i].key(),
-                                                       kavro::kHotKeyWithoutGnomeName));
+    for (const kavro::GnomeShortcut& shortcut : shortcuts) {
+        if (!shortcut.binding.empty()) continue;
+        const kavro::ShortCut word =
+            words.at(static_cast<std::size_t>(kavro::hotKeyOfGnomeShortcut(shortcut.id) - 1));
+        kavro::writeErrorLine(
+            kavro::hotKeyProblemLine(word.modifiers(), word.key(), kavro::kHotKeyWithoutGnomeName));
         status = 1;
     }
     return status;

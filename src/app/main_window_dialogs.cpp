@@ -17,6 +17,7 @@ MainWindowDialogs::~MainWindowDialogs() {
     delete m_optionDialog.data();
     delete m_helpWindow.data();
     delete m_lapsWindow.data();
+    delete m_keysDialog.data();
 }
 
 void MainWindowDialogs::createHidden() {
@@ -71,6 +72,34 @@ void MainWindowDialogs::showHelp() {
 void MainWindowDialogs::showOptions() {
     if (!m_optionDialog) createOptionDialog();
     bringToFront(*m_optionDialog);
+}
+
+void MainWindowDialogs::showKeys() {
+    if (!m_keysDialog) {
+        m_keysDialog = new KeysDialog(*this);
+        m_keysDialog->onClosed = [this] { m_keysDialog.clear(); };
+    }
+    bringToFront(*m_keysDialog);
+}
+
+static_assert(kKeysDialogHotKeyCount == kMainWindowHotKeyCount);
+
+void MainWindowDialogs::setHotKeys(const KeysDialogHotKeys& words) {
+    for (int index = 1; index <= kMainWindowHotKeyCount; ++index)
+        setHotKeyOf(index, words[static_cast<std::size_t>(index - 1)]);
+    // As the Option dialog's Set: every one is released before any is
+    // registered again, so that keys may trade places.
+    for (int index = 1; index <= kMainWindowHotKeyCount; ++index) removeHotKey(index);
+    for (int index = 1; index <= kMainWindowHotKeyCount; ++index) addHotKey(index, hotKeyOf(index));
+    // An Option dialog still open shows the new start, stop, restart and
+    // clear, so that its own Set does not bring the old ones back.
+    if (m_optionDialog) m_optionDialog->onCancelClicked();
+    if (m_parts.onHotKeysSet) {
+        KeysDialogHotKeys set;
+        for (int index = 1; index <= kMainWindowHotKeyCount; ++index)
+            set[static_cast<std::size_t>(index - 1)] = hotKeyOf(index);
+        m_parts.onHotKeysSet(set);
+    }
 }
 
 ShortCut MainWindowDialogs::hotKeyOf(int index) const {

@@ -9,6 +9,7 @@
 #include "compat/component_owner.h"
 #include "stopwatch/lap_list.h"
 #include "ui/help_window.h"
+#include "ui/keys_dialog.h"
 #include "ui/laps_window.h"
 #include "ui/option_dialog.h"
 
@@ -16,11 +17,14 @@ namespace kavro {
 
 class Clipboard;
 
-// The main window's other windows, the Option dialog, the Help and About
-// window and the Laps window. The first two are made hidden at start, the
-// Laps window on its first request; each is destroyed when the user closes it
-// and made afresh on the next request; its reference is none in between.
-class MainWindowDialogs final : public OptionDialogHost, public LapsWindowHost {
+// The main window's other windows: the Option dialog, the Help and About
+// window, the Laps window and the Keys dialog. The first two are made hidden
+// at start, the Laps window on its first request, the Keys dialog when the
+// Option dialog first asks for it; each is destroyed when the user closes it
+// and made afresh on the next request, and its reference is none in between.
+class MainWindowDialogs final : public OptionDialogHost,
+                                public KeysDialogHost,
+                                public LapsWindowHost {
   public:
     struct Parts {
         ClipboardWords& words;
@@ -30,6 +34,9 @@ class MainWindowDialogs final : public OptionDialogHost, public LapsWindowHost {
         ErrorReport& errors;
         const LapList& laps;
         Clipboard& clipboard;
+        // Runs after the Keys dialog's Set has registered the new hotkeys,
+        // with their words; may be unset.
+        std::function<void(const KeysDialogHotKeys& words)> onHotKeysSet;
     };
 
     explicit MainWindowDialogs(const Parts& parts) : m_parts(parts) {}
@@ -51,6 +58,7 @@ class MainWindowDialogs final : public OptionDialogHost, public LapsWindowHost {
     OptionDialog* optionDialog() const { return m_optionDialog; }
     HelpWindow* helpWindow() const { return m_helpWindow; }
     LapsWindow* lapsWindow() const { return m_lapsWindow; }
+    KeysDialog* keysDialog() const { return m_keysDialog; }
 
     // What the Option dialog needs of the main window.
     ClipboardWords& words() override { return m_parts.words; }
@@ -62,6 +70,10 @@ class MainWindowDialogs final : public OptionDialogHost, public LapsWindowHost {
     void mainWordOk() override { m_parts.wordModes.acceptMainWord(); }
     void subWordOk() override { m_parts.wordModes.acceptSubWord(); }
     void runHandler(const std::function<void()>& handler) override { m_parts.errors.run(handler); }
+    void showKeys() override;
+
+    // What the Keys dialog needs besides.
+    void setHotKeys(const KeysDialogHotKeys& words) override;
 
     // What the Laps window needs of it.
     const LapList& laps() const override { return m_parts.laps; }
@@ -77,6 +89,7 @@ class MainWindowDialogs final : public OptionDialogHost, public LapsWindowHost {
     QPointer<OptionDialog> m_optionDialog;
     QPointer<HelpWindow> m_helpWindow;
     QPointer<LapsWindow> m_lapsWindow;
+    QPointer<KeysDialog> m_keysDialog;
 };
 
 }  // namespace kavro

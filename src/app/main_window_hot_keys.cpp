@@ -21,7 +21,7 @@ ShortCut MainWindowHotKeys::wordOf(int number) const {
 
 void MainWindowHotKeys::registerAll() {
     for (int number = 1; number <= kMainWindowHotKeyCount; ++number)
-        m_service.addHotKey(number, wordOf(number));
+        addHotKey(number, wordOf(number));
 }
 
 void MainWindowHotKeys::removeAll() {

@@ -12,9 +12,11 @@
 
 namespace kavro {
 
-// The main window's eight system-wide hotkeys: registered from the hotkey
+// The main window's nine system-wide hotkeys: registered from the hotkey
 // holders as the window is created, removed as it closes, each press turned
 // into one of the window's commands. A hotkey never brings the strip forward.
+// A holder without a key (word 0) has its hotkey switched off: nothing is
+// registered for it, and nothing is said about it.
 class MainWindowHotKeys final {
   public:
     MainWindowHotKeys(std::unique_ptr<HotKeyRegistrar> registrar, const ComponentOwner& holders,
@@ -22,10 +24,13 @@ class MainWindowHotKeys final {
 
     void registerAll();
     void removeAll();
-    // The Option dialog releases the combinations of indexes and then gives
-    // them new ones; a refused one leaves its index without a hotkey.
+    // The Option and Keys dialogs release the combinations of indexes and
+    // then give them new ones; a refused one leaves its index without a
+    // hotkey.
     void removeHotKey(int index) { m_service.removeHotKey(index); }
-    void addHotKey(int index, ShortCut word) { m_service.addHotKey(index, word); }
+    void addHotKey(int index, ShortCut word) {
+        if (word.word() != 0) m_service.addHotKey(index, word);
+    }
     // The virtual key the registrar sees a physical key as, in the keyboard
     // layout in use.
     std::optional<unsigned> virtualKeyOfScanCode(std::uint32_t scanCode) const {
@@ -35,8 +40,8 @@ class MainWindowHotKeys final {
     // Whether this copy holds the hotkeys, or another copy does.
     bool holdsHotKeys() const { return m_registrar->holdsHotKeys(); }
 
-    // The shortcut word of hotkey holder `number`, 1 to 8; the holders are
-    // stored as HotKey1 ... HotKey8.
+    // The shortcut word of hotkey holder `number`, 1 to 9; the holders are
+    // stored as HotKey1 ... HotKey9.
     ShortCut wordOf(int number) const;
 
   private:

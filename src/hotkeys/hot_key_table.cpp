@@ -10,7 +10,7 @@ void dispatchHotKey(int index, const HotKeyCommands& commands) {
     static constexpr std::function<void()> HotKeyCommands::*kByIndex[] = {
         &HotKeyCommands::toggleKeyMode, &HotKeyCommands::help,  &HotKeyCommands::toggleSubwordMode,
         &HotKeyCommands::toggleSecMode, &HotKeyCommands::start, &HotKeyCommands::stop,
-        &HotKeyCommands::restart,       &HotKeyCommands::clear,
+        &HotKeyCommands::restart,       &HotKeyCommands::clear, &HotKeyCommands::lap,
     };
     if (index < 1 || index > static_cast<int>(std::size(kByIndex))) return;
     const std::function<void()>& command = commands.*kByIndex[index - 1];

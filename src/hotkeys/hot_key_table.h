@@ -5,7 +5,7 @@
 
 namespace kavro {
 
-// The commands the main window's hotkeys run, by hotkey index 1 to 8.
+// The commands the main window's hotkeys run, by hotkey index 1 to 9.
 struct HotKeyCommands {
     std::function<void()> toggleKeyMode;      // 1
     std::function<void()> help;               // 2
@@ -15,6 +15,7 @@ struct HotKeyCommands {
     std::function<void()> stop;               // 6
     std::function<void()> restart;            // 7
     std::function<void()> clear;              // 8
+    std::function<void()> lap;                // 9
 };
 
 // Runs the command of the index. Other indexes, and commands left unset, do

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the main window's hotkeys are called towards the desktop, by hotkey
-// index 1 to 8: a desktop that binds shortcuts itself (the desktop portal)
+// index 1 to 9: a desktop that binds shortcuts itself (the desktop portal)
 // stores each under its id and shows its description in its keyboard
 // settings. The ids are never changed: a desktop keeps the user's own
 // combination for an id from one start of the program to the next.
@@ -21,6 +21,7 @@ inline constexpr HotKeyText kMainWindowHotKeyTexts[] = {
     {"stop", "Stop the stopwatch"},
     {"restart", "Restart the stopwatch"},
     {"clear", "Clear the stopwatch"},
+    {"lap", "Record a lap"},
 };
 
 }  // namespace kavro

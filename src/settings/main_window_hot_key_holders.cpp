@@ -17,12 +17,18 @@ struct HolderLayout {
     std::int32_t tabOrder;
 };
 
-// The first four sit nowhere in particular: they are never shown nor stored.
+// The first four and the ninth sit nowhere in particular: they are never
+// shown, and were never stored before they could be changed.
 constexpr HolderLayout kLayouts[kMainWindowHotKeyCount] = {
-    {ShortCut::of(HotKeyControl, 'K'), 0, 0, 4},    {ShortCut::of(HotKeyControl, 'H'), 0, 0, 5},
-    {ShortCut::of(HotKeyControl, 'B'), 0, 0, 6},    {ShortCut::of(HotKeyControl, 'A'), 0, 0, 7},
-    {ShortCut::of(HotKeyControl, 0x74), 40, 0, 8},  {ShortCut::of(HotKeyControl, 0x75), 48, 5, 9},
-    {ShortCut::of(HotKeyControl, 0x76), 41, 5, 10}, {ShortCut::of(HotKeyControl, 0x77), 49, -3, 11},
+    {ShortCut::of(HotKeyControl, 'K'), 0, 0, 4},
+    {ShortCut::of(HotKeyControl, 'H'), 0, 0, 5},
+    {ShortCut::of(HotKeyControl, 'B'), 0, 0, 6},
+    {ShortCut::of(HotKeyControl, 'A'), 0, 0, 7},
+    {ShortCut::of(HotKeyControl, 0x74), 40, 0, 8},
+    {ShortCut::of(HotKeyControl, 0x75), 48, 5, 9},
+    {ShortCut::of(HotKeyControl, 0x76), 41, 5, 10},
+    {ShortCut::of(HotKeyControl, 0x77), 49, -3, 11},
+    {ShortCut(0), 0, 0, 12},
 };
 
 }  // namespace

@@ -7,15 +7,22 @@
 
 namespace kavro {
 
-inline constexpr int kMainWindowHotKeyCount = 8;
+inline constexpr int kMainWindowHotKeyCount = 9;
+// The number of the lap hotkey's holder.
+inline constexpr int kLapHotKeyNumber = 9;
 
-// HotKey1 to HotKey8 of the main window as the window is laid out, before any
-// stored value is read: 1-4 hold Ctrl+K, Ctrl+H, Ctrl+B and Ctrl+A and are
-// never stored; 5-8 hold Ctrl+F5 to Ctrl+F8 and are. `number` is 1 to 8;
-// anything else throws std::out_of_range.
+// HotKey1 to HotKey9 of the main window as the window is laid out, before any
+// stored value is read: 1-4 hold Ctrl+K, Ctrl+H, Ctrl+B and Ctrl+A, 5-8 hold
+// Ctrl+F5 to Ctrl+F8 and 9 (lap) holds no key. A holder whose word is 0 has
+// its hotkey switched off. `number` is 1 to 9; anything else throws
+// std::out_of_range.
 HotKeyHolder mainWindowHotKey(int number);
 
-// "HotKey1" ... "HotKey8".
+// Whether holder `number` is stored at every close, as 5 to 8 are; the
+// others are stored only while they differ from their layout.
+constexpr bool isAlwaysStoredHotKey(int number) { return number >= 5 && number <= 8; }
+
+// "HotKey1" ... "HotKey9".
 std::string mainWindowHotKeyName(int number);
 
 // The holder of that number among the owner's controls. It is looked up by
@@ -23,7 +30,7 @@ std::string mainWindowHotKeyName(int number);
 // one. Throws std::logic_error when the owner has none.
 HotKeyHolder& mainWindowHotKeyHolder(const ComponentOwner& owner, int number);
 
-// Gives the owner the holders 1 to 8, laid out as mainWindowHotKey says.
+// Gives the owner the holders 1 to 9, laid out as mainWindowHotKey says.
 void addMainWindowHotKeyHolders(ComponentOwner& owner);
 
 }  // namespace kavro

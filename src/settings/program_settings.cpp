@@ -4,10 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/atomic_file.h"
 #include "compat/hot_key_holder.h"
 #include "compat/settings_filer.h"
 #include "compat/settings_items.h"
+#include "platform/atomic_file.h"
 #include "settings/stored_names.h"
 
 namespace kavro {
@@ -34,15 +34,17 @@ void addProgramItems(SettingsItems& items) {
     addItem(items, kWindowTopItem, kWindowSection, kTopKey, kWindowPositionDefault);
     addItem(items, kWindowLeftItem, kWindowSection, kLeftKey, kWindowPositionDefault);
     addItem(items, kClipHintCheckedItem, kClipHintSection, kCheckedKey, kUncheckedDefault);
+    addItem(items, kHotKey1Item, kHotKey1Section, kComponentKey, kNoDefault);
+    addItem(items, kHotKey2Item, kHotKey2Section, kComponentKey, kNoDefault);
+    addItem(items, kHotKey3Item, kHotKey3Section, kComponentKey, kNoDefault);
+    addItem(items, kHotKey4Item, kHotKey4Section, kComponentKey, kNoDefault);
+    addItem(items, kHotKey9Item, kHotKey9Section, kComponentKey, kNoDefault);
 }
 
-// Holders 1 to 4 keep the window's own hotkeys; only 5 to 8 are stored.
-constexpr int kFirstStoredHolder = 5;
-constexpr int kLastStoredHolder = 8;
-static_assert(stored::kStoredHotKeyItems.size() == kLastStoredHolder - kFirstStoredHolder + 1);
+static_assert(stored::kHotKeyItems.size() == kMainWindowHotKeyCount);
 
 std::string_view holderItemName(int number) {
-    return stored::kStoredHotKeyItems[static_cast<std::size_t>(number - kFirstStoredHolder)];
+    return stored::kHotKeyItems[static_cast<std::size_t>(number - 1)];
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ WindowSettings ProgramSettings::load(ComponentOwner& hotKeyHolders) {
     WindowSettings values;
     values.top = m_manager.filerByName(stored::kWindowTopItem).readInteger();
     values.left = m_manager.filerByName(stored::kWindowLeftItem).readInteger();
-    for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
+    for (int number = 1; number <= kMainWindowHotKeyCount; ++number) {
         HotKeyHolder& holder = mainWindowHotKeyHolder(hotKeyHolders, number);
         m_manager.filerByName(holderItemName(number)).readComponent(&hotKeyHolders, &holder);
     }
@@ -78,7 +80,8 @@ void ProgramSettings::store(const WindowSettings& values, const ComponentOwner& 
     SettingsBatch writing(m_manager);
     // The order of the writes is the order in which they add what a file
     // does not hold yet.
-    for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
+    for (int number = 1; number <= kMainWindowHotKeyCount; ++number) {
+        if (!isAlwaysStoredHotKey(number)) continue;
         const HotKeyHolder& holder = mainWindowHotKeyHolder(hotKeyHolders, number);
         m_manager.filerByName(holderItemName(number)).writeComponent(&holder);
     }
@@ -89,6 +92,21 @@ void ProgramSettings::store(const WindowSettings& values, const ComponentOwner& 
     m_manager.filerByName(stored::kClipHintCheckedItem).writeBool(values.clipHint);
     m_manager.filerByName(stored::kWindowTopItem).writeInteger(values.top);
     m_manager.filerByName(stored::kWindowLeftItem).writeInteger(values.left);
+    // The other holders come last, so that a file of a program that never
+    // changed them keeps its bytes, and one that did gains their sections at
+    // its end. A holder back at its own hotkey takes its record away: an
+    // empty stream writes nothing and removes what was there.
+    for (int number = 1; number <= kMainWindowHotKeyCount; ++number) {
+        if (isAlwaysStoredHotKey(number)) continue;
+        const HotKeyHolder& holder = mainWindowHotKeyHolder(hotKeyHolders, number);
+        SettingsFiler& filer = m_manager.filerByName(holderItemName(number));
+        if (holder.hotKey() != mainWindowHotKey(number).hotKey()) {
+            filer.writeComponent(&holder);
+        } else {
+            const MemoryStream nothing;
+            filer.writeStream(&nothing);
+        }
+    }
     writing.commit();
 }
 

@@ -28,9 +28,10 @@ struct WindowSettings {
     std::string subWord;
 };
 
-// The program's eleven settings in its settings file: the window's place, the
-// Sec, Clipboard and ClipHint check marks, the main word and the sub word,
-// and the hotkey holders 5 to 8. load() reads the file once and store()
+// The program's settings in its settings file: the window's place, the Sec,
+// Clipboard and ClipHint check marks, the main word and the sub word, the
+// hotkey holders 5 to 8, and the holders 1 to 4 and 9 where they differ from
+// the window's own. load() reads the file once and store()
 // replaces it once with every value, so that a kill leaves the old file or
 // the new one, never a mix.
 class ProgramSettings final {
@@ -59,9 +60,9 @@ class ProgramSettings final {
     SettingsManager m_manager;
 };
 
-// The shortcut words of the main window's hotkeys 1 to 8, at index 0 to 7,
-// as a copy that starts with `settingsFile` registers them: 1 to 4 as laid
-// out, 5 to 8 as stored there, or as laid out where the file holds none.
+// The shortcut words of the main window's hotkeys 1 to 9, at index 0 to 8,
+// as a copy that starts with `settingsFile` registers them: as stored there,
+// or as laid out where the file holds none.
 // Messages of the settings code go through `messages`.
 std::array<ShortCut, kMainWindowHotKeyCount> readMainWindowHotKeys(
     const std::filesystem::path& settingsFile, MessageBox& messages);

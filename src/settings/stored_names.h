@@ -26,10 +26,18 @@ inline constexpr std::string_view kSubWordItem = "subwd";       // the sub word
 inline constexpr std::string_view kWindowTopItem = "Form1Top";  // "Form1": the main window
 inline constexpr std::string_view kWindowLeftItem = "Form1Left";
 inline constexpr std::string_view kClipHintCheckedItem = "ClipHint1Checked";
+// Stored only while they differ from the window's own hotkeys: 1 to 4, and 9
+// (lap), which has none.
+inline constexpr std::string_view kHotKey1Item = "HotKey1Component";
+inline constexpr std::string_view kHotKey2Item = "HotKey2Component";
+inline constexpr std::string_view kHotKey3Item = "HotKey3Component";
+inline constexpr std::string_view kHotKey4Item = "HotKey4Component";
+inline constexpr std::string_view kHotKey9Item = "HotKey9Component";
 
-// The items of the stored hotkey holders HotKey5 to HotKey8, in that order.
-inline constexpr std::array<std::string_view, 4> kStoredHotKeyItems = {kHotKey5Item, kHotKey6Item,
-                                                                       kHotKey7Item, kHotKey8Item};
+// The items of the hotkey holders HotKey1 to HotKey9, in that order.
+inline constexpr std::array<std::string_view, 9> kHotKeyItems = {
+    kHotKey1Item, kHotKey2Item, kHotKey3Item, kHotKey4Item, kHotKey5Item,
+    kHotKey6Item, kHotKey7Item, kHotKey8Item, kHotKey9Item};
 
 // Sections: "Form\" and the stored name of the control; the two words have
 // sections of their own.
@@ -43,6 +51,11 @@ inline constexpr std::string_view kHotKey8Section = "Form\\HotKey8";
 inline constexpr std::string_view kSubWordSection = "subwd";
 inline constexpr std::string_view kWindowSection = "Form\\Form1";
 inline constexpr std::string_view kClipHintSection = "Form\\ClipHint1";
+inline constexpr std::string_view kHotKey1Section = "Form\\HotKey1";
+inline constexpr std::string_view kHotKey2Section = "Form\\HotKey2";
+inline constexpr std::string_view kHotKey3Section = "Form\\HotKey3";
+inline constexpr std::string_view kHotKey4Section = "Form\\HotKey4";
+inline constexpr std::string_view kHotKey9Section = "Form\\HotKey9";
 
 // Keys: the property of the control that the value stood for.
 inline constexpr std::string_view kCheckedKey = "Checked";
@@ -68,7 +81,7 @@ inline constexpr std::string_view kRegistryFileName = "registry.reg";
 
 // ---- The main window's hotkey holders ------------------------------------
 
-// The main window's holders are this and their number: "HotKey1" ... "HotKey8".
+// The main window's holders are this and their number: "HotKey1" ... "HotKey9".
 inline constexpr std::string_view kHotKeyHolderNamePrefix = "HotKey";
 
 }  // namespace kavro::stored

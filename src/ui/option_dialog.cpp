@@ -13,9 +13,9 @@
 #include "clipboard/word_modes.h"
 #include "ui/balloon_hints.h"
 #include "ui/bgr_color.h"
+#include "ui/dialog_controls.h"
 #include "ui/flat_button.h"
 #include "ui/hot_key_field.h"
-#include "ui/pixel_font.h"
 #include "ui/strip_label.h"
 #include "ui/ui_texts.h"
 
@@ -31,20 +31,13 @@ constexpr QColor kButtonText = bgrColor(0x334AA8);
 constexpr QColor kSubWordTitle = bgrColor(0x8596DA);
 constexpr QColor kChangeText = bgrColor(0x3E9567);
 
-QFont textFont(int pixelHeight, bool bold = false) {
-    return pixelFont(QStringLiteral("Times New Roman"), pixelHeight, bold);
-}
+// The controls as every fixed dialog makes them (dialog_controls.h), under
+// the names this file has always used.
+QFont textFont(int pixelHeight, bool bold = false) { return dialogTextFont(pixelHeight, bold); }
 
 StripLabel* addLabel(QWidget& parent, QRect place, const QString& caption, const QFont& font,
                      const QColor& textColor) {
-    auto* label = new StripLabel(parent, {kFixedWindowBackground, textColor});
-    label->setFont(font);
-    label->setGeometry(place);
-    // The places give each label its font's pixel height, which leaves no
-    // room below the baseline.
-    label->fitHeightToFont();
-    label->setText(caption);
-    return label;
+    return addDialogLabel(parent, place, caption, font, textColor);
 }
 
 // A square that shows only its colour, with the hint that names it.
@@ -77,37 +70,14 @@ QGroupBox* addHotKeyGroup(QWidget& parent) {
 }
 
 HotKeyField* addHotKeyField(QWidget& group, QRect place) {
-    auto* field = new HotKeyField(group);
-    field->setGeometry(place);
-    // The combination is written in the desktop's text colour, not in the
-    // group's title colour.
-    QPalette text = field->palette();
-    text.setColor(QPalette::Text, QApplication::palette().color(QPalette::Text));
-    field->setPalette(text);
-    return field;
+    return addDialogHotKeyField(group, place);
 }
 
-struct ButtonText {
-    QFont font;
-    QColor color;
-    int activePixelHeight;
-};
+using ButtonText = DialogButtonText;
 
 FlatButton* addButton(QWidget& parent, QRect place, const QString& caption,
                       const ButtonText& text) {
-    const QPalette system = QApplication::palette();
-    const FlatButton::Look look{
-        kFixedWindowButtonFace,
-        system.color(QPalette::Light),  // the desktop's button highlight
-        text.font,
-        text.color,
-        pixelFont(QStringLiteral("Arial"), text.activePixelHeight),
-        // The desktop's accent, which is what colours an active title bar.
-        system.color(QPalette::Active, QPalette::Highlight),
-    };
-    auto* button = new FlatButton(parent, caption, look);
-    button->setGeometry(place);
-    return button;
+    return addDialogButton(parent, place, caption, text);
 }
 
 QString wordText(const std::string& word) {
@@ -162,6 +132,8 @@ OptionDialogControls buildControlsOf(QWidget& dialog) {
         .exitButton =
             addButton(dialog, {269, 320, 46, 25}, kOptionExitButtonCaption,
                       {textFont(15), QApplication::palette().color(QPalette::ButtonText), 15}),
+        .keysButton = addButton(*group, {255, 156, 50, 25}, kKeysButtonCaption,
+                                {textFont(15), kButtonText, 13}),
     };
 }
 
@@ -198,6 +170,7 @@ void OptionDialog::bindHandlers() {
     c.mainWordOkButton->onClick = guarded(&OptionDialog::onMainWordOkClicked);
     c.subWordOkButton->onClick = guarded(&OptionDialog::onSubWordOkClicked);
     c.swapWordsButton->onClick = guarded(&OptionDialog::onSwapWordsClicked);
+    c.keysButton->onClick = guarded(&OptionDialog::onKeysClicked);
     for (HotKeyField* field : c.hotKeyFields()) {
         field->setPhysicalKeyLookup(
             [this](std::uint32_t scanCode) { return m_host.virtualKeyOfScanCode(scanCode); });
@@ -272,6 +245,8 @@ void OptionDialog::onSwapWordsClicked() {
     c.mainWordEdit->setText(wordText(words.mainWord));
     c.subWordEdit->setText(wordText(words.subWord));
 }
+
+void OptionDialog::onKeysClicked() { m_host.showKeys(); }
 
 void OptionDialog::closeEvent(QCloseEvent* event) {
     finishClosing();

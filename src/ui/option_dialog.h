@@ -49,6 +49,8 @@ class OptionDialogHost {
     // so that a failure (a clipboard that cannot be opened) ends the handler
     // and not the program.
     virtual void runHandler(const std::function<void()>& handler) = 0;
+    // Shows the Keys dialog, where every hotkey can be changed.
+    virtual void showKeys() {}
 };
 
 // The Option dialog's controls, in focus order, then as drawn.
@@ -74,6 +76,8 @@ struct OptionDialogControls {
     StripLabel* subWordSquare;
     FlatButton* subWordOkButton;
     FlatButton* exitButton;
+    // The way to the Keys dialog, in the hotkey group beside Set.
+    FlatButton* keysButton;
 
     std::array<HotKeyField*, 4> hotKeyFields() const {
         return {startHotKeyField, stopHotKeyField, restartHotKeyField, clearHotKeyField};
@@ -125,6 +129,7 @@ class OptionDialog final : public FixedWindow {
     void onMainWordOkClicked();
     void onSubWordOkClicked();
     void onSwapWordsClicked();
+    void onKeysClicked();
 
     // The hotkey field of index 5 to 8.
     HotKeyField& hotKeyField(int index);

@@ -79,6 +79,19 @@ inline const QString kWordOkButtonCaption = QStringLiteral("Ok");
 inline const QString kSwapWordsButtonCaption = QStringLiteral("change");
 inline const QString kSwapWordsButtonHint = QStringLiteral("word change");
 inline const QString kOptionExitButtonCaption = QStringLiteral("Exit");
+inline const QString kKeysButtonCaption = QStringLiteral("Keys...");
+
+// --- The Keys dialog --------------------------------------------------------
+
+inline const QString kKeysDialogTitle = QStringLiteral("Keys");
+// The rows, by hotkey index 1 to 9.
+inline const QString kKeysDialogRowLabels[] = {
+    QStringLiteral("Key mode"), QStringLiteral("help"),  QStringLiteral("Subword mode"),
+    QStringLiteral("sec mode"), QStringLiteral("start"), QStringLiteral("stop"),
+    QStringLiteral("restart"),  QStringLiteral("clear"), QStringLiteral("lap"),
+};
+inline const QString kHotKeyOffButtonCaption = QStringLiteral("Off");
+inline const QString kHotKeyOffButtonHint = QStringLiteral("no key: the hotkey is switched off");
 
 // --- The Help window --------------------------------------------------------
 

@@ -15,6 +15,9 @@
 #include "settings/program_settings.h"
 #include "support/file_events.h"
 #include "support/main_window_test_services.h"
+#include "ui/hot_key_field.h"
+#include "ui/keys_dialog.h"
+#include "ui/option_dialog.h"
 #include "ui/strip_label.h"
 
 namespace kavro {
@@ -181,6 +184,68 @@ TEST_F(MainWindowSettingsTest, AStoredHotKeyIsRestoredAndWrittenBackInPlace) {
     EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{HotKeyControl, 0x78}}));
     mainWindow->close();
     EXPECT_EQ(readFileBytes(file()), stored);
+}
+
+// Hotkeys 1 to 4 and 9 (lap) are stored only while they differ from the
+// window's own, after every other setting: Ctrl+J for Key mode, sec mode
+// switched off (HotKey 02 00, no modifiers) and Ctrl+L for lap.
+const std::string kChangedHotKeys =
+    "[Form\\HotKey1]\r\nprop_c=6\r\n"
+    "prop_d0=545046300754486F744B657907486F744B657931044C656674020003546F7002\r\n"
+    "prop_d1=00055769647468027906486569676874021506486F744B6579034A400B496E76\r\n"
+    "prop_d2=616C69644B6579730B0668634E6F6E6507686353686966740668634374726C05\r\n"
+    "prop_d3=6863416C740B686353686966744374726C0A68635368696674416C7409686343\r\n"
+    "prop_d4=74726C416C740E686353686966744374726C416C7400094D6F64696669657273\r\n"
+    "prop_d5=0B06686B4374726C00085461624F7264657202040756697369626C6508000000\r\n"
+    "[Form\\HotKey4]\r\nprop_c=6\r\n"
+    "prop_d0=545046300754486F744B657907486F744B657934044C656674020003546F7002\r\n"
+    "prop_d1=00055769647468027906486569676874021506486F744B657902000B496E7661\r\n"
+    "prop_d2=6C69644B6579730B0668634E6F6E6507686353686966740668634374726C0568\r\n"
+    "prop_d3=63416C740B686353686966744374726C0A68635368696674416C740968634374\r\n"
+    "prop_d4=726C416C740E686353686966744374726C416C7400094D6F646966696572730B\r\n"
+    "prop_d5=00085461624F7264657202070756697369626C6508000000\r\n"
+    "[Form\\HotKey9]\r\nprop_c=6\r\n"
+    "prop_d0=545046300754486F744B657907486F744B657939044C656674020003546F7002\r\n"
+    "prop_d1=00055769647468027906486569676874021506486F744B6579034C400B496E76\r\n"
+    "prop_d2=616C69644B6579730B0668634E6F6E6507686353686966740668634374726C05\r\n"
+    "prop_d3=6863416C740B686353686966744374726C0A68635368696674416C7409686343\r\n"
+    "prop_d4=74726C416C740E686353686966744374726C416C7400094D6F64696669657273\r\n"
+    "prop_d5=0B06686B4374726C00085461624F72646572020C0756697369626C6508000000\r\n";
+
+TEST_F(MainWindowSettingsTest, HotKeysOfTheKeysDialogAreStoredOnlyWhileChanged) {
+    const auto setInKeysDialog = [this](ShortCut keyMode, ShortCut secMode, ShortCut lap) {
+        mainWindow->showOptions();
+        mainWindow->dialogs().optionDialog()->onKeysClicked();
+        KeysDialog& keys = *mainWindow->dialogs().keysDialog();
+        keys.hotKeyField(1).setHotKey(keyMode);
+        keys.hotKeyField(4).setHotKey(secMode);
+        keys.hotKeyField(9).setHotKey(lap);
+        keys.onApplyClicked();
+    };
+    makeWindow();
+    EXPECT_FALSE(registrar->registered.contains(9));  // lap has no key at first
+    setInKeysDialog(0x404A, 0, 0x404C);
+    // At once, and a hotkey switched off is not registered at all.
+    EXPECT_EQ(registrar->registered.at(1), (std::vector<Combination>{{HotKeyControl, 'J'}}));
+    EXPECT_FALSE(registrar->registered.contains(4));
+    EXPECT_EQ(registrar->registered.at(9), (std::vector<Combination>{{HotKeyControl, 'L'}}));
+    mainWindow->close();
+    EXPECT_EQ(readFileBytes(file()), kFirstClose + kChangedHotKeys);
+
+    mainWindow.reset();
+    makeWindow();
+    EXPECT_EQ(holderWord(1), 0x404A);
+    EXPECT_EQ(holderWord(4), 0);
+    EXPECT_EQ(holderWord(9), 0x404C);
+    EXPECT_EQ(registrar->registered.at(9), (std::vector<Combination>{{HotKeyControl, 'L'}}));
+    EXPECT_FALSE(registrar->registered.contains(4));
+    // Back at the window's own, their records go; as with every key the
+    // settings remove, the section's name stays.
+    setInKeysDialog(0x404B, 0x4041, 0);
+    mainWindow->close();
+    EXPECT_EQ(readFileBytes(file()),
+              kFirstClose + "[Form\\HotKey1]\r\n[Form\\HotKey4]\r\n[Form\\HotKey9]\r\n");
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 // The command line reads the keys without a window, for the desktop's own

@@ -81,9 +81,16 @@ INSTANTIATE_TEST_SUITE_P(Table, MainWindowHotKeyTest,
                                          HolderCase{5, 0x4074, 8}, HolderCase{6, 0x4075, 9},
                                          HolderCase{7, 0x4076, 10}, HolderCase{8, 0x4077, 11}));
 
-TEST(MainWindowHotKey, ThereAreEightHolders) {
+// The ninth, lap, has no key until the user gives it one.
+TEST(MainWindowHotKey, ThereAreNineHoldersTheLastWithoutAKey) {
+    const HotKeyHolder lap = mainWindowHotKey(9);
+    EXPECT_EQ(lap.name, "HotKey9");
+    EXPECT_EQ(lap.hotKey(), 0);
+    EXPECT_EQ(lap.modifiers, ShortCutModifiers{});
+    EXPECT_EQ(lap.tabOrder, 12);
+    EXPECT_FALSE(lap.visible);
     EXPECT_THROW(mainWindowHotKey(0), std::out_of_range);
-    EXPECT_THROW(mainWindowHotKey(9), std::out_of_range);
+    EXPECT_THROW(mainWindowHotKey(10), std::out_of_range);
 }
 
 }  // namespace

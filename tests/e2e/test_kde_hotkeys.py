@@ -10,6 +10,10 @@ KWin. The shortcuts are triggered as KDE's own menus and scripts trigger them
 its session is read off KDE's registry; whether a command took effect, off the
 strip's caption.
 
+A copy whose start hotkey is changed in its Keys dialog binds it again, which
+makes KDE open its shortcut settings for the program, where the user picks
+the key; until then KDE keeps its own.
+
 A second session starts with Ctrl+F7 given to one of KWin's own actions, as a
 user may have done: that combination stays KWin's, restart goes without a key,
 and the program has to say so once the portal tells it (Plasma 5.27's portal
@@ -45,6 +49,11 @@ SEC_MODE_CAPTION = re.compile(r"^\d{2,}:\d{2}:\d{2}/")
 SAME_PRESS_WITHIN = 0.25
 # KWin's action that the second session gives Ctrl+F7.
 KWIN_HOLDS_CTRL_F7 = "[kwin]\nSwitch to Desktop 5=Ctrl+F7,,Switch to Desktop 5\n"
+# Places in the client areas of the Option and Keys dialogs.
+KEYS_BUTTON = (296, 184)
+START_FIELD = (216, 146)
+KEYS_SET_BUTTON = (320, 306)
+KDE_SHORTCUT_SETTINGS = "systemsettings://kcm_keys/Kavro"
 
 
 def not_bound(key):
@@ -198,6 +207,31 @@ def test_second_start(stack, binary, checks):
     checks.check("the second copy ends at its close", close(stack, program))
 
 
+def test_key_changed_while_running(stack, binary, checks):
+    # The strip at the bottom of the screen covers none of the dialogs.
+    program = stack.start(binary, settings=b"[Form\\Form1]\r\nTop=560\r\nLeft=10\r\n")
+    session_opened(stack)
+    opened = len(stack.opened_urls())
+    program.choose_option()
+    stack.click(stack.window_named("Option"), *KEYS_BUTTON)
+    keys = stack.window_named("Keys")
+    stack.click(keys, *START_FIELD)
+    stack.key("j")  # recorded as Ctrl+J
+    stack.click(keys, *KEYS_SET_BUTTON)
+    asked = harness.poll(stack.opened_urls, lambda urls: len(urls) > opened)
+    checks.check("start given Ctrl+J in the Keys dialog is bound again: KDE opens its "
+                 "shortcut settings for Kavro", asked[opened:] == [KDE_SHORTCUT_SETTINGS],
+                 str(asked))
+    checks.check("KDE keeps its key until the user picks another there",
+                 stack.shortcuts(COMPONENT)["start"].keys == ["Ctrl+F5"],
+                 str(stack.shortcuts(COMPONENT)))
+    stack.set_keys(COMPONENT, "start", ["Ctrl+J"])
+    stack.press("ctrl+j")
+    checks.check("the key the user picks starts the watch", harness.counting(program),
+                 program.title())
+    checks.check("that copy ends at its close", close(stack, program))
+
+
 def test_key_kwin_holds(binary, checks):
     with kde_stack.KdeStack(shortcuts_config=KWIN_HOLDS_CTRL_F7) as stack:
         failed = checks.failed
@@ -241,6 +275,7 @@ def test_key_kwin_holds(binary, checks):
 def test(stack, binary, checks):
     test_first_start(stack, binary, checks)
     test_second_start(stack, binary, checks)
+    test_key_changed_while_running(stack, binary, checks)
     test_key_kwin_holds(binary, checks)
 
 

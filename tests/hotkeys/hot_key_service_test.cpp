@@ -149,7 +149,7 @@ TEST_P(DispatchHotKeyTest, RunsTheCommandOfTheIndex) {
     const auto record = [&ran](const char* name) { return [&ran, name] { ran.push_back(name); }; };
     const HotKeyCommands commands{record("Key mode"), record("Help"),  record("Subword mode"),
                                   record("sec mode"), record("start"), record("stop"),
-                                  record("restart"),  record("clear")};
+                                  record("restart"),  record("clear"), record("lap")};
     dispatchHotKey(GetParam().index, commands);
     const std::string expected = GetParam().command;
     EXPECT_EQ(ran, expected.empty() ? std::vector<std::string>{} : std::vector{expected});
@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DispatchHotKeyTest,
                                          DispatchCase{3, "Subword mode"},
                                          DispatchCase{4, "sec mode"}, DispatchCase{5, "start"},
                                          DispatchCase{6, "stop"}, DispatchCase{7, "restart"},
-                                         DispatchCase{8, "clear"}, DispatchCase{9, ""}));
+                                         DispatchCase{8, "clear"}, DispatchCase{9, "lap"},
+                                         DispatchCase{10, ""}));
 
 TEST(DispatchHotKey, AnUnsetCommandDoesNothing) {
     bool started = false;

@@ -29,7 +29,8 @@ struct MainWindowTestServices {
                     return made;
                 },
                 [](QWidget& window) { return std::make_unique<QtTaskbarText>(window); },
-                [](QWidget& window) { return std::make_unique<QtWindowCaption>(window); }};
+                [](QWidget& window) { return std::make_unique<QtWindowCaption>(window); },
+                {}};
     }
     std::filesystem::path settingsFile() const { return folder / "kavro.ini"; }
 

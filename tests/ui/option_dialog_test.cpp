@@ -327,6 +327,7 @@ class FakeHost final : public OptionDialogHost {
             reported.push_back(error.what());
         }
     }
+    void showKeys() override { log.push_back("keys"); }
 
     ClipboardWords clipboardWords{"Kavro", "sub"};
     std::array<ShortCut, 4> holders{0x4074, 0x4075, 0x4076, 0x4077};
@@ -531,6 +532,19 @@ TEST_F(OptionDialogTest, ControlsHaveTheirPlacesCaptionsAndFonts) {
     EXPECT_TRUE(showsInk(*dialog->controls().startHotKeyField, fieldText, QColor(Qt::white)));
     EXPECT_FALSE(
         showsInk(*dialog->controls().startHotKeyField, bgrColor(0x287D64), QColor(Qt::white)));
+}
+
+// The one way to the Keys dialog sits in the hotkey group, right of Set,
+// where the group had room: nothing else moves.
+TEST_F(OptionDialogTest, AKeysButtonBesideSetOpensTheKeysDialog) {
+    show();
+    FlatButton* keys = dialog->controls().keysButton;
+    EXPECT_EQ(keys->parentWidget(), dialog->controls().hotKeyGroup);
+    EXPECT_EQ(keys->geometry(), QRect(255, 156, 50, 25));
+    EXPECT_EQ(keys->caption(), "Keys...");
+    EXPECT_TRUE(keys->geometry().right() < dialog->controls().hotKeyGroup->width());
+    click(keys);
+    EXPECT_EQ(host.log, std::vector<std::string>{"keys"});
 }
 
 // The lowest row of an image that holds ink, a pixel much nearer to the ink

@@ -398,6 +398,15 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
         m_expectedSession = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
                                 .arg(senderPathElement(m_bus), kSessionToken);
         m_sent = m_wanted;
+        // A desktop keeps the key it has for an id whatever a new session
+        // prefers, so an index given another combination since it was last
+        // bound is bound again: the desktop takes the new one, or asks the
+        // user (KDE opens its shortcut settings).
+        m_rebind.clear();
+        for (const auto& [index, combination] : m_wanted) {
+            const auto bound = m_lastBound.find(index);
+            if (bound != m_lastBound.end() && bound->second != combination) m_rebind.insert(index);
+        }
         const QString token = newToken();
         QDBusMessage message = QDBusMessage::createMethodCall(
             kPortalService, kPortalPath, kShortcutsInterface, QStringLiteral("CreateSession"));
@@ -452,7 +461,7 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
             const QString id = QString::fromStdString(textOf(index).id);
             const bool listed = std::any_of(shortcuts.begin(), shortcuts.end(),
                                             [&](const PortalShortcut& s) { return s.id == id; });
-            if (!listed) {
+            if (!listed || m_rebind.contains(index)) {
                 bindShortcuts();
                 return;
             }
@@ -483,6 +492,9 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     void settleBinding(const QList<PortalShortcut>& shortcuts) {
         m_sessionBound = true;
         m_bound = m_sent;
+        for (const auto& [index, combination] : m_sent)
+            m_lastBound.insert_or_assign(index, combination);
+        m_rebind.clear();
         m_boundIds.clear();
         m_keyless.clear();
         for (const auto& [index, combination] : m_sent) {
@@ -637,6 +649,11 @@ class PortalHotKeyRegistrar final : public QObject, public HotKeyRegistrar {
     std::map<QString, int> m_boundIds;
     // Indexes bound without a key.
     std::set<int> m_keyless;
+    // The combination each index was last bound with, in any session; it
+    // outlives the sessions, which a change of every hotkey closes.
+    std::map<int, Combination> m_lastBound;
+    // Indexes given another combination since their last binding.
+    std::set<int> m_rebind;
     // Indexes whose key is down, between Activated and Deactivated, with the
     // time of the last Activated.
     std::map<int, std::chrono::steady_clock::time_point> m_held;

@@ -34,7 +34,8 @@ std::shared_ptr<void> askForGlobalShortcutsPortal(std::chrono::milliseconds limi
 // once and bound together, in one session under the same name at every
 // start, from the event loop: every change made in one go, such as the
 // Option dialog's four, leads to one new session for all hotkeys. The
-// shortcuts are bound where the desktop does not have them all already. A
+// shortcuts are bound where the desktop does not have them all already, or
+// where one has been given another combination since its last binding. A
 // combination the desktop leaves without a key writes one line to standard
 // error. When the portal refuses the session, binds none of the hotkeys or
 // goes away, it says so in one line, registers nothing from then on and
