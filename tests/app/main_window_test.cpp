@@ -496,6 +496,8 @@ TEST_F(MainWindowTest, HotKeysRunTheCommandsWithoutRaisingTheStrip) {
     registrar->press(5);  // start
     EXPECT_EQ(display(), "00:00:00");
     tick.advance(1500);
+    registrar->press(9);  // lap, once it has a key
+    EXPECT_EQ(window.laps().totals(), std::vector<std::uint32_t>{1500});
     registrar->press(6);  // stop
     EXPECT_EQ(display(), "00:00:01");
     registrar->press(8);  // clear
@@ -506,7 +508,7 @@ TEST_F(MainWindowTest, HotKeysRunTheCommandsWithoutRaisingTheStrip) {
     EXPECT_TRUE(window.stripMenu().keyModeEntry->isChecked());
     registrar->press(3);  // Subword mode, which from WordOff places the main word
     EXPECT_TRUE(window.stripMenu().clipboardEntry->isChecked());
-    registrar->press(9);
+    registrar->press(10);
     registrar->press(0);
     EXPECT_EQ(std::count(registrar->log.begin(), registrar->log.end(), "forward"), 0);
 

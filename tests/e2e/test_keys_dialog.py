@@ -107,7 +107,7 @@ def test(desktop, binary, checks):
     checks.check("lap's new Ctrl+L is the program's",
                  grabbed_by_another_client(desktop, "l") == "taken")
     expected = dict(added, **{"kavro-key-mode": "<Control>j", "kavro-help": "<Control>q",
-                              "kavro-start": "<Control>F9"})
+                              "kavro-start": "<Control>F9", "kavro-lap": "<Control>l"})
     del expected["kavro-sec-mode"]
     checks.check("GNOME's shortcuts of the program follow, sec mode's taken off",
                  gnome_bindings(desktop) == expected, str(gnome_bindings(desktop)))
