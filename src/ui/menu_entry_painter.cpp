@@ -1,8 +1,10 @@
 #include "ui/menu_entry_painter.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
 #include <QSize>
+#include <algorithm>
 
 #include "ui/bgr_color.h"
 
@@ -15,6 +17,9 @@ constexpr QColor kMarkColor = bgrColor(0x000000);
 constexpr QColor kGrooveUpper = bgrColor(0x1A9185);
 constexpr QColor kGrooveLower = bgrColor(0xA7EFE8);
 constexpr int kEntryWidth = 72;
+// The room a caption keeps to the entry's right edge, where it needs more
+// than the entry's width.
+constexpr int kCaptionRightMargin = 4;
 constexpr int kCommandHeight = 25;
 constexpr int kSeparatorHeight = 10;
 // Captions start at this column of the surface, whatever the entry's own
@@ -32,11 +37,11 @@ void paintCaption(QPainter& painter, const QRect& rect, const MenuEntry& entry) 
     painter.drawText(captionRect, kCaptionFlags, entry.text);
 }
 
-// The mark is a narrow outlined box at the entry's left end, its right edge
-// fixed against the entry's right edge: 67 pixels in from it.
+// The mark is a narrow outlined box at the entry's left end, in columns 2 to
+// 4 of it.
 void paintCheckMark(QPainter& painter, const QRect& rect) {
     const QRect box(QPoint(rect.left() + 2, rect.top() + 8),
-                    QPoint(rect.right() - 67, rect.bottom() - 8));
+                    QPoint(rect.left() + 4, rect.bottom() - 8));
     if (box.isEmpty()) return;
     painter.fillRect(box, kMarkColor);
     const QRect inside = box.adjusted(1, 1, -1, -1);
@@ -54,8 +59,11 @@ void paintGroove(QPainter& painter, const QRect& rect) {
 
 }  // namespace
 
-QSize menuEntrySize(MenuEntryKind kind) {
-    return {kEntryWidth, kind == MenuEntryKind::Separator ? kSeparatorHeight : kCommandHeight};
+QSize menuEntrySize(const MenuEntry& entry) {
+    if (entry.kind == MenuEntryKind::Separator) return {kEntryWidth, kSeparatorHeight};
+    const int captionWidth = QFontMetrics(entry.font).size(kCaptionFlags, entry.text).width();
+    return {std::max(kEntryWidth, kCaptionLeft + captionWidth + kCaptionRightMargin),
+            kCommandHeight};
 }
 
 void paintMenuEntry(QPainter& painter, const QRect& rect, const MenuEntry& entry) {

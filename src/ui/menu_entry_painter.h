@@ -27,9 +27,10 @@ struct MenuEntry {
     QColor textColor{Qt::black};
 };
 
-// Every entry is 72 pixels wide, so that the menu keeps its width whatever
-// the font; commands are 25 high and separators 10.
-QSize menuEntrySize(MenuEntryKind kind);
+// An entry is 72 pixels wide, or as wide as its caption needs where that is
+// more, so that the menu keeps its width whatever the font and no caption is
+// cut short; commands are 25 high and separators 10.
+QSize menuEntrySize(const MenuEntry& entry);
 
 // Paints the whole of rect in the menu's light blue, then the entry on it.
 // Everything but the caption's glyphs is filled in whole pixels, so the

@@ -41,7 +41,7 @@ class OwnerDrawnMenu::Style final : public QProxyStyle {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         if (type != CT_MenuItem || item == nullptr)
             return QProxyStyle::sizeFromContents(type, option, size, widget);
-        return menuEntrySize(kindOf(*item));
+        return menuEntrySize({kindOf(*item), item->text, item->font});
     }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -20,7 +20,7 @@ ENTRIES = [False, False, True, False, True, False, False, False, False, True, Fa
            False, False, True, False, True, False, False, False]
 ENTRIES_HEIGHT = 410
 FRAME = 1
-ENTRY_WIDTH = 72
+ENTRY_WIDTH = 72  # at least: as wide as the widest caption needs
 CLEAR_OF_CAPTIONS = 60  # a column right of every caption, inside the entries
 
 PLACES = [
@@ -60,8 +60,8 @@ def test(desktop, binary, checks):
             lambda: desktop.geometry(menu), lambda g: g[:2] == at, timeout=2)
         checks.check(f"{place}: its top-left corner is at the pointer", (left, top) == at,
                      f"menu at {(left, top)}, pointer at {at}")
-        checks.check(f"{place}: {ENTRIES_HEIGHT} pixels of entries, 72 wide, in a frame",
-                     (width, height) == (ENTRY_WIDTH + 2 * FRAME, ENTRIES_HEIGHT + 2 * FRAME),
+        checks.check(f"{place}: {ENTRIES_HEIGHT} pixels of entries, 72 wide or more, in a frame",
+                     width >= ENTRY_WIDTH + 2 * FRAME and height == ENTRIES_HEIGHT + 2 * FRAME,
                      f"{width} x {height}")
 
         column = left + FRAME + CLEAR_OF_CAPTIONS

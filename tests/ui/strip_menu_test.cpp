@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -167,10 +168,10 @@ TEST_F(StripMenuTest, CaptionsStartAtColumn15OfTheSurfaceAndTheMarkKeepsToTheEnt
         EXPECT_GE(firstInk, kCaptionLeft) << left;
         EXPECT_LE(firstInk, kCaptionLeft + 2) << left;
     }
-    // The mark's right edge follows the entry's width.
+    // The mark keeps to columns 2 to 4 however wide the entry is.
     const QImage wide = paint(key, QRect(0, 3, 80, 25), true);
-    EXPECT_EQ(wide.pixel(12, 3 + 12), kBlack);
-    EXPECT_EQ(wide.pixel(13, 3 + 12), kFill);
+    EXPECT_EQ(wide.pixel(4, 3 + 12), kBlack);
+    EXPECT_EQ(wide.pixel(5, 3 + 12), kFill);
 }
 
 TEST_F(StripMenuTest, ACaptionIsOneLineCentredInTheEntryAndClippedToIt) {
@@ -228,23 +229,37 @@ class ShownStripMenuTest : public StripMenuTest {
     QRect placeOf(const EntryCase& entry) { return menu.popup.actionGeometry(&entryOf(entry)); }
 };
 
-TEST_F(ShownStripMenuTest, EntriesAre72WideAndTheFirstSixteenStackTo325Pixels) {
+// The entries share the width of the widest caption, 72 pixels at least, so
+// that "Copy time" shows whole; none of the first sixteen moves down.
+TEST_F(ShownStripMenuTest, EntriesShareOneWidthAndTheFirstSixteenStackTo325Pixels) {
+    const int width = placeOf(kEntries[0]).width();
+    EXPECT_GE(width, 72);
     int top = 1;
     for (const EntryCase& entry : kEntries) {
         const QRect place = placeOf(entry);
-        EXPECT_EQ(place, QRect(1, top, 72, heightOf(entry.kind))) << entry.name;
+        EXPECT_EQ(place, QRect(1, top, width, heightOf(entry.kind))) << entry.name;
         top = place.bottom() + 1;
     }
     EXPECT_EQ(top - 1, 325);
-    // The added group comes below, so that none of the first sixteen moves.
     for (const EntryCase& entry : kAddedEntries) {
         const QRect place = placeOf(entry);
-        EXPECT_EQ(place, QRect(1, top, 72, heightOf(entry.kind))) << entry.name;
+        EXPECT_EQ(place, QRect(1, top, width, heightOf(entry.kind))) << entry.name;
         top = place.bottom() + 1;
     }
     EXPECT_EQ(top - 1, 410);
-    EXPECT_EQ(menu.popup.size(), QSize(74, 412));  // a one-pixel frame around them
+    EXPECT_EQ(menu.popup.size(), QSize(width + 2, 412));  // a one-pixel frame around them
     EXPECT_EQ(menu.popup.pos(), QPoint(20, 30));
+
+    // Every caption ends clear of its entry's right edge.
+    const QImage shot = grabMenu();
+    const auto expectCaptionClear = [&](const EntryCase& entry) {
+        if (entry.kind == Kind::Separator) return;
+        const QRect place = placeOf(entry);
+        const QRect ink = boxOf(shot.copy(place), [](QRgb pixel) { return pixel != kFill; });
+        EXPECT_LT(ink.right(), place.width() - 2) << entry.name;
+    };
+    for (const EntryCase& entry : kEntries) expectCaptionClear(entry);
+    for (const EntryCase& entry : kAddedEntries) expectCaptionClear(entry);
 }
 
 TEST_F(ShownStripMenuTest, TheMenuShowsWhatThePainterDrawsWithTheModesMarked) {
@@ -256,28 +271,29 @@ TEST_F(ShownStripMenuTest, TheMenuShowsWhatThePainterDrawsWithTheModesMarked) {
         expectEntryPixels(shot, placeOf(entry), entry.kind, entryOf(entry).isChecked(), entry.name);
 }
 
-// The added entries against the painter's own picture of them, with their
-// captions as they stand, and drawn by the rules of their kinds.
-TEST_F(ShownStripMenuTest, TheAddedEntriesShowAsThePainterDrawsThem) {
+// The added entries, by the rules of their kinds, and pixel for pixel as
+// they were first drawn; on a mismatch their picture is saved beside the
+// temporary files for a look.
+TEST_F(ShownStripMenuTest, TheAddedEntriesLookAsTheyAlwaysHave) {
     const QString captions[] = {QString(), "Lap", "Laps...", "Copy time"};
     const QImage shot = grabMenu();
+    QRect group;
     for (std::size_t i = 0; i < std::size(kAddedEntries); ++i) {
         const EntryCase& entry = kAddedEntries[i];
         EXPECT_EQ(entryOf(entry).text(), captions[i]) << entry.name;
         EXPECT_FALSE(entryOf(entry).isCheckable()) << entry.name;
-        const QRect place = placeOf(entry);
-        expectEntryPixels(shot, place, entry.kind, false, entry.name);
-        QImage reference(place.size(), QImage::Format_RGB32);
-        reference.fill(kGround);
-        {
-            QPainter painter(&reference);
-            // Captions start at column 15 of the surface, which is the menu.
-            painter.translate(-place.left(), -place.top());
-            paintMenuEntry(painter, place,
-                           {entry.kind, captions[i], menu.popup.font(), false,
-                            menu.popup.palette().color(QPalette::WindowText)});
-        }
-        EXPECT_TRUE(shot.copy(place) == reference) << entry.name;
+        expectEntryPixels(shot, placeOf(entry), entry.kind, false, entry.name);
+        group |= placeOf(entry);
+    }
+    const QImage drawn = shot.copy(group);
+    const char* const name = "menu-added-entries.png";
+    const QImage reference = QImage(QStringLiteral(KAVRO_TEST_DATA "/") + name, "PNG")
+                                 .convertToFormat(QImage::Format_RGB32);
+    if (drawn != reference) {
+        const QString saved = QDir::temp().filePath(QString::fromLatin1(name));
+        drawn.save(saved, "PNG");
+        ADD_FAILURE() << "the added entries differ from their reference; they are saved as "
+                      << saved.toStdString();
     }
 }
 
@@ -341,7 +357,8 @@ TEST(OwnerDrawnMenuTest, EachEntryIsPaintedByItsKindWithItsOwnCaptionAndMark) {
     }
     for (const Expected& entry : expected) {
         const QRect place = menu.actionGeometry(entry.entry);
-        EXPECT_EQ(place.size(), menuEntrySize(entry.look.kind)) << entry.look.text.toStdString();
+        EXPECT_EQ(place.height(), menuEntrySize(entry.look).height())
+            << entry.look.text.toStdString();
         EXPECT_TRUE(shot.copy(place) == painted.copy(place)) << entry.look.text.toStdString();
     }
     menu.hide();
