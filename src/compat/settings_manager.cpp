@@ -9,25 +9,21 @@
 namespace kavro {
 
 SettingsManager::SettingsManager(MessageBox& messages, std::function<std::string()> caption)
-    : m_messages(messages), m_caption(std::move(caption)) {}
+    : m_messages(messages),
+      m_caption(std::move(caption)),
+      m_filer(std::make_unique<SettingsFiler>(*this)) {}
 
 SettingsManager::~SettingsManager() = default;
 
 SettingsFiler& SettingsManager::filerByName(std::string_view name) {
     SettingsItem* const item = items.findItem(name);
     if (item == nullptr) showMessage(invalidItemNameText(name));
-    // Made on first use, so that a derived manager's own filer class counts.
-    if (!m_filer) m_filer = createFiler();
-    m_filer->item = item;
+    m_filer->m_item = item;
     return *m_filer;
 }
 
 void SettingsManager::showMessage(const std::string& text) const {
     m_messages.show(m_caption(), text, MessageIcon::Error);
-}
-
-std::unique_ptr<SettingsFiler> SettingsManager::createFiler() {
-    return std::make_unique<SettingsFiler>(*this);
 }
 
 IniBatch* SettingsManager::iniBatch() {

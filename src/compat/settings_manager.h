@@ -24,12 +24,12 @@ enum class SettingsStoreKind { Registry, Ini };
 // so a change of iniFileName, registryKey or storeKind counts from the next access.
 // Only while a SettingsBatch is open do the INI accesses share one copy of the
 // file in memory.
-class SettingsManager {
+class SettingsManager final {
   public:
     // Messages of the settings code go through `messages`, captioned with
     // what `caption` gives at that moment.
     SettingsManager(MessageBox& messages, std::function<std::string()> caption);
-    virtual ~SettingsManager();
+    ~SettingsManager();
 
     SettingsManager(const SettingsManager&) = delete;
     SettingsManager& operator=(const SettingsManager&) = delete;
@@ -53,10 +53,6 @@ class SettingsManager {
     // The open batch, when there is one and it is on the INI file that the
     // accesses would open now; otherwise each access goes to the file alone.
     IniBatch* iniBatch();
-
-  protected:
-    // A derived manager may hand out a filer class of its own.
-    virtual std::unique_ptr<SettingsFiler> createFiler();
 
   private:
     friend class SettingsBatch;

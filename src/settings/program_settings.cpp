@@ -4,10 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/atomic_file.h"
 #include "compat/hot_key_holder.h"
 #include "compat/settings_filer.h"
 #include "compat/settings_items.h"
+#include "platform/atomic_file.h"
 #include "settings/stored_names.h"
 
 namespace kavro {
@@ -64,7 +64,7 @@ WindowSettings ProgramSettings::load(ComponentOwner& hotKeyHolders) {
     values.left = m_manager.filerByName(stored::kWindowLeftItem).readInteger();
     for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
         HotKeyHolder& holder = mainWindowHotKeyHolder(hotKeyHolders, number);
-        m_manager.filerByName(holderItemName(number)).readComponent(&hotKeyHolders, &holder);
+        m_manager.filerByName(holderItemName(number)).readComponent(hotKeyHolders, holder);
     }
     values.mainWord = m_manager.filerByName(stored::kMainWordItem).readString();
     values.subWord = m_manager.filerByName(stored::kSubWordItem).readString();
@@ -80,7 +80,7 @@ void ProgramSettings::store(const WindowSettings& values, const ComponentOwner& 
     // does not hold yet.
     for (int number = kFirstStoredHolder; number <= kLastStoredHolder; ++number) {
         const HotKeyHolder& holder = mainWindowHotKeyHolder(hotKeyHolders, number);
-        m_manager.filerByName(holderItemName(number)).writeComponent(&holder);
+        m_manager.filerByName(holderItemName(number)).writeComponent(holder);
     }
     m_manager.filerByName(stored::kMainWordItem).writeString(values.mainWord);
     m_manager.filerByName(stored::kSubWordItem).writeString(values.subWord);
