@@ -140,7 +140,7 @@ void SettingsFiler::writeStrings(const StringList& list) {
 
 void SettingsFiler::readStream(MemoryStream& stream) {
     if (m_item == nullptr) return;
-    if (m_manager.storeKind == SettingsStoreKind::Registry) {
+    if (m_manager.storeKind() == SettingsStoreKind::Registry) {
         const std::unique_ptr<RegistryBackEnd> registry = openRegistryBackEnd();
         if (!registry) return;
         stream.write(registry->readBinary(m_item->section, m_item->ident));
@@ -154,7 +154,7 @@ void SettingsFiler::readStream(MemoryStream& stream) {
 
 void SettingsFiler::writeStream(const MemoryStream& stream) {
     if (m_item == nullptr) return;
-    if (m_manager.storeKind == SettingsStoreKind::Registry) {
+    if (m_manager.storeKind() == SettingsStoreKind::Registry) {
         if (const std::unique_ptr<RegistryBackEnd> registry = openRegistryBackEnd())
             registry->writeBinary(m_item->section, m_item->ident, stream.bytes);
         return;
@@ -188,24 +188,24 @@ void SettingsFiler::writeComponent(const Component& control) {
 }
 
 std::unique_ptr<RegistryBackEnd> SettingsFiler::openRegistryBackEnd() {
-    if (m_manager.storeKind != SettingsStoreKind::Registry || m_manager.registryKey.empty()) {
+    if (m_manager.storeKind() != SettingsStoreKind::Registry || m_manager.registryKey().empty()) {
         m_manager.showMessage(kNoRegistryObjectText);
         return nullptr;
     }
-    return std::make_unique<RegistryBackEnd>(m_manager.registryFile, m_manager.registryKey);
+    return std::make_unique<RegistryBackEnd>(m_manager.registryFile(), m_manager.registryKey());
 }
 
 std::unique_ptr<IniBackEnd> SettingsFiler::openIniBackEnd() {
-    if (m_manager.storeKind != SettingsStoreKind::Ini || m_manager.iniFileName.empty()) {
+    if (m_manager.storeKind() != SettingsStoreKind::Ini || m_manager.iniFileName().empty()) {
         m_manager.showMessage(kNoIniFileObjectText);
         return nullptr;
     }
     if (IniBatch* const batch = m_manager.iniBatch()) return std::make_unique<IniBackEnd>(*batch);
-    return std::make_unique<IniBackEnd>(m_manager.iniFileName);
+    return std::make_unique<IniBackEnd>(m_manager.iniFileName());
 }
 
 std::unique_ptr<SettingsBackEnd> SettingsFiler::openBackEnd() {
-    if (m_manager.storeKind == SettingsStoreKind::Registry) return openRegistryBackEnd();
+    if (m_manager.storeKind() == SettingsStoreKind::Registry) return openRegistryBackEnd();
     return openIniBackEnd();
 }
 

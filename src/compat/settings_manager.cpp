@@ -16,7 +16,7 @@ SettingsManager::SettingsManager(MessageBox& messages, std::function<std::string
 SettingsManager::~SettingsManager() = default;
 
 SettingsFiler& SettingsManager::filerByName(std::string_view name) {
-    SettingsItem* const item = items.findItem(name);
+    SettingsItem* const item = m_items.findItem(name);
     if (item == nullptr) showMessage(invalidItemNameText(name));
     m_filer->m_item = item;
     return *m_filer;
@@ -27,14 +27,14 @@ void SettingsManager::showMessage(const std::string& text) const {
 }
 
 IniBatch* SettingsManager::iniBatch() {
-    if (!m_batch || storeKind != SettingsStoreKind::Ini || m_batch->file() != iniFileName)
+    if (!m_batch || m_storeKind != SettingsStoreKind::Ini || m_batch->file() != m_iniFileName)
         return nullptr;
     return m_batch.get();
 }
 
 SettingsBatch::SettingsBatch(SettingsManager& manager) : m_manager(manager) {
     if (m_manager.m_batch) throw std::logic_error("settings batches do not nest");
-    m_manager.m_batch = std::make_unique<IniBatch>(m_manager.iniFileName);
+    m_manager.m_batch = std::make_unique<IniBatch>(m_manager.m_iniFileName);
 }
 
 SettingsBatch::~SettingsBatch() { m_manager.m_batch.reset(); }

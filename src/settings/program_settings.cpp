@@ -50,9 +50,9 @@ std::string_view holderItemName(int number) {
 ProgramSettings::ProgramSettings(const std::filesystem::path& file, MessageBox& messages,
                                  std::function<std::string()> caption)
     : m_file(file), m_manager(messages, std::move(caption)) {
-    m_manager.storeKind = SettingsStoreKind::Ini;
-    m_manager.iniFileName = file.string();
-    addProgramItems(m_manager.items);
+    m_manager.setStoreKind(SettingsStoreKind::Ini);
+    m_manager.setIniFileName(file.string());
+    addProgramItems(m_manager.items());
 }
 
 void ProgramSettings::removeStaleTemporaryFiles() { kavro::removeStaleTemporaryFiles(m_file); }

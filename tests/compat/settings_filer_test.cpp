@@ -22,14 +22,14 @@ namespace {
 class FilerTest : public testing::Test {
   protected:
     FilerTest() {
-        manager.storeKind = SettingsStoreKind::Ini;
-        manager.iniFileName = (folder / "kavro.ini").string();
-        manager.registryFile = folder / "registry.reg";
+        manager.setStoreKind(SettingsStoreKind::Ini);
+        manager.setIniFileName((folder / "kavro.ini").string());
+        manager.setRegistryFile(folder / "registry.reg");
     }
 
     SettingsFiler& filerFor(const char* name) { return manager.filerByName(name); }
-    void store(const std::string& text) { writeFileBytes(manager.iniFileName, text); }
-    std::string stored() const { return readFileBytes(manager.iniFileName); }
+    void store(const std::string& text) { writeFileBytes(manager.iniFileName(), text); }
+    std::string stored() const { return readFileBytes(manager.iniFileName()); }
     std::vector<std::string> messageBox() const {
         std::vector<std::string> texts;
         for (const auto& message : messages.shown) texts.push_back(message.text);
@@ -42,12 +42,12 @@ class FilerTest : public testing::Test {
 };
 
 TEST_F(FilerTest, LookupIgnoresCaseAndPrefersTheFirstItem) {
-    manager.items.add({"Form1Top", "Form\\Form1", "Top", "250"});
-    manager.items.add({"FORM1TOP", "Other", "Top", "7"});
+    manager.items().add({"Form1Top", "Form\\Form1", "Top", "250"});
+    manager.items().add({"FORM1TOP", "Other", "Top", "7"});
     SettingsFiler& first = filerFor("form1top");
-    EXPECT_EQ(first.item(), &manager.items.at(0));
+    EXPECT_EQ(first.item(), &manager.items().at(0));
     EXPECT_EQ(first.readInteger(), 250);
-    manager.items.add({"Second", "S", "K", "x"});
+    manager.items().add({"Second", "S", "K", "x"});
     SettingsFiler& second = filerFor("second");
     EXPECT_EQ(&first, &second);  // one filer, aimed by the latest lookup
     EXPECT_EQ(first.readString(), "x");
@@ -55,7 +55,7 @@ TEST_F(FilerTest, LookupIgnoresCaseAndPrefersTheFirstItem) {
 }
 
 TEST_F(FilerTest, AnUnknownNameIsReportedAndTheFilerDoesNothing) {
-    manager.items.add({"Form1Top", "Form\\Form1", "Top", "250"});
+    manager.items().add({"Form1Top", "Form\\Form1", "Top", "250"});
     SettingsFiler& filer = filerFor("");
     ASSERT_EQ(messageBox(), std::vector<std::string>{"['  '] is invalid."});
     EXPECT_EQ(messages.shown[0].caption, "Kavro");
@@ -65,7 +65,7 @@ TEST_F(FilerTest, AnUnknownNameIsReportedAndTheFilerDoesNothing) {
     EXPECT_EQ(filer.readString(), "");
     filer.writeString("lost");
     filer.writeInteger(5);
-    EXPECT_FALSE(std::filesystem::exists(manager.iniFileName));
+    EXPECT_FALSE(std::filesystem::exists(manager.iniFileName()));
     filerFor("Form1Tops");
     EXPECT_EQ(messageBox().back(), "[' Form1Tops '] is invalid.");
     EXPECT_EQ(messages.shown.size(), 2u);
@@ -74,11 +74,11 @@ TEST_F(FilerTest, AnUnknownNameIsReportedAndTheFilerDoesNothing) {
 TEST(ManagerTest, StartsEmptyOnTheRegistry) {
     RecordingMessageBox messages;
     SettingsManager manager(messages, [] { return std::string(); });
-    EXPECT_EQ(manager.storeKind, SettingsStoreKind::Registry);
-    EXPECT_EQ(manager.iniFileName, "");
-    EXPECT_EQ(manager.registryKey, "");
-    EXPECT_EQ(manager.items.count(), 0u);
-    EXPECT_THROW(manager.items.at(0), std::out_of_range);
+    EXPECT_EQ(manager.storeKind(), SettingsStoreKind::Registry);
+    EXPECT_EQ(manager.iniFileName(), "");
+    EXPECT_EQ(manager.registryKey(), "");
+    EXPECT_EQ(manager.items().count(), 0u);
+    EXPECT_THROW(manager.items().at(0), std::out_of_range);
 }
 
 struct IntegerCase {
@@ -115,7 +115,7 @@ TEST(IntegerTextTest, WholeTextMustBeOneInteger) {
 }
 
 TEST_F(FilerTest, BooleansCountOnlyTheLowestByteOfAnInteger) {
-    manager.items.add({"Flag", "Form\\sec1", "Checked", "False"});
+    manager.items().add({"Flag", "Form\\sec1", "Checked", "False"});
     const std::pair<const char*, bool> stored[] = {
         {"1", true},    {"True", false}, {"yes", false}, {"2", true},  {"-1", true},
         {"256", false}, {" 1", true},    {"", false},    {"0", false}, {"$101", true},
@@ -131,22 +131,22 @@ TEST_F(FilerTest, AbsentBooleansFollowTheDefaultRule) {
         {"false", false}, {"", false},   {"no", false}, {"2", false},
         {"True", true},   {"yes", true}, {"1", true},   {"tRuE", true},
     };
-    manager.items.add({});
+    manager.items().add({});
     for (const auto& [text, expected] : defaults) {
-        manager.items.setItem(0, {"Flag", "Form\\sec1", "Checked", text});
+        manager.items().setItem(0, {"Flag", "Form\\sec1", "Checked", text});
         EXPECT_EQ(filerFor("Flag").readBool(), expected) << text;
     }
 }
 
 TEST_F(FilerTest, EmptySectionOrIdentReadsDefaultsAndStoresNothing) {
-    manager.items.add({"NoSection", "", "Top", "42"});
-    manager.items.add({"NoIdent", "Form", "", "yes"});
+    manager.items().add({"NoSection", "", "Top", "42"});
+    manager.items().add({"NoIdent", "Form", "", "yes"});
     EXPECT_EQ(filerFor("NoSection").readString(), "42");
     EXPECT_EQ(filerFor("NoSection").readInteger(), 42);
     EXPECT_TRUE(filerFor("NoIdent").readBool());
     filerFor("NoSection").writeInteger(1);
     filerFor("NoIdent").writeString("x");
-    EXPECT_FALSE(std::filesystem::exists(manager.iniFileName));
+    EXPECT_FALSE(std::filesystem::exists(manager.iniFileName()));
     // The other kinds add suffixes, so with no ident they use bare suffixes.
     StoredFont font{"Arial", 9, 0, 0};
     filerFor("NoIdent").writeFont(font);
@@ -157,9 +157,9 @@ TEST_F(FilerTest, EmptySectionOrIdentReadsDefaultsAndStoresNothing) {
 }
 
 TEST_F(FilerTest, APresentEmptyValueIsNotTheDefault) {
-    manager.items.add({"Word", "pword", "AsString", "Kavro"});
-    manager.items.add({"Top", "pword", "Top", "250"});
-    manager.items.add({"List", "pword", "L", ""});
+    manager.items().add({"Word", "pword", "AsString", "Kavro"});
+    manager.items().add({"Top", "pword", "Top", "250"});
+    manager.items().add({"List", "pword", "L", ""});
     store("[pword]\r\nAsString=\r\nTop=\r\nL_ItemCount=\r\n");
     EXPECT_EQ(filerFor("Word").readString(), "");
     EXPECT_EQ(filerFor("Top").readInteger(), 0);
@@ -169,7 +169,7 @@ TEST_F(FilerTest, APresentEmptyValueIsNotTheDefault) {
 }
 
 TEST_F(FilerTest, ListsLeaveNoStaleKeys) {
-    manager.items.add({"List", "Lists", "L", ""});
+    manager.items().add({"List", "Lists", "L", ""});
     const StringList five{"a", "b", "c", "d", "e"};
     filerFor("List").writeStrings(five);
     EXPECT_EQ(stored(),
@@ -187,7 +187,7 @@ TEST_F(FilerTest, ListsLeaveNoStaleKeys) {
 }
 
 TEST_F(FilerTest, StreamsAreHexLinesOf32Bytes) {
-    manager.items.add({"Blob", "Form\\HotKey5", "prop", ""});
+    manager.items().add({"Blob", "Form\\HotKey5", "prop", ""});
     MemoryStream stream;
     for (int i = 0; i < 33; ++i) stream.bytes.push_back(static_cast<std::uint8_t>(i * 7));
     stream.position = stream.bytes.size();  // the whole stream is stored anyway
@@ -217,7 +217,7 @@ TEST_F(FilerTest, StreamsAreHexLinesOf32Bytes) {
 }
 
 TEST_F(FilerTest, ADamagedCountCostsNoMoreThanTheStoredKeys) {
-    manager.items.add({"Blob", "S", "prop", ""});
+    manager.items().add({"Blob", "S", "prop", ""});
     store("[S]\r\nprop_c=2000000000\r\nprop_d0=0102\r\n");
     const auto started = std::chrono::steady_clock::now();
     MemoryStream read;
@@ -232,8 +232,8 @@ TEST_F(FilerTest, ADamagedCountCostsNoMoreThanTheStoredKeys) {
 // In a batch the filer's accesses stay in memory until the commit; without
 // one, or on another file than the batch's, each access goes to the file.
 TEST_F(FilerTest, ABatchKeepsTheWritesInMemoryUntilItsCommit) {
-    manager.items.add({"List", "Lists", "L", ""});
-    manager.items.add({"Word", "pword", "AsString", "Kavro"});
+    manager.items().add({"List", "Lists", "L", ""});
+    manager.items().add({"Word", "pword", "AsString", "Kavro"});
     store("[Lists]\r\nL_ItemCount=3\r\nL_Item0=a\r\nL_Item1=b\r\nL_Item2=c\r\n");
     const StringList two{"x", "y"};
     {
@@ -261,11 +261,11 @@ TEST_F(FilerTest, ABatchKeepsTheWritesInMemoryUntilItsCommit) {
 
     {
         SettingsBatch batch(manager);
-        const std::string batchFile = manager.iniFileName;
-        manager.iniFileName = (folder / "other.ini").string();
+        const std::string batchFile = manager.iniFileName();
+        manager.setIniFileName((folder / "other.ini").string());
         filerFor("Word").writeString("other");
         EXPECT_EQ(readFileBytes(folder / "other.ini"), "[pword]\r\nAsString=other\r\n");
-        manager.iniFileName = batchFile;
+        manager.setIniFileName(batchFile);
     }
     filerFor("Word").writeString("direct");
     EXPECT_EQ(stored(),
@@ -281,7 +281,7 @@ TEST(HexLinesTest, DecodesForgivingly) {
 }
 
 TEST_F(FilerTest, FontsUseColourNamesWhereThereAreAny) {
-    manager.items.add({"Font", "Fonts", "F", ""});
+    manager.items().add({"Font", "Fonts", "F", ""});
     const StoredFont written{"Times New Roman", 12, 255, StoredFont::Bold | StoredFont::Italic};
     filerFor("Font").writeFont(written);
     EXPECT_EQ(stored(),
@@ -315,8 +315,8 @@ TEST(ColorTextTest, NamesAndHexadecimal) {
 }
 
 TEST_F(FilerTest, AnUnusableBackEndIsReportedOncePerAccess) {
-    manager.items.add({"Font", "Fonts", "F", ""});
-    manager.iniFileName.clear();
+    manager.items().add({"Font", "Fonts", "F", ""});
+    manager.setIniFileName({});
     StoredFont font{"Arial", 9, 0, 0};
     filerFor("Font").readFont(font);
     EXPECT_EQ(messageBox(), std::vector<std::string>(4, "can not create Inifile object."));
@@ -327,7 +327,7 @@ TEST_F(FilerTest, AnUnusableBackEndIsReportedOncePerAccess) {
     EXPECT_EQ(messageBox(), std::vector<std::string>(1, "can not create Inifile object."));
 
     messages.shown.clear();
-    manager.storeKind = SettingsStoreKind::Registry;  // with no registryKey
+    manager.setStoreKind(SettingsStoreKind::Registry);  // with no registryKey
     EXPECT_EQ(filerFor("Font").readValue("Fonts", "F", "d"), "d");
     EXPECT_EQ(messageBox(), std::vector<std::string>(1, "can not create Registry object."));
 }
@@ -335,7 +335,7 @@ TEST_F(FilerTest, AnUnusableBackEndIsReportedOncePerAccess) {
 class ComponentFilerTest : public FilerTest {
   protected:
     ComponentFilerTest() {
-        manager.items.add({"HotKey5Component", "Form\\HotKey5", "prop", ""});
+        manager.items().add({"HotKey5Component", "Form\\HotKey5", "prop", ""});
         for (int number = 1; number <= kMainWindowHotKeyCount; ++number)
             holders.add(std::make_unique<HotKeyHolder>(mainWindowHotKey(number)));
     }
@@ -381,13 +381,13 @@ TEST_F(ComponentFilerTest, NothingUsableStoredLeavesTheHolder) {
 class RegistryFilerTest : public FilerTest {
   protected:
     RegistryFilerTest() {
-        manager.storeKind = SettingsStoreKind::Registry;
-        manager.registryKey = "Software\\Kavro";
-        manager.items.add({"Word", "pword", "AsString", "Kavro"});
-        manager.items.add({"Top", "\\Elsewhere\\Form1", "Top", "250"});
-        manager.items.add({"Blob", "Form\\HotKey5", "prop", ""});
+        manager.setStoreKind(SettingsStoreKind::Registry);
+        manager.setRegistryKey("Software\\Kavro");
+        manager.items().add({"Word", "pword", "AsString", "Kavro"});
+        manager.items().add({"Top", "\\Elsewhere\\Form1", "Top", "250"});
+        manager.items().add({"Blob", "Form\\HotKey5", "prop", ""});
     }
-    RegistryStore store() const { return RegistryStore(manager.registryFile); }
+    RegistryStore store() const { return RegistryStore(manager.registryFile()); }
 };
 
 TEST_F(RegistryFilerTest, TextsIntegersAndStreamsRoundTrip) {
