@@ -73,8 +73,8 @@ MainWindow::MainWindow(const MainWindowServices& services)
 
     addMainWindowHotKeyHolders(m_hotKeyHolders);
 
-    m_watch.displayLabel = m_strip.timeLabel;
-    m_secondsWatch.displayLabel = m_strip.timeLabel;
+    m_watch.setDisplayLabel(m_strip.timeLabel);
+    m_secondsWatch.setDisplayLabel(m_strip.timeLabel);
     bindHandlers();
     // A failing step ends the create sequence, not the program.
     m_errors.run([this] { startUp(); });

@@ -5,16 +5,16 @@ namespace kavro {
 IniBackEnd::IniBackEnd(std::filesystem::path file)
     : m_target(std::in_place_type<IniStore>, std::move(file)) {}
 
-IniBackEnd::IniBackEnd(IniBatch& batch) : m_target(&batch) {}
+IniBackEnd::IniBackEnd(IniBatch& batch) : m_target(std::ref(batch)) {}
 
 template <typename Call>
 decltype(auto) IniBackEnd::withTarget(Call call) {
     return std::visit(
         [&call](auto& target) -> decltype(auto) {
-            if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(target)>>) {
-                return call(*target);
-            } else {
+            if constexpr (std::is_same_v<std::decay_t<decltype(target)>, IniStore>) {
                 return call(target);
+            } else {
+                return call(target.get());
             }
         },
         m_target);

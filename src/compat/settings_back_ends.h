@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -34,7 +35,7 @@ class IniBackEnd final : public SettingsBackEnd {
     template <typename Call>
     decltype(auto) withTarget(Call call);
 
-    std::variant<IniStore, IniBatch*> m_target;
+    std::variant<IniStore, std::reference_wrapper<IniBatch>> m_target;
 };
 
 // The registry back end: sections are key paths below a base key, idents are

@@ -37,40 +37,38 @@ std::string suffixed(const std::string& ident, std::string_view suffix) {
 
 }  // namespace
 
-SettingsFiler::~SettingsFiler() = default;
-
 std::string SettingsFiler::readString() {
-    if (item == nullptr) return {};
-    return readValue(item->section, item->ident, item->defaultValue);
+    if (m_item == nullptr) return {};
+    return readValue(m_item->section, m_item->ident, m_item->defaultValue);
 }
 
 void SettingsFiler::writeString(const std::string& value) {
-    if (item == nullptr) return;
-    writeValue(item->section, item->ident, value);
+    if (m_item == nullptr) return;
+    writeValue(m_item->section, m_item->ident, value);
 }
 
 std::int32_t SettingsFiler::readInteger() {
-    if (item == nullptr) return 0;
-    return integerOr(readValue(item->section, item->ident, item->defaultValue), 0);
+    if (m_item == nullptr) return 0;
+    return integerOr(readValue(m_item->section, m_item->ident, m_item->defaultValue), 0);
 }
 
 void SettingsFiler::writeInteger(std::int32_t value) {
-    if (item == nullptr) return;
-    writeValue(item->section, item->ident, std::to_string(value));
+    if (m_item == nullptr) return;
+    writeValue(m_item->section, m_item->ident, std::to_string(value));
 }
 
 bool SettingsFiler::readBool() {
-    if (item == nullptr) return false;
-    const std::string fallback(isTrueText(item->defaultValue) ? stored::kTrueValue
-                                                              : stored::kFalseValue);
-    const std::int32_t number = integerOr(readValue(item->section, item->ident, fallback), 0);
+    if (m_item == nullptr) return false;
+    const std::string fallback(isTrueText(m_item->defaultValue) ? stored::kTrueValue
+                                                                : stored::kFalseValue);
+    const std::int32_t number = integerOr(readValue(m_item->section, m_item->ident, fallback), 0);
     // Only the lowest byte counts, as it always has: "256" reads as false.
     return (number & 0xFF) != 0;
 }
 
 void SettingsFiler::writeBool(bool value) {
-    if (item == nullptr) return;
-    writeValue(item->section, item->ident,
+    if (m_item == nullptr) return;
+    writeValue(m_item->section, m_item->ident,
                std::string(value ? stored::kTrueValue : stored::kFalseValue));
 }
 
@@ -100,123 +98,119 @@ void SettingsFiler::deleteValue(const std::string& section, const std::string& i
     }
 }
 
-void SettingsFiler::readFont(StoredFont* font) {
-    if (item == nullptr || font == nullptr) return;
-    const std::string& section = item->section;
-    const std::string& ident = item->ident;
-    const std::string sizeText = std::to_string(font->size);
-    const std::string colorText = colorToString(font->color);
-    const std::string styleText = std::to_string(font->styleBits);
-    font->name = readValue(section, suffixed(ident, stored::kFontNameSuffix), font->name);
-    font->size = integerOr(readValue(section, suffixed(ident, stored::kFontSizeSuffix), sizeText),
-                           font->size);
-    font->color =
+void SettingsFiler::readFont(StoredFont& font) {
+    if (m_item == nullptr) return;
+    const std::string& section = m_item->section;
+    const std::string& ident = m_item->ident;
+    const std::string sizeText = std::to_string(font.size);
+    const std::string colorText = colorToString(font.color);
+    const std::string styleText = std::to_string(font.styleBits);
+    font.name = readValue(section, suffixed(ident, stored::kFontNameSuffix), font.name);
+    font.size = integerOr(readValue(section, suffixed(ident, stored::kFontSizeSuffix), sizeText),
+                          font.size);
+    font.color =
         stringToColor(readValue(section, suffixed(ident, stored::kFontColorSuffix), colorText));
-    font->styleBits = static_cast<std::uint8_t>(
+    font.styleBits = static_cast<std::uint8_t>(
         integerOr(readValue(section, suffixed(ident, stored::kFontStyleSuffix), styleText), 0) &
         0xFF);
 }
 
-void SettingsFiler::writeFont(const StoredFont* font) {
-    if (item == nullptr || font == nullptr) return;
-    const std::string& section = item->section;
-    const std::string& ident = item->ident;
-    writeValue(section, suffixed(ident, stored::kFontNameSuffix), font->name);
-    writeValue(section, suffixed(ident, stored::kFontSizeSuffix), std::to_string(font->size));
-    writeValue(section, suffixed(ident, stored::kFontColorSuffix), colorToString(font->color));
-    writeValue(section, suffixed(ident, stored::kFontStyleSuffix), std::to_string(font->styleBits));
+void SettingsFiler::writeFont(const StoredFont& font) {
+    if (m_item == nullptr) return;
+    const std::string& section = m_item->section;
+    const std::string& ident = m_item->ident;
+    writeValue(section, suffixed(ident, stored::kFontNameSuffix), font.name);
+    writeValue(section, suffixed(ident, stored::kFontSizeSuffix), std::to_string(font.size));
+    writeValue(section, suffixed(ident, stored::kFontColorSuffix), colorToString(font.color));
+    writeValue(section, suffixed(ident, stored::kFontStyleSuffix), std::to_string(font.styleBits));
 }
 
-void SettingsFiler::readStrings(StringList* list) {
-    if (item == nullptr || list == nullptr) return;
-    list->clear();
-    const std::int32_t count = readCount(suffixed(item->ident, stored::kListCountSuffix));
-    *list = readPresentEntries(suffixed(item->ident, stored::kListEntrySuffix), count);
+void SettingsFiler::readStrings(StringList& list) {
+    if (m_item == nullptr) return;
+    list.clear();
+    const std::int32_t count = readCount(suffixed(m_item->ident, stored::kListCountSuffix));
+    list = readPresentEntries(suffixed(m_item->ident, stored::kListEntrySuffix), count);
 }
 
-void SettingsFiler::writeStrings(const StringList* list) {
-    if (item == nullptr || list == nullptr) return;
-    writeEntries(suffixed(item->ident, stored::kListCountSuffix),
-                 suffixed(item->ident, stored::kListEntrySuffix), *list);
+void SettingsFiler::writeStrings(const StringList& list) {
+    if (m_item == nullptr) return;
+    writeEntries(suffixed(m_item->ident, stored::kListCountSuffix),
+                 suffixed(m_item->ident, stored::kListEntrySuffix), list);
 }
 
-void SettingsFiler::readStream(MemoryStream* stream) {
-    if (item == nullptr || stream == nullptr) return;
-    if (settingsManager.storeKind == SettingsStoreKind::Registry) {
+void SettingsFiler::readStream(MemoryStream& stream) {
+    if (m_item == nullptr) return;
+    if (m_manager.storeKind() == SettingsStoreKind::Registry) {
         const std::unique_ptr<RegistryBackEnd> registry = openRegistryBackEnd();
         if (!registry) return;
-        stream->write(registry->readBinary(item->section, item->ident));
+        stream.write(registry->readBinary(m_item->section, m_item->ident));
         return;
     }
     if (!openIniBackEnd()) return;
-    const std::int32_t count = readCount(suffixed(item->ident, stored::kStreamCountSuffix));
-    stream->write(decodeHexLines(
-        readPresentEntries(suffixed(item->ident, stored::kStreamLineSuffix), count)));
+    const std::int32_t count = readCount(suffixed(m_item->ident, stored::kStreamCountSuffix));
+    stream.write(decodeHexLines(
+        readPresentEntries(suffixed(m_item->ident, stored::kStreamLineSuffix), count)));
 }
 
-void SettingsFiler::writeStream(const MemoryStream* stream) {
-    if (item == nullptr || stream == nullptr) return;
-    if (settingsManager.storeKind == SettingsStoreKind::Registry) {
+void SettingsFiler::writeStream(const MemoryStream& stream) {
+    if (m_item == nullptr) return;
+    if (m_manager.storeKind() == SettingsStoreKind::Registry) {
         if (const std::unique_ptr<RegistryBackEnd> registry = openRegistryBackEnd())
-            registry->writeBinary(item->section, item->ident, stream->bytes);
+            registry->writeBinary(m_item->section, m_item->ident, stream.bytes);
         return;
     }
-    writeEntries(suffixed(item->ident, stored::kStreamCountSuffix),
-                 suffixed(item->ident, stored::kStreamLineSuffix), encodeHexLines(stream->bytes));
+    writeEntries(suffixed(m_item->ident, stored::kStreamCountSuffix),
+                 suffixed(m_item->ident, stored::kStreamLineSuffix), encodeHexLines(stream.bytes));
 }
 
-void SettingsFiler::readComponent(ComponentOwner* owner, Component* control) {
-    if (item == nullptr || owner == nullptr || control == nullptr) return;
+void SettingsFiler::readComponent(ComponentOwner& owner, Component& control) {
+    if (m_item == nullptr) return;
     MemoryStream stored;
-    readStream(&stored);
+    readStream(stored);
     if (stored.bytes.empty()) return;
     std::vector<std::unique_ptr<Component>> read;
     try {
-        read = readComponentStream(stored.bytes, owner->streamOwnerWithout(*control));
+        read = readComponentStream(stored.bytes, owner.streamOwnerWithout(control));
     } catch (const std::exception&) {
         return;  // damaged data: the old control stays
     }
-    if (read.size() != 1 || &read.front()->classType() != &control->classType() ||
-        !equalsIgnoringCase(read.front()->name, control->name))
+    if (read.size() != 1 || &read.front()->classType() != &control.classType() ||
+        !equalsIgnoringCase(read.front()->name, control.name))
         return;  // a stream for another control
-    owner->replace(*control, std::move(read.front()));
+    owner.replace(control, std::move(read.front()));
 }
 
-void SettingsFiler::writeComponent(const Component* control) {
-    if (item == nullptr || control == nullptr) return;
+void SettingsFiler::writeComponent(const Component& control) {
+    if (m_item == nullptr) return;
     MemoryStream stream;
-    stream.bytes = writeComponentStream(*control);
-    writeStream(&stream);
+    stream.bytes = writeComponentStream(control);
+    writeStream(stream);
 }
 
 std::unique_ptr<RegistryBackEnd> SettingsFiler::openRegistryBackEnd() {
-    if (settingsManager.storeKind != SettingsStoreKind::Registry ||
-        settingsManager.registryKey.empty()) {
-        settingsManager.showMessage(kNoRegistryObjectText);
+    if (m_manager.storeKind() != SettingsStoreKind::Registry || m_manager.registryKey().empty()) {
+        m_manager.showMessage(kNoRegistryObjectText);
         return nullptr;
     }
-    return std::make_unique<RegistryBackEnd>(settingsManager.registryFile,
-                                             settingsManager.registryKey);
+    return std::make_unique<RegistryBackEnd>(m_manager.registryFile(), m_manager.registryKey());
 }
 
 std::unique_ptr<IniBackEnd> SettingsFiler::openIniBackEnd() {
-    if (settingsManager.storeKind != SettingsStoreKind::Ini ||
-        settingsManager.iniFileName.empty()) {
-        settingsManager.showMessage(kNoIniFileObjectText);
+    if (m_manager.storeKind() != SettingsStoreKind::Ini || m_manager.iniFileName().empty()) {
+        m_manager.showMessage(kNoIniFileObjectText);
         return nullptr;
     }
-    if (IniBatch* const batch = settingsManager.iniBatch())
-        return std::make_unique<IniBackEnd>(*batch);
-    return std::make_unique<IniBackEnd>(settingsManager.iniFileName);
+    if (IniBatch* const batch = m_manager.iniBatch()) return std::make_unique<IniBackEnd>(*batch);
+    return std::make_unique<IniBackEnd>(m_manager.iniFileName());
 }
 
 std::unique_ptr<SettingsBackEnd> SettingsFiler::openBackEnd() {
-    if (settingsManager.storeKind == SettingsStoreKind::Registry) return openRegistryBackEnd();
+    if (m_manager.storeKind() == SettingsStoreKind::Registry) return openRegistryBackEnd();
     return openIniBackEnd();
 }
 
 std::int32_t SettingsFiler::readCount(const std::string& ident) {
-    return integerOr(readValue(item->section, ident, "0"), 0);
+    return integerOr(readValue(m_item->section, ident, "0"), 0);
 }
 
 // Entries prefix + 0 ... prefix + (count - 1). The count is outside input: a
@@ -226,7 +220,7 @@ std::vector<std::string> SettingsFiler::readPresentEntries(const std::string& pr
                                                            std::int32_t count) {
     std::vector<std::string> entries;
     for (std::int32_t i = 0; i < count; ++i) {
-        std::string entry = readValue(item->section, prefix + std::to_string(i), kAbsent);
+        std::string entry = readValue(m_item->section, prefix + std::to_string(i), kAbsent);
         if (entry == kAbsent) break;
         entries.push_back(std::move(entry));
     }
@@ -240,10 +234,10 @@ void SettingsFiler::deleteSurplusEntries(const std::string& prefix, std::int32_t
                                          std::int32_t newCount) {
     std::int32_t end = newCount;
     while (end < oldCount &&
-           readValue(item->section, prefix + std::to_string(end), kAbsent) != kAbsent)
+           readValue(m_item->section, prefix + std::to_string(end), kAbsent) != kAbsent)
         ++end;
     for (std::int32_t i = end - 1; i >= newCount; --i)
-        deleteValue(item->section, prefix + std::to_string(i));
+        deleteValue(m_item->section, prefix + std::to_string(i));
 }
 
 void SettingsFiler::writeEntries(const std::string& countIdent, const std::string& prefix,
@@ -252,12 +246,12 @@ void SettingsFiler::writeEntries(const std::string& countIdent, const std::strin
     const std::int32_t oldCount = readCount(countIdent);
     if (oldCount > count) {
         deleteSurplusEntries(prefix, oldCount, count);
-        if (count == 0) deleteValue(item->section, countIdent);
+        if (count == 0) deleteValue(m_item->section, countIdent);
     }
     if (count == 0) return;
-    writeValue(item->section, countIdent, std::to_string(count));
+    writeValue(m_item->section, countIdent, std::to_string(count));
     for (std::int32_t i = 0; i < count; ++i)
-        writeValue(item->section, prefix + std::to_string(i), entries[static_cast<size_t>(i)]);
+        writeValue(m_item->section, prefix + std::to_string(i), entries[static_cast<size_t>(i)]);
 }
 
 }  // namespace kavro

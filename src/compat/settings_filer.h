@@ -26,54 +26,58 @@ using StringList = std::vector<std::string>;
 // closes it again: nothing is kept open or cached, except in the memory of a
 // SettingsBatch that the caller has opened around a sequence of accesses.
 //
-// An operation on a filer aimed at no item, or given no object, does nothing;
-// reads then give an empty text, 0 or false.
-class SettingsFiler {
+// An operation on a filer aimed at no item does nothing; reads then give an
+// empty text, 0 or false.
+class SettingsFiler final {
   public:
-    explicit SettingsFiler(SettingsManager& manager) : settingsManager(manager) {}
-    virtual ~SettingsFiler();
+    explicit SettingsFiler(SettingsManager& manager) : m_manager(manager) {}
 
     SettingsFiler(const SettingsFiler&) = delete;
     SettingsFiler& operator=(const SettingsFiler&) = delete;
 
-    SettingsItem* item{nullptr};
-    SettingsManager& settingsManager;
+    // The item the latest lookup aimed the filer at; none for a name no item
+    // has.
+    const SettingsItem* item() const { return m_item; }
 
-    virtual std::string readString();
-    virtual void writeString(const std::string& value);
-    virtual std::int32_t readInteger();
-    virtual void writeInteger(std::int32_t value);
-    virtual bool readBool();
-    virtual void writeBool(bool value);
+    std::string readString();
+    void writeString(const std::string& value);
+    std::int32_t readInteger();
+    void writeInteger(std::int32_t value);
+    bool readBool();
+    void writeBool(bool value);
 
     // The elementary accesses: they take section and key and ignore item.
-    virtual std::string readValue(const std::string& section, const std::string& ident,
-                                  const std::string& defaultValue);
-    virtual void writeValue(const std::string& section, const std::string& ident,
-                            const std::string& value);
+    std::string readValue(const std::string& section, const std::string& ident,
+                          const std::string& defaultValue);
+    void writeValue(const std::string& section, const std::string& ident, const std::string& value);
     void deleteValue(const std::string& section, const std::string& ident);
 
-    virtual void readFont(StoredFont* font);
-    virtual void writeFont(const StoredFont* font);
-    virtual void readStrings(StringList* list);
-    virtual void writeStrings(const StringList* list);
+    void readFont(StoredFont& font);
+    void writeFont(const StoredFont& font);
+    void readStrings(StringList& list);
+    void writeStrings(const StringList& list);
     // Appends what is stored at the stream's position.
-    virtual void readStream(MemoryStream* stream);
+    void readStream(MemoryStream& stream);
     // Stores the whole stream, whatever its position.
-    virtual void writeStream(const MemoryStream* stream);
+    void writeStream(const MemoryStream& stream);
 
     // A control is stored as its component stream. Reading builds a new
     // control from the stored record and puts it in the old one's place with
     // its owner; damaged or foreign data leaves the old control as it was,
     // and nothing is reported.
-    virtual void readComponent(ComponentOwner* owner, Component* control);
-    virtual void writeComponent(const Component* control);
+    void readComponent(ComponentOwner& owner, Component& control);
+    void writeComponent(const Component& control);
 
     // Each opens one back end, or shows why it cannot and gives none.
     std::unique_ptr<RegistryBackEnd> openRegistryBackEnd();
     std::unique_ptr<IniBackEnd> openIniBackEnd();
 
   private:
+    friend class SettingsManager;
+
+    SettingsManager& m_manager;
+    const SettingsItem* m_item{nullptr};
+
     std::unique_ptr<SettingsBackEnd> openBackEnd();
     std::int32_t readCount(const std::string& ident);
     std::vector<std::string> readPresentEntries(const std::string& prefix, std::int32_t count);

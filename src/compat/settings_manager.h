@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "compat/settings_items.h"
 #include "platform/message_box.h"
@@ -24,23 +25,29 @@ enum class SettingsStoreKind { Registry, Ini };
 // so a change of iniFileName, registryKey or storeKind counts from the next access.
 // Only while a SettingsBatch is open do the INI accesses share one copy of the
 // file in memory.
-class SettingsManager {
+class SettingsManager final {
   public:
     // Messages of the settings code go through `messages`, captioned with
     // what `caption` gives at that moment.
     SettingsManager(MessageBox& messages, std::function<std::string()> caption);
-    virtual ~SettingsManager();
+    ~SettingsManager();
 
     SettingsManager(const SettingsManager&) = delete;
     SettingsManager& operator=(const SettingsManager&) = delete;
 
-    std::string iniFileName;
-    std::string registryKey;
-    SettingsItems items;
-    SettingsStoreKind storeKind{SettingsStoreKind::Registry};
+    const std::string& iniFileName() const { return m_iniFileName; }
+    void setIniFileName(std::string file) { m_iniFileName = std::move(file); }
+    const std::string& registryKey() const { return m_registryKey; }
+    void setRegistryKey(std::string key) { m_registryKey = std::move(key); }
+    SettingsStoreKind storeKind() const { return m_storeKind; }
+    void setStoreKind(SettingsStoreKind kind) { m_storeKind = kind; }
     // The file that stands in for the registry. Where it lives is the
     // program's choice, so it is set before the first registry access.
-    std::filesystem::path registryFile;
+    const std::filesystem::path& registryFile() const { return m_registryFile; }
+    void setRegistryFile(std::filesystem::path file) { m_registryFile = std::move(file); }
+
+    SettingsItems& items() { return m_items; }
+    const SettingsItems& items() const { return m_items; }
 
     // The filer aimed at the item of that name. A name no item has is
     // reported, and the filer is aimed at no item, which reads empty values
@@ -54,15 +61,16 @@ class SettingsManager {
     // accesses would open now; otherwise each access goes to the file alone.
     IniBatch* iniBatch();
 
-  protected:
-    // A derived manager may hand out a filer class of its own.
-    virtual std::unique_ptr<SettingsFiler> createFiler();
-
   private:
     friend class SettingsBatch;
 
     MessageBox& m_messages;
     std::function<std::string()> m_caption;
+    std::string m_iniFileName;
+    std::string m_registryKey;
+    SettingsStoreKind m_storeKind{SettingsStoreKind::Registry};
+    std::filesystem::path m_registryFile;
+    SettingsItems m_items;
     std::unique_ptr<SettingsFiler> m_filer;
     std::unique_ptr<IniBatch> m_batch;
 };

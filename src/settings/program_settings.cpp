@@ -52,9 +52,9 @@ std::string_view holderItemName(int number) {
 ProgramSettings::ProgramSettings(const std::filesystem::path& file, MessageBox& messages,
                                  std::function<std::string()> caption)
     : m_file(file), m_manager(messages, std::move(caption)) {
-    m_manager.storeKind = SettingsStoreKind::Ini;
-    m_manager.iniFileName = file.string();
-    addProgramItems(m_manager.items);
+    m_manager.setStoreKind(SettingsStoreKind::Ini);
+    m_manager.setIniFileName(file.string());
+    addProgramItems(m_manager.items());
 }
 
 void ProgramSettings::removeStaleTemporaryFiles() { kavro::removeStaleTemporaryFiles(m_file); }
@@ -66,7 +66,7 @@ WindowSettings ProgramSettings::load(ComponentOwner& hotKeyHolders) {
     values.left = m_manager.filerByName(stored::kWindowLeftItem).readInteger();
     for (int number = 1; number <= kMainWindowHotKeyCount; ++number) {
         HotKeyHolder& holder = mainWindowHotKeyHolder(hotKeyHolders, number);
-        m_manager.filerByName(holderItemName(number)).readComponent(&hotKeyHolders, &holder);
+        m_manager.filerByName(holderItemName(number)).readComponent(hotKeyHolders, holder);
     }
     values.mainWord = m_manager.filerByName(stored::kMainWordItem).readString();
     values.subWord = m_manager.filerByName(stored::kSubWordItem).readString();
@@ -83,7 +83,7 @@ void ProgramSettings::store(const WindowSettings& values, const ComponentOwner& 
     for (int number = 1; number <= kMainWindowHotKeyCount; ++number) {
         if (!isAlwaysStoredHotKey(number)) continue;
         const HotKeyHolder& holder = mainWindowHotKeyHolder(hotKeyHolders, number);
-        m_manager.filerByName(holderItemName(number)).writeComponent(&holder);
+        m_manager.filerByName(holderItemName(number)).writeComponent(holder);
     }
     m_manager.filerByName(stored::kMainWordItem).writeString(values.mainWord);
     m_manager.filerByName(stored::kSubWordItem).writeString(values.subWord);
@@ -101,10 +101,10 @@ void ProgramSettings::store(const WindowSettings& values, const ComponentOwner& 
         const HotKeyHolder& holder = mainWindowHotKeyHolder(hotKeyHolders, number);
         SettingsFiler& filer = m_manager.filerByName(holderItemName(number));
         if (holder.hotKey() != mainWindowHotKey(number).hotKey()) {
-            filer.writeComponent(&holder);
+            filer.writeComponent(holder);
         } else {
             const MemoryStream nothing;
-            filer.writeStream(&nothing);
+            filer.writeStream(nothing);
         }
     }
     writing.commit();

@@ -45,7 +45,7 @@ void StopWatchCore::restart() {
 }
 
 void StopWatchCore::refresh() {
-    if (displayLabel != nullptr) displayLabel->setText(elapsedText());
+    if (m_displayLabel != nullptr) m_displayLabel->setText(elapsedText());
 }
 
 std::int32_t StopWatchCore::elapsedMs() const {
@@ -59,7 +59,7 @@ std::int32_t StopWatchCore::elapsedMs() const {
 std::string StopWatchCore::elapsedText() const { return m_format(elapsedMs()); }
 
 void StopWatchCore::onSiblingChanged(const TextLabel* component, Operation operation) {
-    if (operation == Operation::Remove && component == displayLabel) displayLabel = nullptr;
+    if (operation == Operation::Remove && component == m_displayLabel) m_displayLabel = nullptr;
 }
 
 std::string StopWatch::formatElapsed(std::int32_t elapsed) {

@@ -23,7 +23,8 @@ class StopWatchCore {
     bool isRunning() const { return m_running; }
 
     // The label written by stop() and refresh(); not owned. Null writes nothing.
-    TextLabel* displayLabel{nullptr};
+    TextLabel* displayLabel() const { return m_displayLabel; }
+    void setDisplayLabel(TextLabel* label) { m_displayLabel = label; }
 
     // When the label goes away before the watch, the watch forgets it.
     void onSiblingChanged(const TextLabel* component, Operation operation);
@@ -34,6 +35,7 @@ class StopWatchCore {
   private:
     const Tick& m_tick;
     TextFormat m_format;
+    TextLabel* m_displayLabel{nullptr};
 
     std::uint32_t m_startTick{0};
     std::int32_t m_stoppedTime{0};

@@ -103,7 +103,7 @@ TEST_P(SettingsLocationTest, InstalledCopiesUseTheConfigFolder) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsLocationTest,
     testing::Values(
-        LocationCase{"BuildFolder", "build/kavro", true, false, "build/kavro.ini"},
+        LocationCase{"BuildFolder", "build/release/kavro", true, false, "build/release/kavro.ini"},
         LocationCase{"ExtensionReplaced", "unpacked/kavro.bin", true, false, "unpacked/kavro.ini"},
         LocationCase{"UnwritableFolder", "opt/kavro/kavro", false, false, "config/kavro/kavro.ini"},
         LocationCase{"UnwritableWithFile", "opt/kavro/kavro", false, true, "opt/kavro/kavro.ini"},

@@ -49,7 +49,7 @@ TEST(StopWatch, NewWatchStandsStillAtZeroAndWritesNothing) {
     FakeTick tick(5000);
     RecordingLabel label;
     StopWatch watch(tick);
-    watch.displayLabel = &label;
+    watch.setDisplayLabel(&label);
     tick.advance(1000);
     EXPECT_FALSE(watch.isRunning());
     EXPECT_EQ(watch.elapsedMs(), 0);
@@ -142,7 +142,7 @@ TEST(StopWatch, OnlyStopAndRefreshWriteTheLabel) {
     FakeTick tick;
     RecordingLabel label;
     StopWatch watch(tick);
-    watch.displayLabel = &label;
+    watch.setDisplayLabel(&label);
     watch.start();
     tick.advance(61234);
     watch.restart();
@@ -159,7 +159,7 @@ TEST(StopWatch, SecondsWatchWritesItsOwnText) {
     FakeTick tick;
     RecordingLabel label;
     SecondsStopWatch watch(tick);
-    watch.displayLabel = &label;
+    watch.setDisplayLabel(&label);
     watch.start();
     tick.advance(61999);
     watch.refresh();
@@ -170,12 +170,12 @@ TEST(StopWatch, ForgetsARemovedLabelAndKeepsTiming) {
     FakeTick tick;
     RecordingLabel label, other;
     StopWatch watch(tick);
-    watch.displayLabel = &label;
+    watch.setDisplayLabel(&label);
     watch.onSiblingChanged(&other, Operation::Remove);
     watch.onSiblingChanged(&label, Operation::Insert);
-    EXPECT_EQ(watch.displayLabel, &label);
+    EXPECT_EQ(watch.displayLabel(), &label);
     watch.onSiblingChanged(&label, Operation::Remove);
-    EXPECT_EQ(watch.displayLabel, nullptr);
+    EXPECT_EQ(watch.displayLabel(), nullptr);
     watch.start();
     tick.advance(300);
     watch.refresh();
