@@ -45,6 +45,7 @@
 #include "settings/config_home.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "settings/program_settings.h"
+#include "ui/accessible_widgets.h"
 #include "ui/balloon_hints.h"
 #include "ui/kavro_icon.h"
 
@@ -166,6 +167,7 @@ int run(int argc, char* argv[], RunMode mode) {
     QApplication::setWindowIcon(kavro::kavroIcon());
 
     kavro::BalloonHints balloonHints(application);
+    kavro::installAccessibleInterfaces();
 
     kavro::BoottimeTick tick;
     kavro::LocalWallClock clock;

@@ -7,7 +7,8 @@ namespace kavro {
 
 // Start, stop, restart and clear. Every command acts on both watches, so they
 // always run and stand still together, and leaves the focus where the next
-// Enter does the natural next thing.
+// Enter does the natural next thing. Each tells a screen reader once that the
+// time has changed; the ticks between tell it nothing.
 class StopwatchCommands final {
   public:
     StopwatchCommands(StopWatch& watch, SecondsStopWatch& secondsWatch, const StripWidgets& strip)
