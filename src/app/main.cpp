@@ -32,6 +32,7 @@
 #include "platform/posix/boottime_tick.h"
 #include "platform/posix/local_wall_clock.h"
 #include "platform/posix/self_pipe_signal_source.h"
+#include "platform/qt/accessibility_bus.h"
 #include "platform/qt/portal_hotkey_registrar.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/virtual_keys.h"
@@ -150,6 +151,7 @@ enum class RunMode { Plain, StartCommand };
 
 int run(int argc, char* argv[], RunMode mode) {
     kavro::X11ToolkitStart toolkitStart;
+    kavro::AccessibilityBusJoin accessibilityBus;
     QApplication application(argc, argv);
     toolkitStart.restoreEnvironment();
     if (mode == RunMode::StartCommand) {
@@ -168,6 +170,7 @@ int run(int argc, char* argv[], RunMode mode) {
 
     kavro::BalloonHints balloonHints(application);
     kavro::installAccessibleInterfaces();
+    accessibilityBus.toolkitStarted();
 
     kavro::BoottimeTick tick;
     kavro::LocalWallClock clock;

@@ -129,9 +129,7 @@ class HotKeyFieldInterface final : public QAccessibleWidget, public ReadOnlyText
     int cursorPosition() const override { return characterCount(); }
 
   protected:
-    QString shownText() const override {
-        return static_cast<HotKeyField*>(widget())->hotKeyText();
-    }
+    QString shownText() const override { return static_cast<HotKeyField*>(widget())->hotKeyText(); }
 };
 
 // A control with a press action that runs its click. The click comes on the
@@ -249,7 +247,8 @@ void announceText(QWidget& label) {
 
 void setAccessibleTexts(QWidget& control, const QString& name, const QString& description) {
     if (control.accessibleName() != name) control.setAccessibleName(name);
-    if (control.accessibleDescription() != description) control.setAccessibleDescription(description);
+    if (control.accessibleDescription() != description)
+        control.setAccessibleDescription(description);
 }
 
 void setLabelFor(QWidget& label, QWidget& field) {

@@ -42,8 +42,8 @@ void FlatButton::click() {
 }
 
 void FlatButton::keyPressEvent(QKeyEvent* event) {
-    const bool clicks = event->modifiers() == Qt::NoModifier ||
-                        event->modifiers() == Qt::KeypadModifier;
+    const bool clicks =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
     switch (event->key()) {
         case Qt::Key_Space:
         case Qt::Key_Return:

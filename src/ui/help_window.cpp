@@ -123,8 +123,8 @@ void HelpLabel::activate() {
 
 void HelpLabel::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool plain = event->modifiers() == Qt::NoModifier ||
-                       event->modifiers() == Qt::KeypadModifier;
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
     if (isLink() && enter && plain && !event->isAutoRepeat()) {
         activate();
         return;

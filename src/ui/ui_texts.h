@@ -37,8 +37,8 @@ inline const QString kRestartButtonDescription =
     QStringLiteral("Runs the watch on from the time it was last stopped");
 inline const QString kClearButtonName = QStringLiteral("clear");
 inline const QString kClearButtonDescription = QStringLiteral("Sets the time back to zero");
-inline const QString kTimeLabelDescription = QStringLiteral(
-    "Elapsed time since the watch started. A click switches sec mode on and off");
+inline const QString kTimeLabelDescription =
+    QStringLiteral("Elapsed time since the watch started. A click switches sec mode on and off");
 inline const QString kNoWordPlacedName = QStringLiteral("clipboard word: none");
 inline const QString kMainWordPlacedName = QStringLiteral("clipboard word: main word");
 inline const QString kSubWordPlacedName = QStringLiteral("clipboard word: sub word");

@@ -120,7 +120,8 @@ TEST_F(FlatButtonTest, TakesTheFocusOnlyByTabAndThenClicksOnEnterAndSpace) {
     const QImage focused = rendered();
     const auto frameDots = [](const QImage& image, int y) {
         int dots = 0;
-        for (int x = 2; x < image.width() - 2; ++x) dots += image.pixelColor(x, y) == kLook.fontColor;
+        for (int x = 2; x < image.width() - 2; ++x)
+            dots += image.pixelColor(x, y) == kLook.fontColor;
         return dots;
     };
     EXPECT_GT(frameDots(focused, 2), 10);

@@ -218,7 +218,7 @@ TEST_F(HelpWindowTest, EnterDoesNothingUntilTabReachesALinkOrExit) {
     EXPECT_TRUE(targets.opened.empty());
 
     for (QWidget* next : std::initializer_list<QWidget*>{c.homePageLink, c.supportMailLink,
-                                                        c.exitButton, c.homePageLink}) {
+                                                         c.exitButton, c.homePageLink}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }

@@ -596,7 +596,9 @@ TEST_F(OptionDialogTest, HintsNameTheSquaresAndTheChangeButton) {
 TEST_F(OptionDialogTest, ScreenReadersFindNamedControlsAndPressableButtons) {
     show();
     const OptionDialogControls& c = dialog->controls();
-    const auto face = [](QWidget* control) { return QAccessible::queryAccessibleInterface(control); };
+    const auto face = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control);
+    };
     EXPECT_EQ(face(dialog)->role(), QAccessible::Dialog);
     const struct {
         QWidget* control;
@@ -660,7 +662,9 @@ TEST_F(OptionDialogTest, ScreenReadersFindNamedControlsAndPressableButtons) {
     EXPECT_EQ(c.startHotKeyField->hotKeyText(), "Ctrl+Q");  // not yet: on the return
     QCoreApplication::processEvents();
     EXPECT_EQ(c.startHotKeyField->hotKeyText(), "Ctrl+F5");
-    face(c.mainWordOkButton)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    face(c.mainWordOkButton)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     QCoreApplication::processEvents();
     EXPECT_EQ(host.clipboard.writes, std::vector<std::string>{"Kavro"});
 }
@@ -669,10 +673,10 @@ TEST_F(OptionDialogTest, TabRunsThroughTheWordsThenTheHotKeysThenTheButtons) {
     show();
     EXPECT_TRUE(dialog->controls().mainWordEdit->hasFocus());
     const OptionDialogControls& c = dialog->controls();
-    const QWidget* order[] = {c.subWordEdit,      c.startHotKeyField, c.stopHotKeyField,
+    const QWidget* order[] = {c.subWordEdit,        c.startHotKeyField, c.stopHotKeyField,
                               c.restartHotKeyField, c.clearHotKeyField, c.cancelButton,
-                              c.applyButton,      c.mainWordOkButton, c.swapWordsButton,
-                              c.subWordOkButton,  c.exitButton,       c.mainWordEdit};
+                              c.applyButton,        c.mainWordOkButton, c.swapWordsButton,
+                              c.subWordOkButton,    c.exitButton,       c.mainWordEdit};
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
