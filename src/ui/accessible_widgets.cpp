@@ -2,6 +2,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -12,6 +15,7 @@
 #include "ui/flat_button.h"
 #include "ui/help_window.h"
 #include "ui/hot_key_field.h"
+#include "ui/owner_drawn_menu.h"
 #include "ui/strip_label.h"
 
 namespace kavro {
@@ -208,6 +212,88 @@ class HelpLabelInterface final : public PressableInterface<HelpLabel> {
     bool isPressable() const override { return static_cast<HelpLabel*>(widget())->isLink(); }
 };
 
+// An on/off entry of the strip's menu. The toolkit's bridge (Qt 6.4) passes on
+// neither a menu item's "checkable" nor a role for a check menu item, so an
+// unchecked entry would read as a plain command; a check box in the menu
+// tells on and off. Otherwise it is what the toolkit makes of an entry: named
+// by its caption without the "&", its access letter as the accelerator, the
+// highlighted entry focused, and a press action that chooses it.
+class CheckEntryInterface final : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    CheckEntryInterface(QAction* entry, QMenu* menu) : m_entry(entry), m_menu(menu) {}
+
+    bool isValid() const override { return m_entry && m_menu; }
+    QObject* object() const override { return m_entry; }
+    QWindow* window() const override {
+        QAccessibleInterface* menu = parent();
+        return menu != nullptr ? menu->window() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(m_menu.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (!isValid()) return {};
+        switch (kind) {
+            case QAccessible::Name:
+                return QString(m_entry->text()).remove(u'&');
+            case QAccessible::Accelerator:
+                return QKeySequence::mnemonic(m_entry->text()).toString();
+            default:
+                return {};
+        }
+    }
+
+    QRect rect() const override {
+        if (!isValid()) return {};
+        return m_menu->actionGeometry(m_entry).translated(m_menu->mapToGlobal(QPoint(0, 0)));
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) return state;
+        state.invisible = !m_menu->isVisible() || !m_entry->isVisible();
+        state.focused = m_menu->activeAction() == m_entry;
+        state.disabled = !m_entry->isEnabled();
+        state.checkable = true;
+        state.checked = m_entry->isChecked();
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override {
+        return isValid() && m_entry->isEnabled() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && isValid() && m_entry->isEnabled()) m_entry->trigger();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    QPointer<QAction> m_entry;
+    QPointer<QMenu> m_menu;
+};
+
+QAccessibleInterface* entryInterfaceOf(QAction& entry) {
+    if (!entry.isCheckable()) return nullptr;
+    for (QObject* owner : entry.associatedObjects()) {
+        if (auto* menu = dynamic_cast<OwnerDrawnMenu*>(owner))
+            return new CheckEntryInterface(&entry, menu);
+    }
+    return nullptr;
+}
+
 // The program's own windows are widgets of no class the toolkit knows, which
 // it would report as a plain client area.
 QAccessibleInterface* windowInterfaceOf(QWidget& window) {
@@ -223,6 +309,7 @@ QAccessibleInterface* windowInterfaceOf(QWidget& window) {
 }
 
 QAccessibleInterface* interfaceOf(const QString&, QObject* object) {
+    if (auto* entry = qobject_cast<QAction*>(object)) return entryInterfaceOf(*entry);
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
     if (auto* label = dynamic_cast<StripLabel*>(widget)) return new StripLabelInterface(label);

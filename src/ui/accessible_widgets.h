@@ -15,6 +15,7 @@ namespace kavro {
 //   - a FlatButton is a push button with a press action;
 //   - a HotKeyField is a text field that reads out its combination;
 //   - a HelpLabel with a click handler is a link with a press action;
+//   - an on/off entry of the strip's menu is a check box, checked or not;
 //   - the program's own windows are frames, the Option dialog a dialog.
 // A label tied to a field with setLabelFor names it: the field is labelled by
 // it, the label is the label for it.

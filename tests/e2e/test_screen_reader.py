@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The program as a screen reader finds it on the desktop's accessibility bus: at-spi2's bus
 launcher and registry on a private session bus, read through pyatspi as Orca reads it. The
-time read when asked, the few events a running watch sends, the Option dialog's names, keys
-and buttons, the Help window's links, and a copy found also when accessibility comes on after
+time read when asked, the few events a running watch sends, the menu's on/off entries, the
+Option dialog's names, keys and buttons, the Help window's links, and a copy found also when accessibility comes on after
 it started."""
 
 import json
@@ -167,6 +167,20 @@ def test_strip(desktop, binary, checks, reader, commands):
                  and (program.title() or "").startswith(
                      time_label(reader.window("Kavro"))["text"] + "/"),
                  f"{stopped} {program.title()}")
+
+    # The menu, walked with the keys in Key mode: the on/off entries are check boxes.
+    desktop.x("xdotool", "mousemove", "--window", str(program.window), "120", "3", "click", "3")
+    harness.wait_for(program.popup, "menu")
+    reader.events()
+    desktop.key("Down", "Down", "Down")
+    focused = harness.poll(reader.events, lambda events: sum(
+        event["type"] == "focus:" for event in events) >= 3)
+    desktop.key("Escape")
+    entries = {event["name"]: (event["role"], "checked" in event["states"])
+               for event in focused if event["type"] == "focus:"}
+    checks.check("the menu's on/off entries are check boxes that tell on and off",
+                 entries == {"Key": ("check box", True), "Help": ("menu item", False),
+                             "Sec": ("check box", False)}, str(entries))
     return program
 
 

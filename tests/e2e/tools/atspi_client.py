@@ -11,7 +11,9 @@ object on a line of standard output, {"error": text} where it failed:
   {"op": "tree", "app": NAME}      {"tree": the program's node, with its windows as children}
   {"op": "act", "app": NAME, "path": [...], "action": NAME}    {"done": true or false}
   {"op": "listen"}                 {}; from now on every event of every program is kept
-  {"op": "events"}                 {"events": the events kept since the last such request}
+  {"op": "events"}                 {"events": the events kept since the last such request,
+                                   each {"type", "app", and the source's "role", "name",
+                                   "states"}}
 
 A node is {"role", "name", "description", "text" (or null), "states", "actions",
 "relations": [[relation, the other's name], ...], "path", "children"}; a path is the child
@@ -95,7 +97,9 @@ class Events:
             source = event.source
             app = event.host_application.name if event.host_application else None
             self.kept.append({"type": event.type, "app": app, "role": source.getRoleName(),
-                              "name": source.name})
+                              "name": source.name, "states": sorted(
+                                  pyatspi.stateToString(s).lower()
+                                  for s in source.getState().getStates())})
         except Exception as error:  # an object gone by now
             self.kept.append({"type": event.type, "app": None, "role": None,
                               "name": None, "error": str(error)})
