@@ -47,6 +47,8 @@ class TimeDisplay final {
     // The taskbar text last written, which captions the program's message
     // boxes; the application title until the first write.
     const std::string& taskbarText() const { return m_taskbarText; }
+    // The caption last written; empty until the first tick.
+    const std::string& caption() const { return m_shownCaption; }
 
     QTimer timer;
 

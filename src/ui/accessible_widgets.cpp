@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <utility>
 
 #include "ui/flat_button.h"
 #include "ui/help_window.h"
@@ -294,15 +295,42 @@ QAccessibleInterface* entryInterfaceOf(QAction& entry) {
     return nullptr;
 }
 
+// A window's name as it shows now, kept by the window as a child.
+class NameSource final : public QObject {
+  public:
+    NameSource(QObject& window, std::function<QString()> name)
+        : QObject(&window), m_name(std::move(name)) {}
+    QString name() const { return m_name(); }
+
+  private:
+    std::function<QString()> m_name;
+};
+
 // The program's own windows are widgets of no class the toolkit knows, which
 // it would report as a plain client area.
+class WindowInterface final : public QAccessibleWidget {
+  public:
+    WindowInterface(QWidget* window, QAccessible::Role role) : QAccessibleWidget(window, role) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            for (QObject* child : widget()->children()) {
+                const auto* source = dynamic_cast<const NameSource*>(child);
+                if (source == nullptr) continue;
+                if (QString name = source->name(); !name.isEmpty()) return name;
+            }
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
 QAccessibleInterface* windowInterfaceOf(QWidget& window) {
     if (window.metaObject() != &QWidget::staticMetaObject) return nullptr;
     switch (window.windowType()) {
         case Qt::Window:
-            return new QAccessibleWidget(&window, QAccessible::Window);
+            return new WindowInterface(&window, QAccessible::Window);
         case Qt::Dialog:
-            return new QAccessibleWidget(&window, QAccessible::Dialog);
+            return new WindowInterface(&window, QAccessible::Dialog);
         default:
             return nullptr;
     }
@@ -336,6 +364,10 @@ void setAccessibleTexts(QWidget& control, const QString& name, const QString& de
     if (control.accessibleName() != name) control.setAccessibleName(name);
     if (control.accessibleDescription() != description)
         control.setAccessibleDescription(description);
+}
+
+void setAccessibleNameSource(QWidget& window, std::function<QString()> name) {
+    new NameSource(window, std::move(name));
 }
 
 void setLabelFor(QWidget& label, QWidget& field) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QString;
 class QWidget;
 
@@ -16,7 +18,8 @@ namespace kavro {
 //   - a HotKeyField is a text field that reads out its combination;
 //   - a HelpLabel with a click handler is a link with a press action;
 //   - an on/off entry of the strip's menu is a check box, checked or not;
-//   - the program's own windows are frames, the Option dialog a dialog.
+//   - the program's own windows are frames, the Option dialog a dialog; a
+//     window given a name source is named by it.
 // A label tied to a field with setLabelFor names it: the field is labelled by
 // it, the label is the label for it.
 //
@@ -34,5 +37,10 @@ void setAccessibleTexts(QWidget& control, const QString& name, const QString& de
 
 // Ties a label to the field it names.
 void setLabelFor(QWidget& label, QWidget& field);
+
+// Names a window by what the function gives when asked, where it gives
+// anything: the strip's caption, which the program writes to the window
+// system itself, a hundred times a second, and so sends no event for.
+void setAccessibleNameSource(QWidget& window, std::function<QString()> name);
 
 }  // namespace kavro

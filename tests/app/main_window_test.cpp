@@ -266,7 +266,6 @@ TEST_F(MainWindowTest, ControlsHaveNamesAndDescriptionsForScreenReaders) {
         {"clipboard bar", strip().clipHintBar, QAccessible::StaticText,
          "clipboard check: no difference", ""},
         {"sec mark", strip().secModeMark, QAccessible::StaticText, "sec mode off", ""},
-        {"window", &window, QAccessible::Window, "Kavro", ""},
     };
     // The small buttons' captions change with Key mode, their names do not.
     for (const bool keyMode : {false, true}) {
@@ -310,6 +309,11 @@ TEST_F(MainWindowTest, ScreenReadersReadTheTimeAndTheModesWhenAsked) {
     tick.advance(1000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return display() == "00:01:02:234"; }, 1000));
     EXPECT_EQ(time->textInterface()->text(0, -1), "00:01:02:234");
+    // The window is a frame named by its caption, as the title bar shows it.
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    ASSERT_TRUE(waitForCaption("00:01:02:234/13:04:05"));
+    EXPECT_EQ(frame->text(QAccessible::Name), "00:01:02:234/13:04:05");
 
     window.toggleKeyMode();
     window.toggleSecMode();

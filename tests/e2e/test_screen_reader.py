@@ -84,6 +84,14 @@ class ScreenReader:
                 return window
         return None
 
+    def strip(self):
+        """The strip, named by its caption (by the program's title before the first tick),
+        or None."""
+        for window in self.tree()["children"]:
+            if window["name"] == "Kavro" or harness.elapsed_ms(window["name"]) is not None:
+                return window
+        return None
+
     def act(self, node, action="Press"):
         return self.ask("act", app=APP, path=node["path"], action=action)["done"]
 
@@ -121,7 +129,7 @@ def time_events(events):
 def test_strip(desktop, binary, checks, reader, commands):
     program = desktop.start(binary)
     harness.wait_for(lambda: APP in (reader.apps() or []), "program on the accessibility bus")
-    strip = harness.wait_for(lambda: reader.window("Kavro"), "strip on the bus")
+    strip = harness.wait_for(reader.strip, "strip on the bus")
     checks.check("the strip is a frame", strip["role"] == "frame", strip["role"])
     label = time_label(strip)
     checks.check("the time is a label with its text, as it shows",
@@ -135,7 +143,7 @@ def test_strip(desktop, binary, checks, reader, commands):
 
     reader.ask("listen")
     commands.send("--key-mode")
-    key_mark = harness.poll(lambda: named(reader.window("Kavro"), "Key mode on"), bool)
+    key_mark = harness.poll(lambda: named(reader.strip(), "Key mode on"), bool)
     changed = harness.poll(reader.events, lambda events: any(
         event["type"] == NAME_CHANGED and event["name"] == "Key mode on" for event in events))
     checks.check("Key mode on renames its mark, with one event",
@@ -145,8 +153,8 @@ def test_strip(desktop, binary, checks, reader, commands):
 
     commands.send("--start")
     started = harness.poll(reader.events, lambda events: time_events(events))
-    first = time_label(reader.window("Kavro"))["text"]
-    later = harness.poll(lambda: time_label(reader.window("Kavro"))["text"],
+    first = time_label(reader.strip())["text"]
+    later = harness.poll(lambda: time_label(reader.strip())["text"],
                          lambda text: text != first)
     checks.check("the time read on request moves while the watch runs",
                  bool(time_events(started)) and later != first, f"{first} {later}")
@@ -162,11 +170,14 @@ def test_strip(desktop, binary, checks, reader, commands):
     checks.check("the running watch sent nothing of its time, and little at all",
                  sent is not None and not time_events(sent) and len(sent) <= 6,
                  f"{len(sent) if sent is not None else 'no stop event'}: {sent}")
+    standing = harness.standing(program)
+    strip = reader.strip()
     checks.check("the stop sends one event, and the time read is the one shown",
-                 len(time_events(stopped)) == 1 and harness.standing(program)
-                 and (program.title() or "").startswith(
-                     time_label(reader.window("Kavro"))["text"] + "/"),
+                 len(time_events(stopped)) == 1 and standing
+                 and (program.title() or "").startswith(time_label(strip)["text"] + "/"),
                  f"{stopped} {program.title()}")
+    checks.check("the strip is named by its caption, as the title bar shows it",
+                 harness.elapsed_ms(strip["name"]) == program.elapsed_ms(), strip["name"])
 
     # The menu, walked with the keys in Key mode: the on/off entries are check boxes.
     desktop.x("xdotool", "mousemove", "--window", str(program.window), "120", "3", "click", "3")
