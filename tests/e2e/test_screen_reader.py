@@ -2,8 +2,8 @@
 """The program as a screen reader finds it on the desktop's accessibility bus: at-spi2's bus
 launcher and registry on a private session bus, read through pyatspi as Orca reads it. The
 time read when asked, the few events a running watch sends, the menu's on/off entries, the
-Option dialog's names, keys and buttons, the Help window's links, and a copy found also when accessibility comes on after
-it started."""
+Option dialog's names, keys and buttons, the Help window's links, and a copy found also when
+accessibility comes on after it started."""
 
 import json
 import os
@@ -96,7 +96,18 @@ class ScreenReader:
         return self.ask("act", app=APP, path=node["path"], action=action)["done"]
 
     def events(self):
+        """The events sent since the last call."""
         return self.ask("events")["events"]
+
+    def events_until(self, done):
+        """The events sent since the last call, up to and past the moment that done(them)
+        holds, or all that came within the harness's timeout."""
+        kept = []
+
+        def more():
+            kept.extend(self.events())
+            return kept
+        return harness.poll(more, done)
 
     def close(self):
         self._process.stdin.close()
@@ -144,7 +155,7 @@ def test_strip(desktop, binary, checks, reader, commands):
     reader.ask("listen")
     commands.send("--key-mode")
     key_mark = harness.poll(lambda: named(reader.strip(), "Key mode on"), bool)
-    changed = harness.poll(reader.events, lambda events: any(
+    changed = reader.events_until(lambda events: any(
         event["type"] == NAME_CHANGED and event["name"] == "Key mode on" for event in events))
     checks.check("Key mode on renames its mark, with one event",
                  key_mark is not None and sum(event["type"] == NAME_CHANGED
@@ -152,7 +163,7 @@ def test_strip(desktop, binary, checks, reader, commands):
                                               for event in changed) == 1, str(changed))
 
     commands.send("--start")
-    started = harness.poll(reader.events, lambda events: time_events(events))
+    started = reader.events_until(time_events)
     first = time_label(reader.strip())["text"]
     later = harness.poll(lambda: time_label(reader.strip())["text"],
                          lambda text: text != first)
@@ -164,16 +175,16 @@ def test_strip(desktop, binary, checks, reader, commands):
     harness.caught_up(program)
     running = reader.events()
     commands.send("--stop")
-    stopped = harness.poll(reader.events, lambda events: time_events(events))
-    sent = running + stopped[:stopped.index(time_events(stopped)[0])] if time_events(
-        stopped) else None
+    stopped = reader.events_until(time_events)
+    stop_events = time_events(stopped)
+    sent = running + stopped[:stopped.index(stop_events[0])] if stop_events else None
     checks.check("the running watch sent nothing of its time, and little at all",
                  sent is not None and not time_events(sent) and len(sent) <= 6,
                  f"{len(sent) if sent is not None else 'no stop event'}: {sent}")
     standing = harness.standing(program)
     strip = reader.strip()
     checks.check("the stop sends one event, and the time read is the one shown",
-                 len(time_events(stopped)) == 1 and standing
+                 len(stop_events) == 1 and standing
                  and (program.title() or "").startswith(time_label(strip)["text"] + "/"),
                  f"{stopped} {program.title()}")
     checks.check("the strip is named by its caption, as the title bar shows it",
@@ -184,7 +195,7 @@ def test_strip(desktop, binary, checks, reader, commands):
     harness.wait_for(program.popup, "menu")
     reader.events()
     desktop.key("Down", "Down", "Down")
-    focused = harness.poll(reader.events, lambda events: sum(
+    focused = reader.events_until(lambda events: sum(
         event["type"] == "focus:" for event in events) >= 3)
     desktop.key("Escape")
     entries = {event["name"]: (event["role"], "checked" in event["states"])
