@@ -10,8 +10,8 @@ ClipboardSignalling::ClipboardSignalling(Clipboard& clipboard, const ClipboardWo
     : m_clipboardMark(*menu.clipboardEntry),
       m_subwordMark(*menu.subwordEntry),
       m_clipHintMark(*menu.clipHintEntry),
-      m_wordSquare(*strip.wordSquare),
-      m_clipHintBar(*strip.clipHintBar),
+      m_wordSquare(*strip.wordSquare, wordSquareName),
+      m_clipHintBar(*strip.clipHintBar, clipHintBarName),
       m_modes({words, m_clipboardMark, m_subwordMark, m_clipHintMark, m_wordSquare, m_clipHintBar,
                clipboard}) {
     bindMenuEntry(menu.clipboardEntry, errors.guarded([this] { m_modes.toggleClipboardMode(); }));

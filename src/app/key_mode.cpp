@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "app/shown_texts.h"
+#include "ui/accessible_widgets.h"
 #include "ui/balloon_hints.h"
 #include "ui/bevel_button.h"
 #include "ui/strip_label.h"
@@ -24,6 +25,7 @@ void KeyMode::turnOff() {
     m_strip.clearButton->setCaption(QString());
     m_strip.restartButton->setCaption(QString());
     m_strip.keyModeMark->setText(QString());
+    setAccessibleTexts(*m_strip.keyModeMark, kKeyModeOffName, kKeyModeMarkDescription);
     setHintShown(*m_strip.startButton, false);
     setHintShown(*m_strip.stopButton, false);
     // The tab stops that Key mode turned off stay off.
@@ -37,6 +39,7 @@ void KeyMode::turnOn() {
     m_strip.clearButton->setCaption(kKeyModeClearCaption);
     m_strip.restartButton->setCaption(kKeyModeRestartCaption);
     m_strip.keyModeMark->setText(kKeyMark);
+    setAccessibleTexts(*m_strip.keyModeMark, kKeyModeOnName, kKeyModeMarkDescription);
     setHintShown(*m_strip.startButton, true);
     setHintShown(*m_strip.stopButton, true);
     for (BevelButton* button : m_strip.buttons()) button->setTabStop(false);

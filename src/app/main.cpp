@@ -32,6 +32,7 @@
 #include "platform/posix/boottime_tick.h"
 #include "platform/posix/local_wall_clock.h"
 #include "platform/posix/self_pipe_signal_source.h"
+#include "platform/qt/accessibility_bus.h"
 #include "platform/qt/portal_hotkey_registrar.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/virtual_keys.h"
@@ -45,6 +46,7 @@
 #include "settings/config_home.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "settings/program_settings.h"
+#include "ui/accessible_widgets.h"
 #include "ui/balloon_hints.h"
 #include "ui/kavro_icon.h"
 
@@ -165,6 +167,7 @@ enum class RunMode { Plain, StartCommand };
 
 int run(int argc, char* argv[], RunMode mode) {
     kavro::X11ToolkitStart toolkitStart;
+    kavro::AccessibilityBusJoin accessibilityBus;
     QApplication application(argc, argv);
     toolkitStart.restoreEnvironment();
     if (mode == RunMode::StartCommand) {
@@ -182,6 +185,8 @@ int run(int argc, char* argv[], RunMode mode) {
     QApplication::setWindowIcon(kavro::kavroIcon());
 
     kavro::BalloonHints balloonHints(application);
+    kavro::installAccessibleInterfaces();
+    accessibilityBus.toolkitStarted();
 
     kavro::BoottimeTick tick;
     kavro::LocalWallClock clock;

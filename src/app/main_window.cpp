@@ -10,6 +10,7 @@
 #include "app/shown_texts.h"
 #include "compat/hot_key_holder.h"
 #include "settings/main_window_hot_key_holders.h"
+#include "ui/accessible_widgets.h"
 #include "ui/bevel_button.h"
 #include "ui/bgr_color.h"
 #include "ui/held_key_filter.h"
@@ -65,6 +66,9 @@ MainWindow::MainWindow(const MainWindowServices& services)
     // The application title is the taskbar text, which X11 taskbars take from
     // the main window's icon text.
     setWindowIconText(kApplicationTitle);
+    // Read by a screen reader as the window's title: the caption as it shows,
+    // which the toolkit's own title never follows.
+    setAccessibleNameSource(*this, [this] { return QString::fromStdString(m_display.caption()); });
     setFixedSize(kClientSize);
     QPalette background = palette();
     background.setColor(QPalette::Window, bgrColor(0x000000));

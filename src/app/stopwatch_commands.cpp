@@ -1,6 +1,7 @@
 #include "app/stopwatch_commands.h"
 
 #include "app/shown_texts.h"
+#include "ui/accessible_widgets.h"
 #include "ui/bevel_button.h"
 #include "ui/strip_label.h"
 
@@ -13,18 +14,21 @@ void StopwatchCommands::start() {
     m_secondsWatch.start();
     m_secondsWatch.refresh();
     m_strip.stopButton->setFocus();
+    announceText(*m_strip.timeLabel);
 }
 
 void StopwatchCommands::stop() {
     m_watch.stop();
     m_secondsWatch.stop();
     m_strip.startButton->setFocus();
+    announceText(*m_strip.timeLabel);
 }
 
 void StopwatchCommands::restart() {
     m_watch.restart();
     m_secondsWatch.restart();
     m_strip.stopButton->setFocus();
+    announceText(*m_strip.timeLabel);
 }
 
 void StopwatchCommands::clear() {
@@ -36,6 +40,7 @@ void StopwatchCommands::clear() {
     m_laps.clear();
     m_strip.timeLabel->setText(kZeroTime);
     m_strip.startButton->setFocus();
+    announceText(*m_strip.timeLabel);
 }
 
 }  // namespace kavro

@@ -9,7 +9,9 @@ namespace kavro {
 // Start, stop, restart, clear and lap. Every command acts on both watches, so
 // they always run and stand still together, and leaves the focus where the
 // next Enter does the natural next thing. A start from zero and a clear empty
-// the lap list; a restart runs on with it.
+// the lap list; a restart runs on with it. Start, stop, restart and clear each
+// tell a screen reader once that the time has changed; the ticks between tell
+// it nothing.
 class StopwatchCommands final {
   public:
     StopwatchCommands(StopWatch& watch, SecondsStopWatch& secondsWatch, LapList& laps,

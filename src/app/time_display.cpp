@@ -6,7 +6,9 @@
 #include "app/shown_texts.h"
 #include "platform/taskbar_text.h"
 #include "platform/window_caption.h"
+#include "ui/accessible_widgets.h"
 #include "ui/strip_label.h"
+#include "ui/ui_texts.h"
 
 namespace kavro {
 
@@ -45,10 +47,12 @@ void TimeDisplay::applySecMode() {
         timer.start(kSecondInterval);
         m_strip.secModeMark->show();
         m_strip.secModeMark->setText(kSecMark);
+        setAccessibleTexts(*m_strip.secModeMark, kSecModeOnName, kSecModeMarkDescription);
     } else {
         timer.start(kMillisecondInterval);
         m_ticksToTaskbar = kTaskbarInterval / kMillisecondInterval;
         m_strip.secModeMark->hide();
+        setAccessibleTexts(*m_strip.secModeMark, kSecModeOffName, kSecModeMarkDescription);
     }
 }
 

@@ -50,6 +50,8 @@ class TimeDisplay final {
     // The watch's time now, in the form the display shows it in: in sec mode
     // without the milliseconds.
     std::string elapsedText() const;
+    // The caption last written; empty until the first tick.
+    const std::string& caption() const { return m_shownCaption; }
 
     QTimer timer;
 

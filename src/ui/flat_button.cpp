@@ -1,6 +1,7 @@
 #include "ui/flat_button.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -8,7 +9,8 @@ namespace kavro {
 
 FlatButton::FlatButton(QWidget& parent, const QString& caption, const Look& look)
     : QWidget(&parent), m_caption(caption), m_look(look) {
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab only: a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     // The caption's font is part of the look, not inherited from the window.
     setFont(m_look.font);
 }
@@ -23,6 +25,38 @@ void FlatButton::paintEvent(QPaintEvent*) {
     painter.setPen(m_hot ? m_look.activeFontColor : m_look.fontColor);
     // No mnemonic flag: every "&" of the caption is drawn as it stands.
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+    if (hasFocus()) {
+        // Inside the face, so that the button keeps its size and place.
+        painter.setPen(QPen(m_look.fontColor, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+}
+
+void FlatButton::click() {
+    if (!onClick) return;
+    // The handler may close the window; nothing of this button is touched
+    // after it.
+    const std::function<void()> handler = onClick;
+    handler();
+}
+
+void FlatButton::keyPressEvent(QKeyEvent* event) {
+    const bool clicks =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (clicks && !event->isAutoRepeat()) {
+                click();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FlatButton::setHot(bool hot) {
@@ -73,11 +107,7 @@ void FlatButton::mouseReleaseEvent(QMouseEvent* event) {
     const bool over = rect().contains(event->position().toPoint());
     setHot(over);
     update();
-    if (!over || !onClick) return;
-    // The handler may close the window; nothing of this button is touched
-    // after it.
-    const std::function<void()> handler = onClick;
-    handler();
+    if (over) click();
 }
 
 }  // namespace kavro

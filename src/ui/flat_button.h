@@ -8,8 +8,10 @@
 
 namespace kavro {
 
-// A flat button that never takes the focus, so a window built only of these
-// and labels leaves Enter, Space and Escape with nothing to act on.
+// A flat button. A click of the mouse never takes the focus, so a window
+// built only of these and labels leaves Enter and Space with nothing to act on
+// until the user tabs to one; then Enter and Space click it, and a dotted
+// frame inside its face shows where the focus is.
 //
 // Its face is filled with `color`, or `pressedColor` while the left button is
 // held after a press on it and the pointer is over it. The caption is drawn
@@ -32,6 +34,10 @@ class FlatButton final : public QWidget {
 
     QString caption() const;
 
+    // What a release over the button does: runs onClick. The handler may
+    // close or destroy the button's window.
+    void click();
+
     std::function<void()> onClick;
 
     QSize sizeHint() const override { return size(); }
@@ -40,6 +46,7 @@ class FlatButton final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

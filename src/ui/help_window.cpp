@@ -4,11 +4,14 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QUrlQuery>
 #include <utility>
 
+#include "ui/accessible_widgets.h"
 #include "ui/bgr_color.h"
 #include "ui/flat_button.h"
 #include "ui/pixel_font.h"
@@ -53,7 +56,11 @@ HelpLabel* addLabel(QWidget& window, QPoint place, const QColor& color, bool lin
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     label->move(place);
-    if (link) label->setCursor(Qt::PointingHandCursor);
+    if (link) {
+        label->setCursor(Qt::PointingHandCursor);
+        // Reached with Tab only: a click leaves the focus where it was.
+        label->setFocusPolicy(Qt::TabFocus);
+    }
     return label;
 }
 
@@ -97,9 +104,34 @@ void HelpLabel::mouseReleaseEvent(QMouseEvent* event) {
         QLabel::mouseReleaseEvent(event);
         return;
     }
-    if (!rect().contains(event->position().toPoint())) return;
+    if (rect().contains(event->position().toPoint())) activate();
+}
+
+void HelpLabel::activate() {
+    if (!onClick) return;
     const std::function<void()> handler = onClick;
     handler();
+}
+
+void HelpLabel::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (isLink() && enter && plain && !event->isAutoRepeat()) {
+        activate();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void HelpLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    // The label is exactly as large as its text: the frame goes round it,
+    // in the link's colour.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 HelpWindow::HelpWindow()
@@ -127,6 +159,15 @@ const HelpWindowControls& HelpWindow::controls() {
         m_controls->homePageLink->onClick = [this] { onHomePageLinkClicked(); };
         m_controls->supportMailLink->onClick = [this] { onSupportMailLinkClicked(); };
         m_controls->exitButton->onClick = [this] { onExitClicked(); };
+        setAccessibleTexts(*m_controls->homePageLink, QString(), kHomePageLinkDescription);
+        setAccessibleTexts(*m_controls->supportMailLink, QString(), kSupportMailLinkDescription);
+        setAccessibleTexts(*m_controls->exitButton, QString(), kHelpExitButtonDescription);
+        setTabOrder(m_controls->homePageLink, m_controls->supportMailLink);
+        setTabOrder(m_controls->supportMailLink, m_controls->exitButton);
+        // The window keeps the focus itself when it is activated, instead of
+        // the toolkit's handing it to the first link, where Enter would open
+        // it.
+        setFocus(Qt::OtherFocusReason);
         fillInTexts();
     }
     return *m_controls;

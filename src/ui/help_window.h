@@ -26,13 +26,18 @@ class HelpLabel final : public QLabel {
     QString helpText() const { return m_text; }
     void setHelpText(const QString& text);
 
-    // A left press and release over the label; with a handler the label is
-    // a link.
+    // A left press and release over the label, or Enter while it has the
+    // focus; with a handler the label is a link.
     std::function<void()> onClick;
+    bool isLink() const { return static_cast<bool>(onClick); }
+    // Runs onClick, which may close the window.
+    void activate();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     QString m_text;
@@ -53,8 +58,10 @@ struct HelpWindowControls {
 // The Help and About window: a fixed, ordinary top-level window (never on
 // top, so the strip stays above it) with the help texts, a link to the home
 // page, a link that starts a mail to the support address and an Exit button.
-// It is not modal, no control of it takes the focus, Escape closes it, and
-// closing it by any means destroys it.
+// It is not modal and Escape closes it; closing it by any means destroys it.
+// It opens with the focus on none of its controls, so that Enter and Space do
+// nothing; Tab reaches the two links and Exit, in that order, and Enter then
+// opens the link or closes the window.
 //
 // The main window holds it in a QPointer<HelpWindow>, null while no window
 // exists (see MainWindowDialogs). A window is made, hidden, at start after

@@ -1,5 +1,6 @@
 #include "ui/hot_key_field.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -147,8 +148,12 @@ HotKeyField::HotKeyField(QWidget& parent) : QWidget(&parent) {
 
 void HotKeyField::setHotKey(ShortCut hotKey) {
     if (hotKey == m_hotKey) return;
+    const QString before = hotKeyText();
     m_hotKey = hotKey;
     update();
+    // A screen reader reads out the new combination.
+    QAccessibleTextUpdateEvent changed(this, 0, before, hotKeyText());
+    QAccessible::updateAccessibility(&changed);
 }
 
 std::optional<std::uint16_t> HotKeyField::virtualKeyOf(const QKeyEvent& event) const {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ui/accessible_widgets.h"
 #include "ui/balloon_hints.h"
 #include "ui/bgr_color.h"
 #include "ui/dialog_controls.h"
@@ -50,6 +51,11 @@ KeysDialogControls buildControlsOf(QWidget& dialog) {
                             {dialogTextFont(15), kButtonText, 13});
         setHint(*r.offButton, kHotKeyOffButtonHint);
         setHintShown(*r.offButton, true);
+        // A screen reader says which hotkey each field and Off button is of.
+        setLabelFor(*r.label, *r.field);
+        setAccessibleTexts(*r.field, kKeysDialogRowLabels[row] + kHotKeyFieldNameEnding, QString());
+        setAccessibleTexts(*r.offButton, kHotKeyOffButtonCaption + ", " + kKeysDialogRowLabels[row],
+                           kHotKeyOffButtonHint);
     }
     controls.cancelButton =
         addDialogButton(dialog, {kFieldPlace.left() + 8, kButtonsTop, 65, 25}, kCancelButtonCaption,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "clipboard/word_modes.h"
+#include "ui/accessible_widgets.h"
 #include "ui/balloon_hints.h"
 #include "ui/bgr_color.h"
 #include "ui/dialog_controls.h"
@@ -137,6 +138,44 @@ OptionDialogControls buildControlsOf(QWidget& dialog) {
     };
 }
 
+// What a screen reader says of each control, and which label names which
+// field. The titles and the hotkey labels name their fields; the buttons say
+// what they do.
+void describeControls(const OptionDialogControls& c) {
+    const struct {
+        QWidget* control;
+        QString name;
+        QString description;
+    } controls[] = {
+        {c.mainWordEdit, kMainWordFieldName, kMainWordTitleText},
+        {c.subWordEdit, kSubWordFieldName, kSubWordTitleText},
+        {c.startHotKeyField, kStartHotKeyFieldName, QString()},
+        {c.stopHotKeyField, kStopHotKeyFieldName, QString()},
+        {c.restartHotKeyField, kRestartHotKeyFieldName, QString()},
+        {c.clearHotKeyField, kClearHotKeyFieldName, QString()},
+        {c.cancelButton, QString(), kCancelButtonDescription},
+        {c.applyButton, QString(), kApplyButtonDescription},
+        {c.mainWordOkButton, kMainWordOkButtonName, kMainWordOkButtonDescription},
+        {c.swapWordsButton, QString(), kSwapWordsButtonDescription},
+        {c.subWordOkButton, kSubWordOkButtonName, kSubWordOkButtonDescription},
+        {c.exitButton, QString(), kOptionExitButtonDescription},
+        {c.keysButton, QString(), kKeysButtonDescription},
+        {c.mainWordSquare, kMainWordSquareName, QString()},
+        {c.subWordSquare, kSubWordSquareName, QString()},
+    };
+    for (const auto& control : controls)
+        setAccessibleTexts(*control.control, control.name, control.description);
+    setLabelFor(*c.mainWordTitle, *c.mainWordEdit);
+    setLabelFor(*c.subWordTitle, *c.subWordEdit);
+    setLabelFor(*c.startLabel, *c.startHotKeyField);
+    setLabelFor(*c.stopLabel, *c.stopHotKeyField);
+    setLabelFor(*c.restartLabel, *c.restartHotKeyField);
+    setLabelFor(*c.clearLabel, *c.clearHotKeyField);
+    // Keys... came last, but is reached after Set, beside which it stands.
+    QWidget::setTabOrder(c.applyButton, c.keysButton);
+    QWidget::setTabOrder(c.keysButton, c.mainWordOkButton);
+}
+
 }  // namespace
 
 OptionDialog::OptionDialog(OptionDialogHost& host)
@@ -148,6 +187,7 @@ const OptionDialogControls& OptionDialog::controls() {
         setHint(*m_controls->swapWordsButton, kSwapWordsButtonHint);
         setHintShown(*m_controls->swapWordsButton, true);
         for (HotKeyField* field : m_controls->hotKeyFields()) field->installEventFilter(this);
+        describeControls(*m_controls);
         bindHandlers();
         loadFromHost();
     }

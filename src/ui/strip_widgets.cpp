@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "ui/accessible_widgets.h"
 #include "ui/balloon_hints.h"
 #include "ui/bevel_button.h"
 #include "ui/bgr_color.h"
@@ -30,11 +31,6 @@ BevelButton* addButton(QWidget& window, QRect place, const BevelButton::Look& lo
     setHint(*button, hint);
     setHintShown(*button, hintShown);
     return button;
-}
-
-void describe(QWidget& control, const QString& name, const QString& description) {
-    control.setAccessibleName(name);
-    control.setAccessibleDescription(description);
 }
 
 StripLabel* addLabel(QWidget& window, QRect place, const StripLabel::Look& look,
@@ -69,8 +65,8 @@ StripWidgets buildStrip(QWidget& window) {
                                     kRestartButtonHint, true);
     // The big buttons are named by their captions; the small ones have none
     // outside Key mode and a single letter in it.
-    describe(*strip.restartButton, kRestartButtonName, kRestartButtonDescription);
-    describe(*strip.clearButton, kClearButtonName, kClearButtonDescription);
+    setAccessibleTexts(*strip.restartButton, kRestartButtonName, kRestartButtonDescription);
+    setAccessibleTexts(*strip.clearButton, kClearButtonName, kClearButtonDescription);
 
     // Created in paint order: where labels overlap, the later one is on top.
     strip.timeLabel =
@@ -79,22 +75,25 @@ StripWidgets buildStrip(QWidget& window) {
                  pixelFont(QStringLiteral("Times New Roman"), 17, true));
     setHint(*strip.timeLabel, kTimeLabelHint);
     setHintShown(*strip.timeLabel, true);
-    // The name stays fixed: a name that followed the time would be announced
-    // a hundred times a second. The caption carries the time itself.
-    describe(*strip.timeLabel, kTimeLabelName, kTimeLabelDescription);
+    // Read as the time it shows when asked; it says nothing of the ticks
+    // themselves, which would be a hundred announcements a second.
+    setAccessibleTexts(*strip.timeLabel, QString(), kTimeLabelDescription);
     strip.keyModeMark = addLabel(window, {72, 8, 3, 10},
                                  {kBlack, bgrColor(0xEBF9A8), StripLabel::Sizing::AutoWidth},
                                  pixelFont(QStringLiteral("Times New Roman"), 10));
     strip.secModeMark = addLabel(window, {159, 5, 34, 19}, {kBlack, bgrColor(0x8792B8)},
                                  pixelFont(QStringLiteral("Times New Roman"), 17, true));
     strip.secModeMark->hide();
+    setAccessibleTexts(*strip.keyModeMark, kKeyModeOffName, kKeyModeMarkDescription);
+    setAccessibleTexts(*strip.secModeMark, kSecModeOffName, kSecModeMarkDescription);
     strip.wordSquare = addLabel(window, {196, 8, 11, 11}, {kBlack, kBlack}, window.font());
     setHint(*strip.wordSquare, kWordSquareHint);
     setHintShown(*strip.wordSquare, true);
-    describe(*strip.wordSquare, kWordSquareName, kWordSquareDescription);
+    setAccessibleTexts(*strip.wordSquare, kNoWordPlacedName, kWordSquareDescription);
     strip.clipHintBar = addLabel(window, {196, 4, 11, 5}, {kBlack, kBlack}, window.font());
     setHint(*strip.clipHintBar, kClipHintBarHint);
     setHintShown(*strip.clipHintBar, false);
+    setAccessibleTexts(*strip.clipHintBar, kNoDifferenceName, kClipHintBarDescription);
     return strip;
 }
 

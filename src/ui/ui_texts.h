@@ -30,20 +30,36 @@ inline const QString kClipHintBarHint = QStringLiteral("different");
 
 // What screen readers say of the controls whose captions say little or
 // nothing: the two small buttons are blank outside Key mode, and the time and
-// the word square are no buttons at all. Each has a name and a description.
+// the indicators are no buttons at all. The time is read as its own text; the
+// indicators' names tell their state.
 inline const QString kRestartButtonName = QStringLiteral("restart");
 inline const QString kRestartButtonDescription =
     QStringLiteral("Runs the watch on from the time it was last stopped");
 inline const QString kClearButtonName = QStringLiteral("clear");
 inline const QString kClearButtonDescription = QStringLiteral("Sets the time back to zero");
-inline const QString kTimeLabelName = QStringLiteral("elapsed time");
-inline const QString kTimeLabelDescription = QStringLiteral(
-    "The time since the watch started; the window title carries it too. A click switches sec "
-    "mode on and off");
-inline const QString kWordSquareName = QStringLiteral("clipboard word");
+inline const QString kTimeLabelDescription =
+    QStringLiteral("Elapsed time since the watch started. A click switches sec mode on and off");
+inline const QString kNoWordPlacedName = QStringLiteral("clipboard word: none");
+inline const QString kMainWordPlacedName = QStringLiteral("clipboard word: main word");
+inline const QString kSubWordPlacedName = QStringLiteral("clipboard word: sub word");
 inline const QString kWordSquareDescription = QStringLiteral(
     "Shows which word Clipboard mode placed last. A click switches between the main word and "
     "the sub word; a double click leaves Clipboard mode");
+inline const QString kNoDifferenceName = QStringLiteral("clipboard check: no difference");
+inline const QString kOtherTextName = QStringLiteral("clipboard check: other text");
+inline const QString kNoTextName = QStringLiteral("clipboard check: no text");
+inline const QString kClipHintBarDescription = QStringLiteral(
+    "In ClipHint mode, tells whether the clipboard holds text other than the words. A double "
+    "click leaves Clipboard mode");
+inline const QString kKeyModeOnName = QStringLiteral("Key mode on");
+inline const QString kKeyModeOffName = QStringLiteral("Key mode off");
+inline const QString kKeyModeMarkDescription = QStringLiteral(
+    "In Key mode the letters S, P, R and C run start, stop, restart and clear while the window "
+    "is active");
+inline const QString kSecModeOnName = QStringLiteral("sec mode on");
+inline const QString kSecModeOffName = QStringLiteral("sec mode off");
+inline const QString kSecModeMarkDescription =
+    QStringLiteral("In sec mode the time shows whole seconds. A click switches sec mode off");
 
 // --- The strip's menu, top to bottom ----------------------------------------
 
@@ -92,11 +108,43 @@ inline const QString kKeysDialogRowLabels[] = {
 };
 inline const QString kHotKeyOffButtonCaption = QStringLiteral("Off");
 inline const QString kHotKeyOffButtonHint = QStringLiteral("no key: the hotkey is switched off");
+// A field's name to a screen reader: its row's label and this, "start hotkey".
+inline const QString kHotKeyFieldNameEnding = QStringLiteral(" hotkey");
+
+// What screen readers say of the dialog's controls.
+inline const QString kMainWordFieldName = QStringLiteral("main word");
+inline const QString kSubWordFieldName = QStringLiteral("sub word");
+inline const QString kStartHotKeyFieldName = QStringLiteral("start hotkey");
+inline const QString kStopHotKeyFieldName = QStringLiteral("stop hotkey");
+inline const QString kRestartHotKeyFieldName = QStringLiteral("restart hotkey");
+inline const QString kClearHotKeyFieldName = QStringLiteral("clear hotkey");
+inline const QString kCancelButtonDescription =
+    QStringLiteral("Shows the hotkeys in use again, dropping the changes not set");
+inline const QString kApplyButtonDescription = QStringLiteral("Puts the hotkeys shown into use");
+inline const QString kMainWordOkButtonName = QStringLiteral("Ok, main word");
+inline const QString kMainWordOkButtonDescription =
+    QStringLiteral("Places the main word on the clipboard and turns Clipboard mode on");
+inline const QString kSubWordOkButtonName = QStringLiteral("Ok, sub word");
+inline const QString kSubWordOkButtonDescription =
+    QStringLiteral("Places the sub word on the clipboard and turns Subword mode on");
+inline const QString kSwapWordsButtonDescription =
+    QStringLiteral("Swaps the main word and the sub word");
+inline const QString kOptionExitButtonDescription = QStringLiteral("Closes the dialog");
+inline const QString kKeysButtonDescription =
+    QStringLiteral("Opens the Keys dialog, where every hotkey can be changed or switched off");
+inline const QString kMainWordSquareName = QStringLiteral("main word colour");
+inline const QString kSubWordSquareName = QStringLiteral("sub word colour");
 
 // --- The Help window --------------------------------------------------------
 
 inline const QString kHelpWindowTitle = QStringLiteral("Mini Help & About");
 inline const QString kHelpExitButtonCaption = QStringLiteral("Exit");
+// What screen readers say of the links and the button; the links are named by
+// their texts.
+inline const QString kHomePageLinkDescription = QStringLiteral("Opens the home page");
+inline const QString kSupportMailLinkDescription =
+    QStringLiteral("Starts a mail to the support address");
+inline const QString kHelpExitButtonDescription = QStringLiteral("Closes the window");
 // The subject line of the mail the support link starts.
 inline const QString kSupportMailSubject = QStringLiteral("Kavro");
 

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "support/main_window_test_services.h"
+#include "ui/accessible_widgets.h"
 #include "ui/balloon_hints.h"
 #include "ui/bevel_button.h"
 #include "ui/bgr_color.h"
@@ -50,6 +51,9 @@ class MainWindowTest : public testing::Test {
         QTest::keyClick(target != nullptr ? target : &window, key, modifiers);
     }
 
+    // Before any control is made: the toolkit keeps the first interface it
+    // makes for a control, and the window's build already asks for some.
+    const bool interfacesInstalled{(installAccessibleInterfaces(), true)};
     MainWindowTestServices system;
     FakeTick& tick{system.tick};
     RecordingMessageBox& messages{system.messages};
@@ -254,13 +258,16 @@ TEST_F(MainWindowTest, ControlsHaveNamesAndDescriptionsForScreenReaders) {
          "Sets the time back to zero"},
         {"start button", strip().startButton, QAccessible::Button, "start", ""},
         {"stop button", strip().stopButton, QAccessible::Button, "stop", ""},
-        {"time", strip().timeLabel, QAccessible::Client, "elapsed time",
-         "The time since the watch started; the window title carries it too. A click switches "
-         "sec mode on and off"},
-        {"word square", strip().wordSquare, QAccessible::Client, "clipboard word",
+        {"time", strip().timeLabel, QAccessible::StaticText, "00:00:00:000",
+         "Elapsed time since the watch started. A click switches sec mode on and off"},
+        {"word square", strip().wordSquare, QAccessible::StaticText, "clipboard word: none",
          "Shows which word Clipboard mode placed last. A click switches between the main word "
          "and the sub word; a double click leaves Clipboard mode"},
+        {"clipboard bar", strip().clipHintBar, QAccessible::StaticText,
+         "clipboard check: no difference", ""},
+        {"sec mark", strip().secModeMark, QAccessible::StaticText, "sec mode off", ""},
     };
+    // The small buttons' captions change with Key mode, their names do not.
     for (const bool keyMode : {false, true}) {
         if (keyMode) window.toggleKeyMode();
         for (const auto& c : cases) {
@@ -272,11 +279,50 @@ TEST_F(MainWindowTest, ControlsHaveNamesAndDescriptionsForScreenReaders) {
             if (!c.description.isEmpty()) {
                 EXPECT_EQ(accessible->text(QAccessible::Description), c.description);
             }
-            // Reached from the window, as a screen reader walks it.
-            QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(&window);
-            EXPECT_GE(strip->indexOfChild(accessible), 0);
+            if (c.control != &window) {
+                // Reached from the window, as a screen reader walks it.
+                QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(&window);
+                EXPECT_GE(strip->indexOfChild(accessible), 0);
+            }
         }
     }
+}
+
+// The time is read as it is shown at the moment it is asked for, also while
+// it runs; the marks' names follow their modes. (How few events a screen
+// reader hears of all this, the end-to-end test counts on the real bus.)
+TEST_F(MainWindowTest, ScreenReadersReadTheTimeAndTheModesWhenAsked) {
+    QAccessibleInterface* time = QAccessible::queryAccessibleInterface(strip().timeLabel);
+    ASSERT_NE(time, nullptr);
+    ASSERT_NE(time->textInterface(), nullptr);
+    const auto nameOf = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+
+    QTest::mouseClick(strip().startButton, Qt::LeftButton);
+    tick.advance(61234);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display() == "00:01:01:234"; }, 1000));
+    EXPECT_EQ(time->text(QAccessible::Name), "00:01:01:234");
+    EXPECT_EQ(time->textInterface()->text(0, -1), "00:01:01:234");
+    EXPECT_EQ(time->textInterface()->text(3, 5), "01");
+    EXPECT_EQ(time->textInterface()->characterCount(), 12);
+    tick.advance(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display() == "00:01:02:234"; }, 1000));
+    EXPECT_EQ(time->textInterface()->text(0, -1), "00:01:02:234");
+    // The window is a frame named by its caption, as the title bar shows it.
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    ASSERT_TRUE(waitForCaption("00:01:02:234/13:04:05"));
+    EXPECT_EQ(frame->text(QAccessible::Name), "00:01:02:234/13:04:05");
+
+    window.toggleKeyMode();
+    window.toggleSecMode();
+    EXPECT_EQ(nameOf(strip().keyModeMark), "Key mode on");
+    EXPECT_EQ(nameOf(strip().secModeMark), "sec mode on");
+    window.toggleKeyMode();
+    window.toggleSecMode();
+    EXPECT_EQ(nameOf(strip().keyModeMark), "Key mode off");
+    EXPECT_EQ(nameOf(strip().secModeMark), "sec mode off");
 }
 
 TEST_F(MainWindowTest, SecModeSwitchesTimerAndFormat) {
@@ -448,28 +494,37 @@ TEST_F(MainWindowTest, TheIndicatorsWaitForTheFirstChangeOfTheClipboard) {
 TEST_F(MainWindowTest, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
     StripMenu& menu = window.stripMenu();
     const auto faceOf = [](StripLabel* label) { return label->faceColor(); };
+    // What a screen reader reads: each indicator's name tells its colour.
+    const auto nameOf = [](StripLabel* label) {
+        return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+    };
     menu.clipboardEntry->trigger();
     EXPECT_TRUE(menu.clipboardEntry->isChecked());
     EXPECT_EQ(clipboard.writes, std::vector<std::string>{"Kavro"});
     EXPECT_EQ(faceOf(strip().wordSquare), bgrColor(0x746A65));
+    EXPECT_EQ(nameOf(strip().wordSquare), "clipboard word: main word");
 
     menu.clipHintEntry->trigger();
     EXPECT_TRUE(menu.clipHintEntry->isChecked());
     clipboard.held = "<b>not a word</b>";  // another program's text
     window.onClipboardChanged();
     EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0x96A0BE));
+    EXPECT_EQ(nameOf(strip().clipHintBar), "clipboard check: other text");
     EXPECT_EQ(hintText(*strip().wordSquare), "<b>not a word</b>");
     EXPECT_FALSE(strip().wordSquare->toolTip().contains("<b>"));  // shown as text, not markup
     clipboard.held.reset();
     window.onClipboardChanged();
     EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0xA6AA7D));
+    EXPECT_EQ(nameOf(strip().clipHintBar), "clipboard check: no text");
     EXPECT_EQ(hintText(*strip().wordSquare), "different");
 
     QTest::mouseClick(strip().wordSquare, Qt::LeftButton);  // a click toggles Subword mode
     EXPECT_TRUE(menu.subwordEntry->isChecked());
     EXPECT_EQ(clipboard.writes.back(), "");  // the sub word is empty
+    EXPECT_EQ(nameOf(strip().wordSquare), "clipboard word: sub word");
     window.onClipboardChanged();
     EXPECT_EQ(faceOf(strip().clipHintBar), bgrColor(0x000000));  // an empty text matches it
+    EXPECT_EQ(nameOf(strip().clipHintBar), "clipboard check: no difference");
     window.toggleSubwordMode();
     EXPECT_FALSE(menu.subwordEntry->isChecked());
     EXPECT_EQ(clipboard.writes.back(), "Kavro");
@@ -479,6 +534,7 @@ TEST_F(MainWindowTest, ClipboardModeSignalsThroughTheClipboardAndTheSquares) {
     EXPECT_FALSE(menu.clipboardEntry->isChecked());
     EXPECT_EQ(clipboard.writes.back(), " ");
     EXPECT_EQ(faceOf(strip().wordSquare), bgrColor(0x000000));
+    EXPECT_EQ(nameOf(strip().wordSquare), "clipboard word: none");
 
     window.close();
     EXPECT_EQ(clipboard.writes.back(), " ");

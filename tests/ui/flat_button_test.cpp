@@ -100,8 +100,12 @@ TEST_F(FlatButtonTest, ClicksOnALeftReleaseOverItAfterAPressOnIt) {
     }
 }
 
-TEST_F(FlatButtonTest, NeverTakesTheFocus) {
-    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+// A click leaves the focus where it was; Tab reaches the button, which then
+// clicks on Enter and Space and shows a dotted frame inside its face, in the
+// caption's colour. Without the focus its picture has no such frame.
+TEST_F(FlatButtonTest, TakesTheFocusOnlyByTabAndThenClicksOnEnterAndSpace) {
+    EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
+    const QImage unfocused = rendered();
     QTest::mouseClick(button, Qt::LeftButton, {}, insidePoint());
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(edit->hasFocus());
@@ -109,6 +113,29 @@ TEST_F(FlatButtonTest, NeverTakesTheFocus) {
     QTest::keyClick(edit, Qt::Key_Space);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(clicks, 1);
+
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus());
+    QTest::mouseMove(&window, QPoint(5, 5));
+    const QImage focused = rendered();
+    const auto frameDots = [](const QImage& image, int y) {
+        int dots = 0;
+        for (int x = 2; x < image.width() - 2; ++x)
+            dots += image.pixelColor(x, y) == kLook.fontColor;
+        return dots;
+    };
+    EXPECT_GT(frameDots(focused, 2), 10);
+    EXPECT_GT(frameDots(focused, button->height() - 3), 10);
+    EXPECT_EQ(frameDots(unfocused, 2), 0);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(button, key);
+    EXPECT_EQ(clicks, 4);
+    // With a modifier the key is not the button's.
+    QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 4);
+
+    QTest::keyClick(button, Qt::Key_Tab);
+    EXPECT_FALSE(button->hasFocus());
+    EXPECT_EQ(frameDots(rendered(), 2), 0);
 }
 
 TEST_F(FlatButtonTest, FaceIsThePressedColourOnlyWhileHeldOverIt) {

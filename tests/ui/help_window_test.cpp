@@ -195,19 +195,44 @@ TEST_F(HelpWindowTest, IsAFixedOrdinaryWindowWithItsLook) {
     }
 }
 
-TEST_F(HelpWindowTest, NoControlTakesTheFocusAndEnterOrSpaceDoNothing) {
+// The window opens with the focus on none of its controls: Enter and Space
+// do nothing then. Tab runs through the two links and Exit; Enter opens a
+// link, and closes the window on Exit.
+TEST_F(HelpWindowTest, EnterDoesNothingUntilTabReachesALinkOrExit) {
     showIt();
     QApplication::setActiveWindow(helpWindow);
     ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow));
-    for (QWidget* control : helpWindow->findChildren<QWidget*>())
-        EXPECT_EQ(control->focusPolicy(), Qt::NoFocus) << control->metaObject()->className();
-    QTest::mouseClick(helpWindow->controls().keysLabel, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    const HelpWindowControls& c = helpWindow->controls();
+    for (QWidget* control : helpWindow->findChildren<QWidget*>()) {
+        const bool reached =
+            control == c.homePageLink || control == c.supportMailLink || control == c.exitButton;
+        EXPECT_EQ(control->focusPolicy(), reached ? Qt::TabFocus : Qt::NoFocus)
+            << control->metaObject()->className();
+    }
+    QTest::mouseClick(c.keysLabel, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), helpWindow);
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
         QTest::keyClick(helpWindow, key);
     EXPECT_TRUE(helpWindow->isVisible());
     EXPECT_EQ(closings, 0);
     EXPECT_TRUE(targets.opened.empty());
+
+    for (QWidget* next : std::initializer_list<QWidget*>{c.homePageLink, c.supportMailLink,
+                                                         c.exitButton, c.homePageLink}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(c.homePageLink, Qt::Key_Space);  // Space is no key of a link
+    EXPECT_TRUE(targets.opened.empty());
+    QTest::keyClick(c.homePageLink, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(c.supportMailLink, Qt::Key_Enter);
+    ASSERT_EQ(targets.opened.size(), 2u);
+    EXPECT_EQ(targets.opened[0], QUrl(kHomePage));
+    EXPECT_EQ(targets.opened[1].scheme(), "mailto");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(c.exitButton, Qt::Key_Return);
+    EXPECT_EQ(closings, 1);
 }
 
 TEST_F(HelpWindowTest, LinksOpenTheirTargetsUnderTheHandPointer) {

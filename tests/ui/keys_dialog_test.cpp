@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <string>
 #include <vector>
 
+#include "ui/accessible_widgets.h"
 #include "ui/flat_button.h"
 #include "ui/hot_key_field.h"
 #include "ui/strip_label.h"
@@ -49,6 +51,9 @@ class KeysDialogTest : public testing::Test {
     }
     static void click(FlatButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    // Before any control is made: the toolkit keeps the first interface it
+    // makes for one.
+    const bool interfacesInstalled{(installAccessibleInterfaces(), true)};
     FakeHost host;
     QPointer<KeysDialog> dialog{new KeysDialog(host)};
 };
@@ -62,6 +67,21 @@ TEST_F(KeysDialogTest, ListsTheNineHotKeysAsTheMainWindowHoldsThem) {
                                              "Ctrl+F6", "Ctrl+F7", "Ctrl+F8", "None"}));
     EXPECT_EQ(dialog->windowTitle(), "Keys");
     EXPECT_EQ(dialog->parentWidget(), nullptr);
+}
+
+// A screen reader hears which hotkey each field and Off button is of, and
+// the field's key.
+TEST_F(KeysDialogTest, ScreenReadersHearEachRowsHotKey) {
+    const KeysDialogRow& start = dialog->controls().rows[4];
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(start.field);
+    EXPECT_EQ(field->text(QAccessible::Name), "start hotkey");
+    EXPECT_EQ(field->textInterface()->text(0, -1), "Ctrl+F5");
+    const auto labelledBy = field->relations(QAccessible::Label);
+    ASSERT_EQ(labelledBy.size(), 1);
+    EXPECT_EQ(labelledBy.front().first->object(), start.label);
+    QAccessibleInterface* off = QAccessible::queryAccessibleInterface(start.offButton);
+    EXPECT_EQ(off->role(), QAccessible::Button);
+    EXPECT_EQ(off->text(QAccessible::Name), "Off, start");
 }
 
 // Keys typed are recorded with Ctrl, Off empties a field, and only Set hands

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include "platform/clipboard.h"
 #include "platform/virtual_keys.h"
 #include "support/fake_word_mode_parts.h"
+#include "ui/accessible_widgets.h"
 #include "ui/balloon_hints.h"
 #include "ui/bgr_color.h"
 #include "ui/flat_button.h"
@@ -396,6 +398,9 @@ class OptionDialogTest : public testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Before any control is made: the toolkit keeps the first interface it
+    // makes for a control.
+    const bool interfacesInstalled{(installAccessibleInterfaces(), true)};
     FakeHost host;
     QPointer<OptionDialog> dialog{new OptionDialog(host)};
 };
@@ -599,13 +604,94 @@ TEST_F(OptionDialogTest, HintsNameTheSquaresAndTheChangeButton) {
     }
 }
 
-TEST_F(OptionDialogTest, TabRunsThroughTheWordsThenTheHotKeys) {
+// What a screen reader finds: every control named, the hotkey fields reading
+// out their keys, the labels tied to their fields, the buttons with a press
+// action that clicks them (on the return to the event loop).
+TEST_F(OptionDialogTest, ScreenReadersFindNamedControlsAndPressableButtons) {
+    show();
+    const OptionDialogControls& c = dialog->controls();
+    const auto face = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control);
+    };
+    EXPECT_EQ(face(dialog)->role(), QAccessible::Dialog);
+    const struct {
+        QWidget* control;
+        QAccessible::Role role;
+        const char* name;
+        const char* text;  // the text interface's, where there is one
+    } cases[] = {
+        {c.mainWordEdit, QAccessible::EditableText, "main word", "Kavro"},
+        {c.subWordEdit, QAccessible::EditableText, "sub word", "sub"},
+        {c.startHotKeyField, QAccessible::EditableText, "start hotkey", "Ctrl+F5"},
+        {c.stopHotKeyField, QAccessible::EditableText, "stop hotkey", "Ctrl+F6"},
+        {c.restartHotKeyField, QAccessible::EditableText, "restart hotkey", "Ctrl+F7"},
+        {c.clearHotKeyField, QAccessible::EditableText, "clear hotkey", "Ctrl+F8"},
+        {c.cancelButton, QAccessible::Button, "Cancel", nullptr},
+        {c.applyButton, QAccessible::Button, "Set", nullptr},
+        {c.mainWordOkButton, QAccessible::Button, "Ok, main word", nullptr},
+        {c.swapWordsButton, QAccessible::Button, "change", nullptr},
+        {c.subWordOkButton, QAccessible::Button, "Ok, sub word", nullptr},
+        {c.exitButton, QAccessible::Button, "Exit", nullptr},
+        {c.startLabel, QAccessible::StaticText, "start", "start"},
+        {c.mainWordTitle, QAccessible::StaticText, "Exe run to clipboard in word",
+         "Exe run to clipboard in word"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        QAccessibleInterface* accessible = face(each.control);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), each.role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), each.name);
+        if (each.text != nullptr) {
+            QAccessibleTextInterface* text = accessible->textInterface();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(0, text->characterCount()), each.text);
+        }
+        if (each.role == QAccessible::Button) {
+            EXPECT_TRUE(accessible->state().focusable);
+            ASSERT_NE(accessible->actionInterface(), nullptr);
+            EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+        }
+    }
+
+    // A label names its field, and the field is labelled by it.
+    const auto related = [&](QWidget* control, QAccessible::Relation relation) {
+        std::vector<QObject*> objects;
+        for (const auto& [other, kind] : face(control)->relations(relation))
+            if (kind == relation) objects.push_back(other->object());
+        return objects;
+    };
+    EXPECT_EQ(related(c.mainWordTitle, QAccessible::Labelled),
+              std::vector<QObject*>{c.mainWordEdit});
+    EXPECT_EQ(related(c.clearLabel, QAccessible::Labelled),
+              std::vector<QObject*>{c.clearHotKeyField});
+    const std::vector<QObject*> labels = related(c.clearHotKeyField, QAccessible::Label);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), c.clearLabel), labels.end());
+
+    // A key typed into a field is read out at once; the press action clicks.
+    QTest::keyClick(c.startHotKeyField, Qt::Key_Q);
+    EXPECT_EQ(face(c.startHotKeyField)->textInterface()->text(0, -1), "Ctrl+Q");
+    face(c.cancelButton)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(c.startHotKeyField->hotKeyText(), "Ctrl+Q");  // not yet: on the return
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.startHotKeyField->hotKeyText(), "Ctrl+F5");
+    face(c.mainWordOkButton)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.clipboard.writes, std::vector<std::string>{"Kavro"});
+}
+
+TEST_F(OptionDialogTest, TabRunsThroughTheWordsThenTheHotKeysThenTheButtons) {
     show();
     EXPECT_TRUE(dialog->controls().mainWordEdit->hasFocus());
-    const QWidget* order[] = {
-        dialog->controls().subWordEdit,      dialog->controls().startHotKeyField,
-        dialog->controls().stopHotKeyField,  dialog->controls().restartHotKeyField,
-        dialog->controls().clearHotKeyField, dialog->controls().mainWordEdit};
+    const OptionDialogControls& c = dialog->controls();
+    const QWidget* order[] = {c.subWordEdit,        c.startHotKeyField, c.stopHotKeyField,
+                              c.restartHotKeyField, c.clearHotKeyField, c.cancelButton,
+                              c.applyButton,        c.keysButton,       c.mainWordOkButton,
+                              c.swapWordsButton,    c.subWordOkButton,  c.exitButton,
+                              c.mainWordEdit};
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);

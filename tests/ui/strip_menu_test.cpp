@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/accessible_widgets.h"
 #include "ui/menu_entry_painter.h"
 #include "ui/owner_drawn_menu.h"
 
@@ -318,6 +320,44 @@ TEST_F(ShownStripMenuTest, AccessLettersChooseEntriesWhileTheMenuIsOpen) {
     QTest::keyClick(&menu.popup, Qt::Key_P);
     EXPECT_EQ(stop.count(), 1);
     EXPECT_FALSE(menu.popup.isVisible());
+}
+
+// A screen reader walks the open menu through the menu's own interface: the
+// on/off entries are check boxes that tell their mark, the others commands.
+TEST_F(ShownStripMenuTest, TheOnOffEntriesAreCheckBoxesForScreenReaders) {
+    installAccessibleInterfaces();
+    menu.secModeEntry->setChecked(true);
+    menu.popup.setActiveAction(menu.secModeEntry);
+    QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(&menu.popup);
+    ASSERT_NE(popup, nullptr);
+    int checkBoxes = 0;
+    for (int index = 0; index < popup->childCount(); ++index) {
+        QAccessibleInterface* entry = popup->child(index);
+        auto* action = qobject_cast<QAction*>(entry->object());
+        ASSERT_NE(action, nullptr);
+        SCOPED_TRACE(action->text().toStdString());
+        if (!action->isCheckable()) {
+            EXPECT_NE(entry->role(), QAccessible::CheckBox);
+            continue;
+        }
+        ++checkBoxes;
+        EXPECT_EQ(entry->role(), QAccessible::CheckBox);
+        EXPECT_EQ(entry->parent()->object(), &menu.popup);
+        EXPECT_EQ(entry->state().checked, action->isChecked());
+        EXPECT_EQ(entry->state().focused, action == menu.secModeEntry);
+        EXPECT_EQ(entry->rect(), menu.popup.actionGeometry(action).translated(
+                                     menu.popup.mapToGlobal(QPoint(0, 0))));
+        EXPECT_EQ(entry->text(QAccessible::Name), QString(action->text()).remove(u'&'));
+    }
+    EXPECT_EQ(checkBoxes, 5);
+    QAccessibleInterface* sec = QAccessible::queryAccessibleInterface(menu.secModeEntry);
+    EXPECT_EQ(sec->text(QAccessible::Accelerator), QKeySequence(Qt::ALT | Qt::Key_E).toString());
+
+    // Its press action chooses the entry, as a click does.
+    QSignalSpy chosen(menu.keyModeEntry, &QAction::triggered);
+    QAccessibleInterface* key = QAccessible::queryAccessibleInterface(menu.keyModeEntry);
+    key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(chosen.count(), 1);
 }
 
 // What the menu hands the painter for each entry, apart from the strip's own:
