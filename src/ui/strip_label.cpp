@@ -1,5 +1,6 @@
 #include "ui/strip_label.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -95,7 +96,10 @@ void StripLabel::paintEvent(QPaintEvent* event) {
         if (!m_timeLayout.drawText(painter, rect(), flags, m_text))
             painter.drawText(rect(), flags, m_text);
     }
-    if (m_directDrawing) {
+    // Only a paint into the window's own picture shows in the window; a
+    // grab of the label paints elsewhere.
+    QBackingStore* store = window()->backingStore();
+    if (m_directDrawing && store != nullptr && redirected(nullptr) == store->paintDevice()) {
         m_directDrawing->painted(m_timeLayout, {m_text, textFlags(), m_look.face, m_look.text},
                                  event->region());
     }
