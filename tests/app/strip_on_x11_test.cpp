@@ -8,13 +8,16 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/x11/x11_window_images.h"
 #include "platform/x11/xcb_owned.h"
 #include "support/main_window_test_services.h"
+#include "support/x11_test_processes.h"
 #include "support/xvfb_test_main.h"
 #include "ui/bevel_button.h"
 #include "ui/strip_label.h"
@@ -216,6 +219,25 @@ TEST_F(StripOnX11Test, AMinimisedStripShowsItsDigitsWhenRestored) {
     expectStrip(frame.reference);
 }
 
+// The strip moved from one monitor to the other shows the same pixels.
+TEST_F(StripOnX11Test, TheStripMovedToAnotherMonitorShowsTheSameDigits) {
+    QScreen* const left = QGuiApplication::screenAt(QPoint(10, 10));
+    QScreen* const right = QGuiApplication::screenAt(QPoint(630, 10));
+    ASSERT_NE(left, right);
+    window.move(10, 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.screen() == left; }, 5000));
+    const Frame& frame = kFrames[0];
+    runTo(frame.elapsed - 5, frame.secMode, "01:02:03:451");
+    window.move(340, 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.screen() == right; }, 5000));
+    PaintCounter paints(label());
+    tick.advance(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display() == frame.display; }, 5000));
+    waitForTicks();
+    expectStrip(frame.reference);
+    EXPECT_EQ(paints.count(), 0);
+}
+
 // Turning sec mode on and off while the watch runs shows each format as the
 // label paints it, the mark of sec mode beside it.
 TEST_F(StripOnX11Test, SecModesSwitchShowsEachFormatAsPainted) {
@@ -254,5 +276,17 @@ TEST_F(StripOnX11Test, AtTwiceTheScaleTheLabelPaintsItsDigitsAtTheFinerPixels) {
 int main(int argc, char* argv[]) {
     // The pictures are of text, drawn with the pinned fonts.
     setenv("FONTCONFIG_FILE", KAVRO_PINNED_FONTS_CONF, 1);
-    return kavro::runTestsOnXvfb(argc, argv, {.windowManager = true, .application = true});
+    // Two monitors of different sizes side by side on the one screen, as
+    // xrandr lays them out, for the strip to move between.
+    const auto twoMonitors = [] {
+        for (const char* monitor : {"left", "right"}) {
+            const bool left = monitor[0] == 'l';
+            kavro::Child xrandr({"xrandr", "--setmonitor", monitor,
+                                 left ? "320/100x480/150+0+0" : "320/50x480/75+320+0", "none"});
+            if (xrandr.waitForExit(std::chrono::seconds(10)) != 0)
+                throw std::runtime_error("xrandr did not set the monitors");
+        }
+    };
+    return kavro::runTestsOnXvfb(
+        argc, argv, {.beforeApplication = twoMonitors, .windowManager = true, .application = true});
 }
