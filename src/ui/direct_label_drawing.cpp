@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QVarLengthArray>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -45,7 +46,7 @@ bool DirectLabelDrawing::eventFilter(QObject* watched, QEvent* event) {
     // Before the toolkit shows its own picture of the window again, which
     // may still hold pieces shown since the label last painted.
     if (watched == m_watched && event->type() == QEvent::Expose) {
-        m_shown.reset();
+        m_shownKnown = false;
         m_label.update();
     }
     return false;
@@ -62,7 +63,7 @@ bool DirectLabelDrawing::canDraw() {
         m_watched = window;
         m_watched->installEventFilter(this);
         QObject::connect(m_watched, &QObject::destroyed, this, [this] { m_watched = nullptr; });
-        m_shown.reset();
+        m_shownKnown = false;
     }
     if (!window->isExposed()) return false;
     // Siblings made later lie above the label.
@@ -80,38 +81,40 @@ bool DirectLabelDrawing::canDraw() {
 }
 
 bool DirectLabelDrawing::draw(AlphabetLayout& layout, const Paint& paint) {
-    if (!m_shown || m_label.size() != m_shownSize || !canDraw()) return false;
-    std::optional<std::vector<Piece>> pieces = piecesOf(layout, paint);
-    if (!pieces || !m_shown) return false;
-    auto shown = m_shown->begin();
-    for (const Piece& piece : *pieces) {
-        while (shown != m_shown->end() && shown->left < piece.left) ++shown;
-        if (shown != m_shown->end() && *shown == piece) continue;
+    if (!m_shownKnown || m_label.size() != m_shownSize || !canDraw()) return false;
+    if (!piecesOf(layout, paint) || !m_shownKnown) return false;
+    auto shown = m_shown.cbegin();
+    for (const Piece& piece : m_next) {
+        while (shown != m_shown.cend() && shown->left < piece.left) ++shown;
+        if (shown != m_shown.cend() && *shown == piece) continue;
         const std::optional<int> picture = pictureOf(piece);
         if (!picture) {
-            m_shown.reset();
+            m_shownKnown = false;
             return false;
         }
         m_images->show(*picture, piece.left, 0);
     }
-    m_images->flush();
-    m_shown = std::move(pieces);
+    // The copies go out with the next flush of the toolkit's connection:
+    // the caption's, which follows each new time of the display, or the
+    // toolkit's own after the events it handles. A flush of their own would
+    // wake the X server twice a tick.
+    m_shown.swap(m_next);
     return true;
 }
 
 void DirectLabelDrawing::painted(AlphabetLayout& layout, const Paint& paint,
                                  const QRegion& region) {
-    m_shown.reset();
-    if (!region.contains(m_label.rect()) || !canDraw()) return;
-    m_shown = piecesOf(layout, paint);
+    m_shownKnown = false;
+    if (!region.contains(m_label.rect()) || !canDraw() || !piecesOf(layout, paint)) return;
+    m_shown.swap(m_next);
+    m_shownKnown = true;
     m_shownSize = m_label.size();
 }
 
-std::optional<std::vector<DirectLabelDrawing::Piece>> DirectLabelDrawing::piecesOf(
-    AlphabetLayout& layout, const Paint& paint) {
+bool DirectLabelDrawing::piecesOf(AlphabetLayout& layout, const Paint& paint) {
     const std::optional<AlphabetLayout::PlacedLine> line =
         layout.place(m_label.rect(), paint.flags, paint.text, m_label.font(), &m_label);
-    if (!line) return {};
+    if (!line) return false;
     const Context context{line->run.rawFont(), paint.face, paint.pen, m_label.height()};
     if (context != m_context || m_pictures.size() > kMostPictures) {
         // Whatever is shown stays right; only the pictures are of the past.
@@ -124,8 +127,7 @@ std::optional<std::vector<DirectLabelDrawing::Piece>> DirectLabelDrawing::pieces
     const int width = m_label.width();
     const QList<quint32> indexes = line->run.glyphIndexes();
     const QList<QPointF> positions = line->run.positions();
-    std::vector<PlacedGlyph> glyphs;
-    glyphs.reserve(static_cast<std::size_t>(indexes.size()));
+    QVarLengthArray<PlacedGlyph, 16> glyphs;
     for (qsizetype i = 0; i < indexes.size(); ++i) {
         const int x64 = qRound(positions[i].x() * 64);
         const int y64 = qRound(positions[i].y() * 64);
@@ -140,33 +142,40 @@ std::optional<std::vector<DirectLabelDrawing::Piece>> DirectLabelDrawing::pieces
 
     // Glyphs whose marks share a column go into one piece; the columns
     // between pieces are the plain face.
-    std::vector<Piece> pieces;
-    const auto addPiece = [&](int left, int right, auto first, auto last) {
-        Piece piece{left, {right - left}};
-        piece.key.reserve(1 + kKeyFieldsPerGlyph * static_cast<std::size_t>(last - first));
-        for (auto glyph = first; glyph != last; ++glyph) {
+    std::size_t used = 0;
+    const auto addPiece = [&](int left, int right, const PlacedGlyph* first,
+                              const PlacedGlyph* last) {
+        if (used == m_next.size()) m_next.emplace_back();
+        Piece& piece = m_next[used++];
+        piece.left = left;
+        piece.key.clear();
+        piece.key.push_back(right - left);
+        for (const PlacedGlyph* glyph = first; glyph != last; ++glyph) {
             piece.key.push_back(static_cast<std::int32_t>(glyph->index));
             piece.key.push_back(glyph->x64 - left * 64);
             piece.key.push_back(glyph->y64);
         }
-        pieces.push_back(std::move(piece));
     };
     int column = 0;
-    for (auto first = glyphs.begin(); first != glyphs.end();) {
-        auto last = first + 1;
+    const PlacedGlyph* const end = glyphs.cend();
+    for (const PlacedGlyph* first = glyphs.cbegin(); first != end;) {
+        const PlacedGlyph* last = first + 1;
         int right = first->right;
-        while (last != glyphs.end() && last->left < right) right = std::max(right, (last++)->right);
+        while (last != end && last->left < right) right = std::max(right, (last++)->right);
         if (first->left > column) addPiece(column, first->left, first, first);
         addPiece(first->left, right, first, last);
         column = right;
         first = last;
     }
-    if (column < width) addPiece(column, width, glyphs.end(), glyphs.end());
-    return pieces;
+    if (column < width) addPiece(column, width, end, end);
+    m_next.resize(used);
+    return true;
 }
 
 std::pair<int, int> DirectLabelDrawing::inkOf(std::uint32_t glyph, int fraction64, int y64) {
-    const auto key = std::make_tuple(glyph, fraction64, y64);
+    const std::uint64_t key = (std::uint64_t{glyph} << 32) |
+                              (static_cast<std::uint64_t>(fraction64 & 0x3f) << 26) |
+                              (static_cast<std::uint64_t>(y64) & 0x3ffffff);
     if (const auto known = m_inks.find(key); known != m_inks.end()) return known->second;
     // The glyph alone, white on black, shows its coverage itself: every
     // column where it covers any part of a pixel is marked.

@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,7 +74,8 @@ class DirectLabelDrawing final : public QObject {
     };
 
     bool canDraw();
-    std::optional<std::vector<Piece>> piecesOf(AlphabetLayout& layout, const Paint& paint);
+    // The pieces of the text into m_next; false where the layout declines.
+    bool piecesOf(AlphabetLayout& layout, const Paint& paint);
     // The columns a glyph marks, at a place whose whole pixels are cut off,
     // from that whole pixel on.
     std::pair<int, int> inkOf(std::uint32_t glyph, int fraction64, int y64);
@@ -84,11 +85,15 @@ class DirectLabelDrawing final : public QObject {
     const std::unique_ptr<WindowImages> m_images;
     QWindow* m_watched{nullptr};
     Context m_context;
-    // The pieces the window shows, where they are known.
-    std::optional<std::vector<Piece>> m_shown;
+    // The pieces the window shows, where they are known, and those of the
+    // next text; each keeps its room from text to text.
+    std::vector<Piece> m_shown;
+    bool m_shownKnown{false};
     QSize m_shownSize;
+    std::vector<Piece> m_next;
     std::map<std::vector<std::int32_t>, int> m_pictures;
-    std::map<std::tuple<std::uint32_t, int, int>, std::pair<int, int>> m_inks;
+    // By glyph, fraction and height of its place, packed into one number.
+    std::unordered_map<std::uint64_t, std::pair<int, int>> m_inks;
 };
 
 }  // namespace kavro
