@@ -45,7 +45,13 @@ void StopWatchCore::restart() {
 }
 
 void StopWatchCore::refresh() {
-    if (displayLabel != nullptr) displayLabel->setText(elapsedText());
+    if (displayLabel == nullptr) return;
+    const std::int32_t elapsed = elapsedMs();
+    if (m_refreshedText.empty() || elapsed != m_refreshedTime) {
+        m_refreshedText = m_format(elapsed);
+        m_refreshedTime = elapsed;
+    }
+    displayLabel->setText(m_refreshedText);
 }
 
 std::int32_t StopWatchCore::elapsedMs() const {
