@@ -133,6 +133,7 @@ class MainWindow final : public QWidget {
   private:
     void startUp();
     void watchChanged() {
+        m_display.watchChanged();
         if (onWatchChanged) onWatchChanged();
     }
     void bindHandlers();

@@ -41,6 +41,7 @@ TimeDisplay::TimeDisplay(Outputs outputs, const StripWidgets& strip, QAction& se
 
 void TimeDisplay::applySecMode() {
     m_secMode = m_secMark.isChecked();
+    m_waitsForClock = false;
     if (m_secMode) {
         timer.start(kSecondInterval);
         m_strip.secModeMark->show();
@@ -57,6 +58,13 @@ void TimeDisplay::toggleSecMode() {
     applySecMode();
 }
 
+void TimeDisplay::watchChanged() {
+    if (!m_waitsForClock) return;
+    m_waitsForClock = false;
+    m_ticksToTaskbar = kTaskbarInterval / kMillisecondInterval;
+    timer.start(interval());
+}
+
 void TimeDisplay::onTimeout() {
     StopWatchCore& watch = m_secMode ? m_watches.seconds : m_watches.milliseconds;
     watch.refresh();
@@ -65,10 +73,16 @@ void TimeDisplay::onTimeout() {
     // side of a second.
     const std::string& clock = m_clockText.utf8(m_clock.timeText());
     writeCaption(time, clock, m_secMode);
-    if (m_secMode || --m_ticksToTaskbar <= 0) {
+    if (m_secMode || m_waitsForClock || --m_ticksToTaskbar <= 0) {
         m_ticksToTaskbar = kTaskbarInterval / kMillisecondInterval;
         writeTaskbarText(time, clock);
     }
+    if (watch.isRunning()) return;
+    // A millisecond past the second, so that the clock has moved on.
+    const std::optional<int> toNextSecond = m_clock.millisecondsToNextSecond();
+    if (!toNextSecond) return;
+    m_waitsForClock = true;
+    timer.start(*toNextSecond + 1);
 }
 
 const std::string& TimeDisplay::LocalText::utf8(std::string bytes) {

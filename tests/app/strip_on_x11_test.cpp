@@ -259,6 +259,9 @@ TEST_F(StripOnX11Test, SecModesSwitchShowsEachFormatAsPainted) {
 // each new time as it always has, its digits drawn at the finer pixels.
 TEST_F(StripOnX11Test, AtTwiceTheScaleTheLabelPaintsItsDigitsAtTheFinerPixels) {
     if (window.devicePixelRatio() != 2) GTEST_SKIP() << "runs with QT_SCALE_FACTOR=2";
+    // Whole on the screen at twice its size.
+    window.move(10, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.pos() == QPoint(10, 10); }, 5000));
     runTo(3723451, false, "01:02:03:451");
     PaintCounter paints(label());
     tick.advance(5);
@@ -277,8 +280,10 @@ int main(int argc, char* argv[]) {
     // The pictures are of text, drawn with the pinned fonts.
     setenv("FONTCONFIG_FILE", KAVRO_PINNED_FONTS_CONF, 1);
     // Two monitors of different sizes side by side on the one screen, as
-    // xrandr lays them out, for the strip to move between.
+    // xrandr lays them out, for the strip to move between; at twice the
+    // scale the strip would not fit on one.
     const auto twoMonitors = [] {
+        if (std::getenv("QT_SCALE_FACTOR") != nullptr) return;
         for (const char* monitor : {"left", "right"}) {
             const bool left = monitor[0] == 'l';
             kavro::Child xrandr({"xrandr", "--setmonitor", monitor,

@@ -22,4 +22,12 @@ std::string LocalWallClock::timeText() const { return written(m_time, "%X"); }
 
 std::string LocalWallClock::weekdayText() const { return written(m_weekday, " %a "); }
 
+std::optional<int> LocalWallClock::millisecondsToNextSecond() const {
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0) return std::nullopt;
+    constexpr long kNanosecondsPerMillisecond = 1000000;
+    return static_cast<int>((1000000000L - now.tv_nsec + kNanosecondsPerMillisecond - 1) /
+                            kNanosecondsPerMillisecond);
+}
+
 }  // namespace kavro

@@ -12,6 +12,7 @@ class LocalWallClock final : public WallClock {
   public:
     std::string timeText() const override;
     std::string weekdayText() const override;
+    std::optional<int> millisecondsToNextSecond() const override;
 
   private:
     // A text of the clock as last written, for the second it was written in:
