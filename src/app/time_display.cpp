@@ -73,12 +73,14 @@ void TimeDisplay::onTimeout() {
     // side of a second.
     const std::string& clock = m_clockText.utf8(m_clock.timeText());
     writeCaption(time, clock, m_secMode);
-    if (m_secMode || m_waitsForClock || --m_ticksToTaskbar <= 0) {
+    const bool taskbarDue = m_secMode || m_waitsForClock || --m_ticksToTaskbar <= 0;
+    if (taskbarDue) {
         m_ticksToTaskbar = kTaskbarInterval / kMillisecondInterval;
         writeTaskbarText(time, clock);
     }
-    if (watch.isRunning()) return;
-    // A millisecond past the second, so that the clock has moved on.
+    // Once a standing watch's texts are all written, only the clock moves
+    // on; a millisecond past its next second it has.
+    if (!taskbarDue || watch.isRunning()) return;
     const std::optional<int> toNextSecond = m_clock.millisecondsToNextSecond();
     if (!toNextSecond) return;
     m_waitsForClock = true;
