@@ -52,7 +52,7 @@ bool DirectLabelDrawing::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool DirectLabelDrawing::canDraw() {
+bool DirectLabelDrawing::isDrawable() {
     if (!m_label.isVisible() || !m_label.updatesEnabled() ||
         m_label.layoutDirection() == Qt::RightToLeft || m_label.devicePixelRatioF() != 1.0)
         return false;
@@ -63,17 +63,20 @@ bool DirectLabelDrawing::canDraw() {
         m_watched = window;
         m_watched->installEventFilter(this);
         QObject::connect(m_watched, &QObject::destroyed, this, [this] { m_watched = nullptr; });
-        m_shownKnown = false;
     }
-    if (!window->isExposed()) return false;
+    return window->isExposed() && isUncovered();
+}
+
+bool DirectLabelDrawing::isUncovered() const {
     // Siblings made later lie above the label.
     const QWidget* parent = m_label.parentWidget();
     if (parent == nullptr) return true;
     const QObjectList& siblings = parent->children();
     const auto self = std::find(siblings.begin(), siblings.end(), &m_label);
     for (auto sibling = self + 1; sibling < siblings.end(); ++sibling) {
-        const auto* widget = qobject_cast<const QWidget*>(*sibling);
-        if (widget != nullptr && widget->isVisible() && !widget->isWindow() &&
+        if (!(*sibling)->isWidgetType()) continue;
+        const auto* widget = static_cast<const QWidget*>(*sibling);
+        if (widget->isVisible() && !widget->isWindow() &&
             widget->geometry().intersects(m_label.geometry()))
             return false;
     }
@@ -81,7 +84,12 @@ bool DirectLabelDrawing::canDraw() {
 }
 
 bool DirectLabelDrawing::draw(AlphabetLayout& layout, const Paint& paint) {
-    if (!m_shownKnown || m_label.size() != m_shownSize || !canDraw()) return false;
+    // What else decides whether the label can be drawn so (its scale, its
+    // window shown) changes only with a paint of the label or an exposure,
+    // which tell the drawing anew.
+    if (!m_shownKnown || m_label.size() != m_shownSize || !m_label.isVisible() ||
+        !m_label.updatesEnabled() || !isUncovered())
+        return false;
     if (!piecesOf(layout, paint) || !m_shownKnown) return false;
     auto shown = m_shown.cbegin();
     for (const Piece& piece : m_next) {
@@ -105,7 +113,7 @@ bool DirectLabelDrawing::draw(AlphabetLayout& layout, const Paint& paint) {
 void DirectLabelDrawing::painted(AlphabetLayout& layout, const Paint& paint,
                                  const QRegion& region) {
     m_shownKnown = false;
-    if (!region.contains(m_label.rect()) || !canDraw() || !piecesOf(layout, paint)) return;
+    if (!region.contains(m_label.rect()) || !isDrawable() || !piecesOf(layout, paint)) return;
     m_shown.swap(m_next);
     m_shownKnown = true;
     m_shownSize = m_label.size();
@@ -173,10 +181,12 @@ bool DirectLabelDrawing::piecesOf(AlphabetLayout& layout, const Paint& paint) {
 }
 
 std::pair<int, int> DirectLabelDrawing::inkOf(std::uint32_t glyph, int fraction64, int y64) {
-    const std::uint64_t key = (std::uint64_t{glyph} << 32) |
-                              (static_cast<std::uint64_t>(fraction64 & 0x3f) << 26) |
-                              (static_cast<std::uint64_t>(y64) & 0x3ffffff);
-    if (const auto known = m_inks.find(key); known != m_inks.end()) return known->second;
+    auto inks = std::find_if(m_inks.begin(), m_inks.end(), [&](const GlyphInks& known) {
+        return known.glyph == glyph && known.y64 == y64;
+    });
+    if (inks == m_inks.end()) inks = m_inks.insert(m_inks.end(), GlyphInks{glyph, y64});
+    const std::uint64_t bit = std::uint64_t{1} << fraction64;
+    if ((inks->known & bit) != 0) return inks->columns[static_cast<std::size_t>(fraction64)];
     // The glyph alone, white on black, shows its coverage itself: every
     // column where it covers any part of a pixel is marked.
     const QRectF bounds = m_context.font.boundingRect(glyph);
@@ -206,7 +216,8 @@ std::pair<int, int> DirectLabelDrawing::inkOf(std::uint32_t glyph, int fraction6
     }
     const std::pair<int, int> ink =
         left < right ? std::make_pair(left - origin, right - origin) : std::make_pair(0, 0);
-    m_inks.emplace(key, ink);
+    inks->columns[static_cast<std::size_t>(fraction64)] = ink;
+    inks->known |= bit;
     return ink;
 }
 

@@ -4,11 +4,11 @@
 #include <QObject>
 #include <QRawFont>
 #include <QSize>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,7 +73,10 @@ class DirectLabelDrawing final : public QObject {
         bool operator==(const Context&) const = default;
     };
 
-    bool canDraw();
+    // Whether the label can be drawn so at all: shown, unscaled, its window
+    // shown, and nothing over it.
+    bool isDrawable();
+    bool isUncovered() const;
     // The pieces of the text into m_next; false where the layout declines.
     bool piecesOf(AlphabetLayout& layout, const Paint& paint);
     // The columns a glyph marks, at a place whose whole pixels are cut off,
@@ -92,8 +95,15 @@ class DirectLabelDrawing final : public QObject {
     QSize m_shownSize;
     std::vector<Piece> m_next;
     std::map<std::vector<std::int32_t>, int> m_pictures;
-    // By glyph, fraction and height of its place, packed into one number.
-    std::unordered_map<std::uint64_t, std::pair<int, int>> m_inks;
+    // The columns each glyph marks at each 1/64 of a pixel of its place, as
+    // far as learnt, by glyph and height: a label shows a dozen glyphs.
+    struct GlyphInks {
+        std::uint32_t glyph;
+        int y64;
+        std::uint64_t known{0};
+        std::array<std::pair<int, int>, 64> columns{};
+    };
+    std::vector<GlyphInks> m_inks;
 };
 
 }  // namespace kavro
