@@ -2,8 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QSysInfo>
 #include <QWidget>
-#include <QtEndian>
 #include <cstring>
 #include <vector>
 
