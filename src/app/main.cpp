@@ -43,12 +43,14 @@
 #include "platform/x11/x11_taskbar_text.h"
 #include "platform/x11/x11_toolkit_start.h"
 #include "platform/x11/x11_window_caption.h"
+#include "platform/x11/x11_window_images.h"
 #include "settings/config_home.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "settings/program_settings.h"
 #include "ui/accessible_widgets.h"
 #include "ui/balloon_hints.h"
 #include "ui/kavro_icon.h"
+#include "ui/strip_label.h"
 
 namespace {
 
@@ -245,6 +247,11 @@ int run(int argc, char* argv[], RunMode mode) {
              return mainWindow.laps().totals();
          }});
     mainWindow.onWatchChanged = [&remoteControl] { remoteControl.watchChanged(); };
+
+    // The running time's changed digits are copied into the window from
+    // pictures the X server keeps, without the toolkit's paint on each tick.
+    kavro::StripLabel& timeLabel = *mainWindow.strip().timeLabel;
+    timeLabel.drawThrough(kavro::createX11WindowImages(timeLabel));
 
     messages.setOwnerWindow(&mainWindow);
     mainWindow.createDialogs();

@@ -148,6 +148,7 @@ class MainWindow final : public QWidget {
     void startUp();
     void watchChanged() {
         m_dialogs.lapsChanged();
+        m_display.watchChanged();
         if (onWatchChanged) onWatchChanged();
     }
     void bindHandlers();

@@ -43,6 +43,7 @@ TimeDisplay::TimeDisplay(Outputs outputs, const StripWidgets& strip, QAction& se
 
 void TimeDisplay::applySecMode() {
     m_secMode = m_secMark.isChecked();
+    m_waitsForClock = false;
     if (m_secMode) {
         timer.start(kSecondInterval);
         m_strip.secModeMark->show();
@@ -65,6 +66,13 @@ void TimeDisplay::toggleSecMode() {
     applySecMode();
 }
 
+void TimeDisplay::watchChanged() {
+    if (!m_waitsForClock) return;
+    m_waitsForClock = false;
+    m_ticksToTaskbar = kTaskbarInterval / kMillisecondInterval;
+    timer.start(interval());
+}
+
 void TimeDisplay::onTimeout() {
     StopWatchCore& watch = m_secMode ? m_watches.seconds : m_watches.milliseconds;
     watch.refresh();
@@ -73,10 +81,18 @@ void TimeDisplay::onTimeout() {
     // side of a second.
     const std::string& clock = m_clockText.utf8(m_clock.timeText());
     writeCaption(time, clock, m_secMode);
-    if (m_secMode || --m_ticksToTaskbar <= 0) {
+    const bool taskbarDue = m_secMode || m_waitsForClock || --m_ticksToTaskbar <= 0;
+    if (taskbarDue) {
         m_ticksToTaskbar = kTaskbarInterval / kMillisecondInterval;
         writeTaskbarText(time, clock);
     }
+    // Once a standing watch's texts are all written, only the clock moves
+    // on; a millisecond past its next second it has.
+    if (!taskbarDue || watch.isRunning()) return;
+    const std::optional<int> toNextSecond = m_clock.millisecondsToNextSecond();
+    if (!toNextSecond) return;
+    m_waitsForClock = true;
+    timer.start(*toNextSecond + 1);
 }
 
 const std::string& TimeDisplay::LocalText::utf8(std::string bytes) {

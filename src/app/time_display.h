@@ -20,8 +20,9 @@ class WindowCaption;
 // the millisecond time and the caption, and every 15th tick (150 ms) the
 // taskbar text; in sec mode it ticks every 150 ms and writes the seconds
 // time, the caption and the taskbar text. A text is written only when it
-// differs from what it shows already, so a stopped watch costs next to
-// nothing.
+// differs from what it shows already. While the watch stands still only the
+// clock moves, so where the clock tells when its next second begins the
+// timer ticks then instead, until the next command.
 class TimeDisplay final {
   public:
     struct Watches {
@@ -43,6 +44,8 @@ class TimeDisplay final {
     // Puts the display in the mode the check mark says.
     void applySecMode();
     void toggleSecMode();
+    // After a command that starts, stops or resets the watch.
+    void watchChanged();
 
     // The taskbar text last written, which captions the program's message
     // boxes; the application title until the first write.
@@ -68,6 +71,7 @@ class TimeDisplay final {
     };
 
     void onTimeout();
+    int interval() const { return m_secMode ? kSecondInterval : kMillisecondInterval; }
     void writeCaption(const std::string& time, const std::string& clock, bool withWeekday);
     void writeTaskbarText(const std::string& time, const std::string& clock);
 
@@ -77,6 +81,8 @@ class TimeDisplay final {
     Watches m_watches;
     const WallClock& m_clock;
     bool m_secMode{false};
+    // Whether the timer waits for the clock's next second.
+    bool m_waitsForClock{false};
     // Ticks of the millisecond display left until the next taskbar text.
     int m_ticksToTaskbar{kTaskbarInterval / kMillisecondInterval};
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kavro {
@@ -16,6 +17,9 @@ class WallClock {
     virtual std::string timeText() const = 0;
     // The abbreviated weekday between two spaces, such as " Mon ".
     virtual std::string weekdayText() const = 0;
+    // How long until the texts can next change, when the next second of the
+    // clock begins; nothing where the clock cannot tell.
+    virtual std::optional<int> millisecondsToNextSecond() const { return std::nullopt; }
 };
 
 }  // namespace kavro

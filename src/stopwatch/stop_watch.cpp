@@ -45,7 +45,13 @@ void StopWatchCore::restart() {
 }
 
 void StopWatchCore::refresh() {
-    if (m_displayLabel != nullptr) m_displayLabel->setText(elapsedText());
+    if (m_displayLabel == nullptr) return;
+    const std::int32_t elapsed = elapsedMs();
+    if (m_refreshedText.empty() || elapsed != m_refreshedTime) {
+        m_refreshedText = m_format(elapsed);
+        m_refreshedTime = elapsed;
+    }
+    m_displayLabel->setText(m_refreshedText);
 }
 
 std::int32_t StopWatchCore::elapsedMs() const {

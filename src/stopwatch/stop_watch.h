@@ -41,6 +41,10 @@ class StopWatchCore {
     std::int32_t m_stoppedTime{0};
     std::int32_t m_carriedTime{0};
     bool m_running{false};
+    // The text refresh() last wrote and the time it tells: a watch standing
+    // still is refreshed a hundred times a second with the same time.
+    std::int32_t m_refreshedTime{0};
+    std::string m_refreshedText;
 };
 
 // Hours, minutes, seconds and milliseconds: "00:00:00:000".

@@ -185,13 +185,30 @@ std::optional<int> AlphabetLayout::horizontalAdvance(const QString& text, const 
 
 bool AlphabetLayout::drawText(QPainter& painter, const QRect& rect, int flags,
                               const QString& text) {
-    if ((flags & ~kSupportedFlags) != 0 || painter.layoutDirection() == Qt::RightToLeft ||
+    if (painter.layoutDirection() == Qt::RightToLeft ||
         painter.deviceTransform().type() > QTransform::TxTranslate)
         return false;
+    const std::optional<PlacedLine> line =
+        place(rect, flags, text, painter.font(), painter.device());
+    if (!line) return false;
+    if (line->clipped) {
+        painter.save();
+        painter.setClipRect(QRectF(rect), Qt::IntersectClip);
+    }
+    painter.drawGlyphRun(QPointF(), line->run);
+    if (line->clipped) painter.restore();
+    return true;
+}
+
+std::optional<AlphabetLayout::PlacedLine> AlphabetLayout::place(const QRect& rect, int flags,
+                                                                const QString& text,
+                                                                const QFont& font,
+                                                                const QPaintDevice* device) {
+    if ((flags & ~kSupportedFlags) != 0) return {};
     const std::optional<Indexes> indexes = indexesOf(text);
-    if (!indexes) return false;
-    const Figures* figures = figuresFor(painter.font(), painter.device());
-    if (!figures) return false;
+    if (!indexes) return {};
+    const Figures* figures = figuresFor(font, device);
+    if (!figures) return {};
     Line line = figures->layOut(*indexes);
 
     // The place of the line in the rectangle, reckoned as drawText does:
@@ -212,22 +229,16 @@ bool AlphabetLayout::drawText(QPainter& painter, const QRect& rect, int flags,
     const QPointF origin(toTextCoordinate(area.x() + alignedLeft(line.advance)),
                          toTextCoordinate(area.y() + top) + figures->ascent);
     for (QPointF& position : line.positions) position += origin;
-    QGlyphRun run;
-    run.setRawFont(figures->rawFont);
-    run.setGlyphIndexes(line.glyphs);
-    run.setPositions(line.positions);
+    PlacedLine placed;
+    placed.run.setRawFont(figures->rawFont);
+    placed.run.setGlyphIndexes(line.glyphs);
+    placed.run.setPositions(line.positions);
 
     // drawText keeps a line that overflows its rectangle inside it.
     const QRectF bounds(area.x() + alignedLeft(line.naturalWidth), area.y() + top,
                         line.naturalWidth, height);
-    const bool clipped = !(flags & Qt::TextDontClip) && !area.contains(bounds);
-    if (clipped) {
-        painter.save();
-        painter.setClipRect(area, Qt::IntersectClip);
-    }
-    painter.drawGlyphRun(QPointF(), run);
-    if (clipped) painter.restore();
-    return true;
+    placed.clipped = !(flags & Qt::TextDontClip) && !area.contains(bounds);
+    return placed;
 }
 
 }  // namespace kavro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
@@ -40,6 +41,17 @@ class AlphabetLayout final {
     // true; draws nothing and returns false where it declines, also for flags
     // or a painter's transformation it does not reckon with.
     bool drawText(QPainter& painter, const QRect& rect, int flags, const QString& text);
+
+    // The glyphs that drawText would draw with a painter on the device in
+    // that font and no transformation beyond a shift, placed in the device's
+    // coordinates, and whether it would clip them to the rectangle; nothing
+    // where it declines.
+    struct PlacedLine {
+        QGlyphRun run;
+        bool clipped{false};
+    };
+    std::optional<PlacedLine> place(const QRect& rect, int flags, const QString& text,
+                                    const QFont& font, const QPaintDevice* device);
 
   private:
     // A text as the places of its characters in the alphabet.

@@ -1,8 +1,12 @@
 #include "ui/strip_label.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+
+#include "ui/direct_label_drawing.h"
 
 namespace kavro {
 
@@ -19,6 +23,17 @@ StripLabel::StripLabel(QWidget& parent, const Look& look)
     : QWidget(&parent), m_look(look), m_timeLayout(kTimeAlphabet) {
     // The face covers every pixel, so nothing beneath needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+StripLabel::~StripLabel() = default;
+
+void StripLabel::drawThrough(std::unique_ptr<WindowImages> images) {
+    m_directDrawing =
+        images ? std::make_unique<DirectLabelDrawing>(*this, std::move(images)) : nullptr;
+}
+
+int StripLabel::textFlags() const {
+    return static_cast<int>(m_look.alignment) | Qt::TextSingleLine;
 }
 
 void StripLabel::setText(const QString& text) {
@@ -48,7 +63,9 @@ void StripLabel::setText(const std::string& text) {
 void StripLabel::textChanged() {
     if (m_look.sizing == Sizing::AutoWidth) fitWidthToText();
     if (m_look.paintsAtOnce && isVisible()) {
-        repaint();
+        if (!m_directDrawing ||
+            !m_directDrawing->draw(m_timeLayout, {m_text, textFlags(), m_look.face, m_look.text}))
+            repaint();
     } else {
         update();
     }
@@ -70,13 +87,22 @@ void StripLabel::fitHeightToFont() {
     if (line > height()) resize(width(), line);
 }
 
-void StripLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), m_look.face);
-    painter.setPen(m_look.text);
-    const int flags = static_cast<int>(m_look.alignment) | Qt::TextSingleLine;
-    if (!m_timeLayout.drawText(painter, rect(), flags, m_text))
-        painter.drawText(rect(), flags, m_text);
+void StripLabel::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_look.face);
+        painter.setPen(m_look.text);
+        const int flags = textFlags();
+        if (!m_timeLayout.drawText(painter, rect(), flags, m_text))
+            painter.drawText(rect(), flags, m_text);
+    }
+    // Only a paint into the window's own picture shows in the window; a
+    // grab of the label paints elsewhere.
+    QBackingStore* store = window()->backingStore();
+    if (m_directDrawing && store != nullptr && redirected(nullptr) == store->paintDevice()) {
+        m_directDrawing->painted(m_timeLayout, {m_text, textFlags(), m_look.face, m_look.text},
+                                 event->region());
+    }
 }
 
 void StripLabel::mouseReleaseEvent(QMouseEvent* event) {

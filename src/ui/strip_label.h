@@ -4,12 +4,16 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "stopwatch/text_label.h"
 #include "ui/alphabet_layout.h"
 
 namespace kavro {
+
+class DirectLabelDrawing;
+class WindowImages;
 
 // A static text on a filled face. With AutoWidth it keeps its left edge and
 // is always exactly as wide as its text, so the text grows to the right.
@@ -29,6 +33,7 @@ class StripLabel final : public QWidget, public TextLabel {
     };
 
     StripLabel(QWidget& parent, const Look& look);
+    ~StripLabel() override;
 
     QString text() const { return m_text; }
     // The same text in UTF-8.
@@ -44,6 +49,11 @@ class StripLabel final : public QWidget, public TextLabel {
     // descenders (g, p, y) whole. A taller label keeps its height.
     void fitHeightToFont();
 
+    // A label that paints as its text is set shows a new text of the same
+    // width from pictures that the window system keeps, where it can (see
+    // direct_label_drawing.h).
+    void drawThrough(std::unique_ptr<WindowImages> images);
+
     std::function<void()> onClick;
     std::function<void()> onDoubleClick;
 
@@ -55,10 +65,12 @@ class StripLabel final : public QWidget, public TextLabel {
   private:
     void textChanged();
     void fitWidthToText();
+    int textFlags() const;
 
     Look m_look;
     // Follows the label's font by itself.
     AlphabetLayout m_timeLayout;
+    std::unique_ptr<DirectLabelDrawing> m_directDrawing;
     QString m_text;
     std::string m_utf8;
     // The release that ends a double click is not a click of its own.

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -653,6 +654,32 @@ TEST_F(MainWindowTest, AMinimisedHelpWindowOrOptionDialogComesBackWhenAskedFor) 
         EXPECT_TRUE(shown->isVisible());
         EXPECT_EQ(shown->pos(), QPoint(40, 30));
     }
+}
+
+// While the watch stands still only the clock moves, so the display ticks
+// when its next second begins; a command has it tick at its pace again at
+// once, and sec mode keeps its own.
+TEST_F(MainWindowTest, AStandingWatchTicksOnlyWhenTheClockMovesOn) {
+    const QTimer& timer = window.timeDisplay().timer;
+    system.clock.toNextSecond = 400;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer.interval() == 401; }, 1000));
+    EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
+
+    QTest::mouseClick(strip().startButton, Qt::LeftButton);
+    EXPECT_EQ(timer.interval(), 10);
+    tick.advance(1234);
+    EXPECT_TRUE(waitForCaption("00:00:01:234/13:04:05"));
+    EXPECT_EQ(timer.interval(), 10);
+
+    QTest::mouseClick(strip().stopButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer.interval() == 401; }, 1000));
+    QTest::mouseClick(strip().clearButton, Qt::LeftButton);
+    EXPECT_TRUE(waitForCaption("00:00:00:000/13:04:05"));
+
+    window.toggleSecMode();
+    EXPECT_EQ(timer.interval(), 150);
+    EXPECT_TRUE(waitForCaption("00:00:00/13:04:05 Mon "));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timer.interval() == 401; }, 1000));
 }
 
 // The running strip, drawn at fixed moments, is pixel for pixel what it was

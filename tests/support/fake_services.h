@@ -14,6 +14,10 @@ class FixedWallClock final : public WallClock {
   public:
     std::string timeText() const override { return "13:04:05"; }
     std::string weekdayText() const override { return " Mon "; }
+    std::optional<int> millisecondsToNextSecond() const override { return toNextSecond; }
+
+    // Nothing, as for a clock that cannot tell, unless a test sets it.
+    std::optional<int> toNextSecond;
 };
 
 // Records the messages instead of showing them.

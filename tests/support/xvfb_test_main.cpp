@@ -49,6 +49,7 @@ int runTestsOnXvfb(int argc, char* argv[], XvfbTestSetup setup) {
         setenv("DISPLAY", display.name().c_str(), 1);
         std::optional<WindowManager> windowManager;
         if (setup.windowManager) windowManager.emplace();
+        if (setup.beforeApplication) setup.beforeApplication();
         if (!setup.application) return RUN_ALL_TESTS();
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         QApplication application(argc, argv);

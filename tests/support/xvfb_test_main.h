@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
+
 namespace kavro {
 
 // What a test program runs on its private X server besides its tests.
 struct XvfbTestSetup {
+    // Runs once the server (and the window manager) is up, before the
+    // application object is made.
+    std::function<void()> beforeApplication{};
     // openbox managing the windows, up before the first test.
     bool windowManager = false;
     // One QApplication on the server for the whole run.

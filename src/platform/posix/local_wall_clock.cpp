@@ -4,23 +4,30 @@
 
 namespace kavro {
 
-namespace {
-
-std::string formatNow(const char* format) {
+const std::string& LocalWallClock::written(Written& last, const char* format) {
     const time_t now = time(nullptr);
+    if (now == last.second) return last.text;
     tm local{};
     localtime_r(&now, &local);
     char text[64];
     const size_t length = strftime(text, sizeof text, format, &local);
-    return std::string(text, length);
+    last.text.assign(text, length);
+    last.second = now;
+    return last.text;
 }
-
-}  // namespace
 
 // %X is the locale's time representation, the POSIX counterpart of the
 // desktop's long time format.
-std::string LocalWallClock::timeText() const { return formatNow("%X"); }
+std::string LocalWallClock::timeText() const { return written(m_time, "%X"); }
 
-std::string LocalWallClock::weekdayText() const { return formatNow(" %a "); }
+std::string LocalWallClock::weekdayText() const { return written(m_weekday, " %a "); }
+
+std::optional<int> LocalWallClock::millisecondsToNextSecond() const {
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0) return std::nullopt;
+    constexpr long kNanosecondsPerMillisecond = 1000000;
+    return static_cast<int>((1000000000L - now.tv_nsec + kNanosecondsPerMillisecond - 1) /
+                            kNanosecondsPerMillisecond);
+}
 
 }  // namespace kavro
