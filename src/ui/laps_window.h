@@ -40,8 +40,10 @@ struct LapsWindowControls {
 // The laps taken, in a fixed ordinary window in the Help window's colours,
 // kept up to date while it is open. Copy (also Ctrl+C) puts every row on the
 // clipboard as tab-separated text; Save writes them as CSV to a file that the
-// desktop's file dialog names. No control takes the focus, so the keys reach
-// the window; closing it by any means destroys it, as with the Help window.
+// desktop's file dialog names. The table takes no focus and Tab reaches only
+// the buttons, which pass every key but Enter and Space on, so Ctrl+C and
+// Escape reach the window wherever the focus is; closing it by any means
+// destroys it, as with the Help window.
 class LapsWindow final : public FixedWindow {
   public:
     explicit LapsWindow(LapsWindowHost& host);
