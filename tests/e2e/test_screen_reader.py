@@ -2,8 +2,8 @@
 """The program as a screen reader finds it on the desktop's accessibility bus: at-spi2's bus
 launcher and registry on a private session bus, read through pyatspi as Orca reads it. The
 time read when asked, the few events a running watch sends, the menu's on/off entries, the
-Option dialog's names, keys and buttons, the Help window's links, and a copy found also when
-accessibility comes on after it started."""
+Option dialog's names, keys and buttons, the Help window's links, the Laps window, and a copy
+found also when accessibility comes on after it started."""
 
 import json
 import os
@@ -286,6 +286,30 @@ def test_help_window(desktop, checks, reader, commands, record):
                  == [])
 
 
+def test_laps_window(desktop, checks, reader, commands):
+    for command in ("--start", "--lap", "--lap", "--stop", "--show-laps"):
+        commands.send(command)
+    window = harness.wait_for(lambda: reader.window("Laps"), "Laps window on the bus")
+    cells = [each["name"] for each in nodes(window) if each["role"] == "table cell"]
+    checks.check("the Laps window is a frame whose table reads out its two laps",
+                 window["role"] == "frame" and cells[:1] == ["1"] and "2" in cells
+                 and all(TIME.match(cell) for cell in cells if cell not in ("1", "2")),
+                 str(cells))
+    buttons = [named(window, name) for name in ("Copy", "Save", "Exit")]
+    checks.check("its Copy, Save and Exit are focusable buttons with a press action",
+                 all(each is not None and each["role"] == "push button"
+                     and "focusable" in each["states"] and "Press" in each["actions"]
+                     for each in buttons), str(buttons))
+    reader.act(buttons[0])
+    copied = harness.poll(desktop.clipboard_text, lambda text: (text or "").count("\n") == 2)
+    checks.check("pressing Copy puts both laps on the clipboard",
+                 (copied or "").startswith("1\t"), repr(copied))
+    reader.act(buttons[2])
+    checks.check("pressing Exit closes the window",
+                 harness.poll(lambda: desktop.windows_named("Laps"), lambda found: not found)
+                 == [])
+
+
 def test_later_screen_reader(desktop, binary, checks):
     """Accessibility off as the program starts, or no accessibility bus at all yet, and a
     screen reader that comes after: either way the program is found."""
@@ -333,6 +357,7 @@ def test(desktop, binary, checks):
             program = test_strip(desktop, binary, checks, reader, commands)
             test_option_dialog(desktop, checks, reader, program)
             test_help_window(desktop, checks, reader, commands, record)
+            test_laps_window(desktop, checks, reader, commands)
             commands.send("--quit")
             program.exit_status(5.0)
         finally:
