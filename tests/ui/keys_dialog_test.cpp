@@ -69,9 +69,10 @@ TEST_F(KeysDialogTest, ListsTheNineHotKeysAsTheMainWindowHoldsThem) {
     EXPECT_EQ(dialog->parentWidget(), nullptr);
 }
 
-// A screen reader hears which hotkey each field and Off button is of, and
-// the field's key.
+// A screen reader finds a dialog and hears which hotkey each field and Off
+// button is of, and the field's key.
 TEST_F(KeysDialogTest, ScreenReadersHearEachRowsHotKey) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog)->role(), QAccessible::Dialog);
     const KeysDialogRow& start = dialog->controls().rows[4];
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(start.field);
     EXPECT_EQ(field->text(QAccessible::Name), "start hotkey");
