@@ -15,12 +15,15 @@ import configparser
 import os
 import shutil
 import stat
-import struct
 import subprocess
+import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
 import harness
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from png_header import png_size  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "data")
 with open(os.path.join(DATA, "first-close.ini"), "rb") as example:
@@ -38,14 +41,6 @@ def install(prefix):
     cmake = os.environ.get("KAVRO_CMAKE", "cmake")
     return subprocess.run([cmake, "--install", os.environ["KAVRO_BUILD_DIR"], "--prefix", prefix],
                           capture_output=True, text=True, timeout=harness.TIMEOUT)
-
-
-def png_size(path):
-    with open(path, "rb") as file:
-        head = file.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
-        return None
-    return struct.unpack(">II", head[16:24])
 
 
 def svg_view_box(path):

@@ -16,12 +16,14 @@ bytes.
 import filecmp
 import gzip
 import os
-import struct
 import re
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from png_header import png_size  # noqa: E402
 
 failures = 0
 
@@ -85,14 +87,6 @@ def check_contents(root, control):
         "manual page": gzip.open(os.path.join(share, "man", "man1", "kavro.1.gz"), "rt").readline(),
         "metainfo": component.find("releases/release").get("version"),
     }
-
-
-def png_size(path):
-    with open(path, "rb") as file:
-        head = file.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
-        return None
-    return struct.unpack(">II", head[16:24])
 
 
 def check_icons(hicolor):
