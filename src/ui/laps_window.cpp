@@ -111,6 +111,10 @@ const LapsWindowControls& LapsWindow::controls() {
         m_controls->copyButton->onClick = [this] { onCopyClicked(); };
         m_controls->saveButton->onClick = [this] { onSaveClicked(); };
         m_controls->exitButton->onClick = [this] { close(); };
+        // The window keeps the focus itself when it is activated, as the Help
+        // window does, instead of the toolkit's handing it to Copy, whose
+        // focus frame would show on every opening.
+        setFocus(Qt::OtherFocusReason);
         refresh();
     }
     return *m_controls;

@@ -156,6 +156,20 @@ TEST_F(LapsTest, TheWindowShowsTheLapsAndCopiesThemAsTabSeparatedRows) {
     EXPECT_EQ(clipboard.writes, (std::vector<std::string>{copied, copied}));
 }
 
+// The window opens with the focus on itself, so that no button shows its
+// focus frame; Tab reaches the buttons, and Ctrl+C copies from them too.
+TEST_F(LapsTest, TheWindowKeepsTheFocusUntilTabAndCopiesFromAButton) {
+    takeThreeLaps();
+    LapsWindow& laps = openLaps();
+    QApplication::setActiveWindow(&laps);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&laps));
+    EXPECT_EQ(QApplication::focusWidget(), &laps);
+    QTest::keyClick(&laps, Qt::Key_Tab);
+    ASSERT_TRUE(laps.controls().copyButton->hasFocus());
+    QTest::keyClick(laps.controls().copyButton, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.writes.size(), 1u);
+}
+
 TEST_F(LapsTest, TheWindowFollowsTheListWhileItIsOpen) {
     LapsWindow& laps = openLaps();
     EXPECT_EQ(laps.controls().table->rowCount(), 0);
