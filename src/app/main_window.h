@@ -45,7 +45,7 @@ struct MainWindowServices {
     std::function<std::unique_ptr<TaskbarText>(QWidget& window)> makeTaskbarText;
     // Makes the window's caption.
     std::function<std::unique_ptr<WindowCaption>(QWidget& window)> makeWindowCaption;
-    // Runs when the Keys dialog has set new hotkeys, with the words of
+    // Runs when the Option or Keys dialog has set new hotkeys, with the words of
     // hotkeys 1 to 9; may be unset.
     std::function<void(const KeysDialogHotKeys& words)> onHotKeysSet;
 };

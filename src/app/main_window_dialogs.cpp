@@ -94,12 +94,22 @@ void MainWindowDialogs::setHotKeys(const KeysDialogHotKeys& words) {
     // An Option dialog still open shows the new start, stop, restart and
     // clear, so that its own Set does not bring the old ones back.
     if (m_optionDialog) m_optionDialog->onCancelClicked();
-    if (m_parts.onHotKeysSet) {
-        KeysDialogHotKeys set;
-        for (int index = 1; index <= kMainWindowHotKeyCount; ++index)
-            set[static_cast<std::size_t>(index - 1)] = hotKeyOf(index);
-        m_parts.onHotKeysSet(set);
-    }
+    tellHotKeysSet();
+}
+
+void MainWindowDialogs::hotKeysSet() {
+    // The other way round: a Keys dialog still open shows what the Option
+    // dialog set, so that its own Set does not bring the old keys back.
+    if (m_keysDialog) m_keysDialog->onCancelClicked();
+    tellHotKeysSet();
+}
+
+void MainWindowDialogs::tellHotKeysSet() const {
+    if (!m_parts.onHotKeysSet) return;
+    KeysDialogHotKeys set;
+    for (int index = 1; index <= kMainWindowHotKeyCount; ++index)
+        set[static_cast<std::size_t>(index - 1)] = hotKeyOf(index);
+    m_parts.onHotKeysSet(set);
 }
 
 ShortCut MainWindowDialogs::hotKeyOf(int index) const {

@@ -34,8 +34,8 @@ class MainWindowDialogs final : public OptionDialogHost,
         ErrorReport& errors;
         const LapList& laps;
         Clipboard& clipboard;
-        // Runs after the Keys dialog's Set has registered the new hotkeys,
-        // with their words; may be unset.
+        // Runs after the Option or Keys dialog's Set has registered the new
+        // hotkeys, with the words of all nine; may be unset.
         std::function<void(const KeysDialogHotKeys& words)> onHotKeysSet;
     };
 
@@ -71,6 +71,7 @@ class MainWindowDialogs final : public OptionDialogHost,
     void subWordOk() override { m_parts.wordModes.acceptSubWord(); }
     void runHandler(const std::function<void()>& handler) override { m_parts.errors.run(handler); }
     void showKeys() override;
+    void hotKeysSet() override;
 
     // What the Keys dialog needs besides.
     void setHotKeys(const KeysDialogHotKeys& words) override;
@@ -81,6 +82,8 @@ class MainWindowDialogs final : public OptionDialogHost,
     void saveFile(const QString& path, const std::string& content) override;
 
   private:
+    // Runs the window's onHotKeysSet with every hotkey as the holders have it.
+    void tellHotKeysSet() const;
     void createOptionDialog();
     void createHelpWindow();
     void createLapsWindow();

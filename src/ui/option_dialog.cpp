@@ -263,6 +263,7 @@ void OptionDialog::onApplyClicked() {
     for (int index = kFirstHotKey; index < kFirstHotKey + 4; ++index) m_host.removeHotKey(index);
     for (int index = kFirstHotKey; index < kFirstHotKey + 4; ++index)
         m_host.addHotKey(index, m_host.hotKeyOf(index));
+    m_host.hotKeysSet();
 }
 
 void OptionDialog::onCancelClicked() {

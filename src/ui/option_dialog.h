@@ -51,6 +51,8 @@ class OptionDialogHost {
     virtual void runHandler(const std::function<void()>& handler) = 0;
     // Shows the Keys dialog, where every hotkey can be changed.
     virtual void showKeys() {}
+    // After Set has registered the four hotkeys anew.
+    virtual void hotKeysSet() {}
 };
 
 // The Option dialog's controls, in focus order, then as drawn.

@@ -635,6 +635,25 @@ TEST_F(MainWindowTest, SetLetsTheFourHotKeysChangePlaces) {
     }
 }
 
+// With both dialogs open, each shows what the other set, so that a Set in one
+// never brings back keys the other just replaced.
+TEST_F(MainWindowTest, TheOptionAndKeysDialogsEachShowWhatTheOtherSet) {
+    window.createDialogs();
+    window.showOptions();
+    OptionDialog& options = *window.dialogs().optionDialog();
+    options.onKeysClicked();
+    KeysDialog& keys = *window.dialogs().keysDialog();
+
+    options.controls().startHotKeyField->setHotKey(0x4078);  // Ctrl+F9
+    QTest::mouseClick(options.controls().applyButton, Qt::LeftButton);
+    EXPECT_EQ(keys.hotKeyField(5).hotKey(), 0x4078);
+    keys.hotKeyField(6).setHotKey(0x4079);  // Ctrl+F10
+    keys.onApplyClicked();
+    EXPECT_EQ(registrar->registered.at(5), (std::vector<Combination>{{HotKeyControl, 0x78}}));
+    EXPECT_EQ(registrar->registered.at(6), (std::vector<Combination>{{HotKeyControl, 0x79}}));
+    EXPECT_EQ(options.controls().stopHotKeyField->hotKey(), 0x4079);
+}
+
 // Asked for again while minimised, either window comes back where it was.
 TEST_F(MainWindowTest, AMinimisedHelpWindowOrOptionDialogComesBackWhenAskedFor) {
     window.createDialogs();
