@@ -4,8 +4,14 @@
 
 namespace kavro {
 
+// The second is read from CLOCK_REALTIME, the clock that
+// millisecondsToNextSecond counts on: time() reads a coarser copy of it that
+// turns a few milliseconds late, so a display woken just after the second
+// would still write the one before, and stay a second behind.
 const std::string& LocalWallClock::written(Written& last, const char* format) {
-    const time_t now = time(nullptr);
+    timespec precise{};
+    const time_t now =
+        clock_gettime(CLOCK_REALTIME, &precise) == 0 ? precise.tv_sec : time(nullptr);
     if (now == last.second) return last.text;
     tm local{};
     localtime_r(&now, &local);
