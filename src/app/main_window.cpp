@@ -9,6 +9,7 @@
 
 #include "app/shown_texts.h"
 #include "compat/hot_key_holder.h"
+#include "platform/clipboard.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "ui/accessible_widgets.h"
 #include "ui/bevel_button.h"
@@ -39,7 +40,8 @@ MainWindow::MainWindow(const MainWindowServices& services)
       m_menu(*this),
       m_settings(services.settingsFile, services.messages, [this] { return applicationTitle(); }),
       m_hotKeyHolders({&HotKeyHolder::staticClass()}),
-      m_clipboard(services.clipboard, m_words, m_menu, m_strip, m_errors),
+      m_desktopClipboard(services.clipboard),
+      m_clipboard(m_desktopClipboard, m_words, m_menu, m_strip, m_errors),
       m_hotKeys(services.makeHotKeyRegistrar(*this), m_hotKeyHolders,
                 {.toggleKeyMode = [this] { toggleKeyMode(); },
                  .help = [this] { showHelp(); },
@@ -52,7 +54,7 @@ MainWindow::MainWindow(const MainWindowServices& services)
                  .lap = [this] { lap(); }},
                 m_errors),
       m_dialogs({m_words, m_hotKeyHolders, m_hotKeys, m_clipboard.modes(), m_errors, m_laps,
-                 services.clipboard, services.onHotKeysSet}),
+                 m_desktopClipboard, services.onHotKeysSet}),
       m_watch(services.tick),
       m_secondsWatch(services.tick),
       m_laps(m_watch),
@@ -123,7 +125,7 @@ void MainWindow::bindHandlers() {
 void MainWindow::copyTime() {
     // Through the clipboard the words go through, so the indicators take it
     // for what it is, another text.
-    m_dialogs.copyText(m_display.elapsedText());
+    m_desktopClipboard.setText(m_display.elapsedText());
 }
 
 void MainWindow::startUp() {

@@ -163,6 +163,9 @@ class MainWindow final : public QWidget {
     ProgramSettings m_settings;
     ComponentOwner m_hotKeyHolders;
     ClipboardWords m_words;
+    // The desktop clipboard, which the words, the copied time and the laps
+    // all go to.
+    Clipboard& m_desktopClipboard;
     ClipboardSignalling m_clipboard;
     MainWindowHotKeys m_hotKeys;
     MainWindowDialogs m_dialogs;

@@ -8,8 +8,6 @@
 namespace kavro {
 
 inline constexpr int kMainWindowHotKeyCount = 9;
-// The number of the lap hotkey's holder.
-inline constexpr int kLapHotKeyNumber = 9;
 
 // HotKey1 to HotKey9 of the main window as the window is laid out, before any
 // stored value is read: 1-4 hold Ctrl+K, Ctrl+H, Ctrl+B and Ctrl+A, 5-8 hold
