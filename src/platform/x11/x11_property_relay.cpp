@@ -13,6 +13,11 @@ namespace {
 // The longest the toolkit learns of a state change late while the caption
 // keeps changing; a change after a quiet spell is told at once.
 constexpr std::chrono::milliseconds kPause{100};
+// How often the toolkit is told the server time of a change it does not act
+// on. Each telling wakes two of its threads; the time it keeps serves the
+// requests it makes without an input event of their own (a press or a key
+// brings its own time), for which a second's age does not matter.
+constexpr std::chrono::milliseconds kTimeEvery{1000};
 
 }  // namespace
 
@@ -97,8 +102,14 @@ void X11PropertyRelay::relay() {
         sendToToolkit(m_watched[watched], latest->time, *changed[watched]);
         told = true;
     }
-    // Otherwise the latest change itself, for its time.
-    if (!told) sendToToolkit(latest->atom, latest->time, latest->state);
+    // Otherwise the latest change itself, for its time, once in a while.
+    const auto now = std::chrono::steady_clock::now();
+    if (!told && now - m_timeTold >= kTimeEvery) {
+        sendToToolkit(latest->atom, latest->time, latest->state);
+        told = true;
+    }
+    if (!told) return;
+    m_timeTold = now;
     xcb_flush(m_toolkit);
 }
 
