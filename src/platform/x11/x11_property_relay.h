@@ -45,9 +45,12 @@ class X11PropertyRelay final {
     X11PropertyRelay(xcb_connection_t* toolkit, XcbConnection own, xcb_window_t window,
                      std::uint32_t toolkitMask);
 
-    void onReadable();
-    // Reads what has come and tells the toolkit what it acts on.
-    void relay();
+    // Relays what has come and, where a change had, pauses before reading
+    // again; else waits for the next change.
+    void read();
+    // Reads what has come and tells the toolkit what it acts on; false where
+    // nothing had come.
+    bool relay();
     void sendToToolkit(xcb_atom_t atom, xcb_timestamp_t time, std::uint8_t state);
 
     xcb_connection_t* const m_toolkit;
