@@ -1,6 +1,6 @@
 #include "stopwatch/stop_watch.h"
 
-#include <cstdio>
+#include <array>
 
 namespace kavro {
 
@@ -20,6 +20,33 @@ TimeParts splitElapsed(std::int32_t elapsed) {
     const auto total = static_cast<std::uint32_t>(elapsed);
     const std::uint32_t wholeSeconds = total / 1000u;
     return {wholeSeconds / 60u / 60u, wholeSeconds / 60u % 60u, wholeSeconds % 60u, total % 1000u};
+}
+
+// The value's digits, at least `width` of them, as "%0*u" writes them; at a
+// hundred texts a second the format's parsing was a cost of its own.
+void appendDigits(std::string& text, std::uint32_t value, std::size_t width) {
+    std::array<char, 10> digits{};
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10u);
+        value /= 10u;
+    } while (value != 0);
+    if (count < width) text.append(width - count, '0');
+    while (count > 0) text.push_back(digits[--count]);
+}
+
+std::string formatParts(const TimeParts& parts, bool withMilliseconds) {
+    std::string text;
+    appendDigits(text, parts.hours, 2);
+    text.push_back(':');
+    appendDigits(text, parts.minutes, 2);
+    text.push_back(':');
+    appendDigits(text, parts.seconds, 2);
+    if (withMilliseconds) {
+        text.push_back(':');
+        appendDigits(text, parts.milliseconds, 3);
+    }
+    return text;
 }
 
 }  // namespace
@@ -69,18 +96,11 @@ void StopWatchCore::onSiblingChanged(const TextLabel* component, Operation opera
 }
 
 std::string StopWatch::formatElapsed(std::int32_t elapsed) {
-    const TimeParts parts = splitElapsed(elapsed);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u:%03u", parts.hours, parts.minutes,
-                  parts.seconds, parts.milliseconds);
-    return text;
+    return formatParts(splitElapsed(elapsed), true);
 }
 
 std::string SecondsStopWatch::formatElapsed(std::int32_t elapsed) {
-    const TimeParts parts = splitElapsed(elapsed);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u", parts.hours, parts.minutes, parts.seconds);
-    return text;
+    return formatParts(splitElapsed(elapsed), false);
 }
 
 }  // namespace kavro

@@ -221,6 +221,16 @@ std::pair<int, int> DirectLabelDrawing::inkOf(std::uint32_t glyph, int fraction6
     return ink;
 }
 
+std::size_t DirectLabelDrawing::KeyHash::operator()(const std::vector<std::int32_t>& key) const {
+    // FNV-1a over the fields.
+    std::uint64_t hash = 14695981039346656037u;
+    for (const std::int32_t field : key) {
+        hash ^= static_cast<std::uint32_t>(field);
+        hash *= 1099511628211u;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
 std::optional<int> DirectLabelDrawing::pictureOf(const Piece& piece) {
     if (const auto kept = m_pictures.find(piece.key); kept != m_pictures.end()) return kept->second;
     const int width = piece.key.front();

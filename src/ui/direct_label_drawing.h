@@ -6,9 +6,9 @@
 #include <QSize>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -94,7 +94,11 @@ class DirectLabelDrawing final : public QObject {
     bool m_shownKnown{false};
     QSize m_shownSize;
     std::vector<Piece> m_next;
-    std::map<std::vector<std::int32_t>, int> m_pictures;
+    // The kept pictures by key; a tick looks up the piece or two it changes.
+    struct KeyHash {
+        std::size_t operator()(const std::vector<std::int32_t>& key) const;
+    };
+    std::unordered_map<std::vector<std::int32_t>, int, KeyHash> m_pictures;
     // The columns each glyph marks at each 1/64 of a pixel of its place, as
     // far as learnt, by glyph and height: a label shows a dozen glyphs.
     struct GlyphInks {

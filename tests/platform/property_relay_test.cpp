@@ -101,9 +101,9 @@ TEST_F(PropertyRelayTest, CaptionChangesReachTheToolkitAFewTimesASecondAtMost) {
     // The latest change comes through, for its time, within a read or two.
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.seen() > 0; }, 2000));
     // Without the relay the toolkit hears of every change, and of the window
-    // manager's answers besides: at least 200 events. The relay passes on one
-    // a read while none of the window-state properties it watches changes,
-    // and reads ten times a second at most.
+    // manager's answers besides: at least 200 events. The relay reads ten
+    // times a second at most and passes on one a read at most (one a second
+    // while none of the window-state properties it watches changes).
     EXPECT_LE(counter.seen(), clock.elapsed() / 100 + 1);
 
     relay.reset();

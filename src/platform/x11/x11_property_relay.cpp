@@ -13,6 +13,11 @@ namespace {
 // The longest the toolkit learns of a state change late while the caption
 // keeps changing; a change after a quiet spell is told at once.
 constexpr std::chrono::milliseconds kPause{100};
+// How often the toolkit is told the server time of a change it does not act
+// on. Each telling wakes two of its threads; the time it keeps serves the
+// requests it makes without an input event of their own (a press or a key
+// brings its own time), for which a second's age does not matter.
+constexpr std::chrono::milliseconds kTimeEvery{1000};
 
 }  // namespace
 
@@ -53,10 +58,8 @@ X11PropertyRelay::X11PropertyRelay(xcb_connection_t* toolkit, XcbConnection own,
 
     m_pause.setSingleShot(true);
     m_pause.setInterval(kPause);
-    QObject::connect(&m_readable, &QSocketNotifier::activated, &m_readable,
-                     [this] { onReadable(); });
-    QObject::connect(&m_pause, &QTimer::timeout, &m_readable,
-                     [this] { m_readable.setEnabled(true); });
+    QObject::connect(&m_readable, &QSocketNotifier::activated, &m_readable, [this] { read(); });
+    QObject::connect(&m_pause, &QTimer::timeout, &m_readable, [this] { read(); });
 }
 
 X11PropertyRelay::~X11PropertyRelay() {
@@ -67,9 +70,12 @@ X11PropertyRelay::~X11PropertyRelay() {
     xcb_flush(m_toolkit);
 }
 
-void X11PropertyRelay::onReadable() {
+void X11PropertyRelay::read() {
+    // While changes keep coming, the end of each pause reads them: turning
+    // the notifier off and on for each reading would wake the event loop
+    // twice more.
     m_readable.setEnabled(false);
-    relay();
+    const bool anyChange = relay();
     if (xcb_connection_has_error(m_own.get())) {
         // Without its connection the relay hears nothing more: the toolkit
         // takes its events back.
@@ -77,10 +83,14 @@ void X11PropertyRelay::onReadable() {
         xcb_flush(m_toolkit);
         return;
     }
-    m_pause.start();
+    if (anyChange) {
+        m_pause.start();
+    } else {
+        m_readable.setEnabled(true);
+    }
 }
 
-void X11PropertyRelay::relay() {
+bool X11PropertyRelay::relay() {
     std::array<std::optional<std::uint8_t>, WatchedCount> changed;
     std::optional<xcb_property_notify_event_t> latest;
     while (const XcbOwned<xcb_generic_event_t> event{xcb_poll_for_event(m_own.get())}) {
@@ -90,16 +100,23 @@ void X11PropertyRelay::relay() {
             if (latest->atom == m_watched[watched]) changed[watched] = latest->state;
         }
     }
-    if (!latest) return;
+    if (!latest) return false;
     bool told = false;
     for (std::size_t watched = 0; watched < m_watched.size(); ++watched) {
         if (!changed[watched]) continue;
         sendToToolkit(m_watched[watched], latest->time, *changed[watched]);
         told = true;
     }
-    // Otherwise the latest change itself, for its time.
-    if (!told) sendToToolkit(latest->atom, latest->time, latest->state);
+    // Otherwise the latest change itself, for its time, once in a while.
+    const auto now = std::chrono::steady_clock::now();
+    if (!told && now - m_timeTold >= kTimeEvery) {
+        sendToToolkit(latest->atom, latest->time, latest->state);
+        told = true;
+    }
+    if (!told) return true;
+    m_timeTold = now;
     xcb_flush(m_toolkit);
+    return true;
 }
 
 void X11PropertyRelay::sendToToolkit(xcb_atom_t atom, xcb_timestamp_t time, std::uint8_t state) {

@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "platform/x11/xcb_owned.h"
@@ -22,9 +23,9 @@ namespace kavro {
 // and receives them on a connection of its own instead, which it reads at
 // most ten times a second. Of what it reads, the toolkit is told only what it
 // acts on: the window's state (minimised, maximised, full screen) and its
-// frame extents, each as one event sent to the toolkit's own connection, and
-// the server time of the latest change, which the toolkit keeps for its
-// requests (input focus, grabs).
+// frame extents, each as one event sent to the toolkit's own connection, and,
+// at most once a second, the server time of the latest change, which the
+// toolkit keeps for its requests (input focus, grabs).
 class X11PropertyRelay final {
   public:
     // Null when no connection of its own can be had; the toolkit then keeps
@@ -44,9 +45,12 @@ class X11PropertyRelay final {
     X11PropertyRelay(xcb_connection_t* toolkit, XcbConnection own, xcb_window_t window,
                      std::uint32_t toolkitMask);
 
-    void onReadable();
-    // Reads what has come and tells the toolkit what it acts on.
-    void relay();
+    // Relays what has come and, where a change had, pauses before reading
+    // again; else waits for the next change.
+    void read();
+    // Reads what has come and tells the toolkit what it acts on; false where
+    // nothing had come.
+    bool relay();
     void sendToToolkit(xcb_atom_t atom, xcb_timestamp_t time, std::uint8_t state);
 
     xcb_connection_t* const m_toolkit;
@@ -56,6 +60,8 @@ class X11PropertyRelay final {
     std::array<xcb_atom_t, WatchedCount> m_watched{};
     QSocketNotifier m_readable;
     QTimer m_pause;
+    // When the toolkit was last told a time.
+    std::chrono::steady_clock::time_point m_timeTold{};
 };
 
 }  // namespace kavro
