@@ -18,14 +18,14 @@ class WindowImages {
 
     // Keeps a picture of 0xffRRGGBB pixels whose rows start `stride` pixels
     // apart; its number, or nothing where the window cannot show kept
-    // pictures (not yet made, or of a kind of pixel other than these).
+    // pictures (not yet made, or of a kind of pixel other than these). A
+    // number is never given twice.
     virtual std::optional<int> keep(const std::uint32_t* pixels, int width, int height,
                                     int stride) = 0;
     // Copies a kept picture to the widget's pixel (x, y), in the window's own
-    // pixels.
-    virtual void show(int image, int x, int y) = 0;
-    // Sends the pictures shown since the last flush on their way.
-    virtual void flush() = 0;
+    // pixels. False, with nothing copied, where the picture is no longer
+    // kept: let go, or lost with a window of the widget that was made anew.
+    virtual bool show(int image, int x, int y) = 0;
     // Lets every kept picture go; their numbers mean nothing any more.
     virtual void clear() = 0;
 };

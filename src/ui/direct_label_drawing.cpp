@@ -96,11 +96,13 @@ bool DirectLabelDrawing::draw(AlphabetLayout& layout, const Paint& paint) {
         while (shown != m_shown.cend() && shown->left < piece.left) ++shown;
         if (shown != m_shown.cend() && *shown == piece) continue;
         const std::optional<int> picture = pictureOf(piece);
-        if (!picture) {
+        if (!picture || !m_images->show(*picture, piece.left, 0)) {
+            // The label paints itself; pictures lost with the window it
+            // showed in are kept anew on the next tick.
+            if (picture) m_pictures.clear();
             m_shownKnown = false;
             return false;
         }
-        m_images->show(*picture, piece.left, 0);
     }
     // The copies go out with the next flush of the toolkit's connection:
     // the caption's, which follows each new time of the display, or the

@@ -238,6 +238,23 @@ TEST_F(StripOnX11Test, TheStripMovedToAnotherMonitorShowsTheSameDigits) {
     EXPECT_EQ(paints.count(), 0);
 }
 
+// A window made anew for the strip (as on a move to another X screen) loses
+// the pictures kept for the old one; the digits stay those the label paints.
+TEST_F(StripOnX11Test, AStripWhoseWindowIsMadeAnewShowsTheSameDigits) {
+    runTo(3723451, false, "01:02:03:451");
+    window.hide();
+    window.windowHandle()->destroy();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    waitForTicks();
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        tick.advance(1);
+        waitForTicks();
+        EXPECT_TRUE(labelShowsItsPaint()) << display().toStdString();
+    }
+}
+
 // Turning sec mode on and off while the watch runs shows each format as the
 // label paints it, the mark of sec mode beside it.
 TEST_F(StripOnX11Test, SecModesSwitchShowsEachFormatAsPainted) {

@@ -80,24 +80,27 @@ class X11WindowImages final : public WindowImages {
                       0, m_depth, static_cast<std::uint32_t>(m_rows.size() * sizeof(std::uint32_t)),
                       reinterpret_cast<const std::uint8_t*>(m_rows.data()));
         m_images.push_back({pixmap, width, height});
-        return static_cast<int>(m_images.size() - 1);
+        return m_firstNumber + static_cast<int>(m_images.size() - 1);
     }
 
-    void show(int image, int x, int y) override {
-        if (image < 0 || static_cast<std::size_t>(image) >= m_images.size() || !findWindow())
-            return;
-        const Image& kept = m_images[static_cast<std::size_t>(image)];
+    bool show(int image, int x, int y) override {
+        // First the window, whose change lets every picture go.
+        if (!findWindow()) return false;
+        const int index = image - m_firstNumber;
+        if (index < 0 || static_cast<std::size_t>(index) >= m_images.size()) return false;
+        const Image& kept = m_images[static_cast<std::size_t>(index)];
         xcb_copy_area(m_connection, kept.pixmap, m_window, m_gc, 0, 0,
                       static_cast<std::int16_t>(x + m_offset.x()),
                       static_cast<std::int16_t>(y + m_offset.y()),
                       static_cast<std::uint16_t>(kept.width),
                       static_cast<std::uint16_t>(kept.height));
+        return true;
     }
-
-    void flush() override { xcb_flush(m_connection); }
 
     void clear() override {
         for (const Image& image : m_images) xcb_free_pixmap(m_connection, image.pixmap);
+        // The numbers of the pictures let go are never given again.
+        m_firstNumber += static_cast<int>(m_images.size());
         m_images.clear();
     }
 
@@ -140,7 +143,9 @@ class X11WindowImages final : public WindowImages {
     std::uint8_t m_depth{0};
     QPoint m_offset;
     xcb_gcontext_t m_gc{0};
+    // The pictures kept, numbered from m_firstNumber up.
     std::vector<Image> m_images;
+    int m_firstNumber{0};
     // A picture's rows without the gaps between them, as the server takes it.
     std::vector<std::uint32_t> m_rows;
 };
