@@ -151,8 +151,8 @@ kavro::RemoteControl::Commands remoteCommands(kavro::MainWindow& window) {
 }
 
 // The program's own GNOME shortcuts, where --add-gnome-shortcuts made them,
-// follow the hotkeys the Keys dialog sets; where there are none, GNOME is
-// left alone.
+// follow the hotkeys the Option and Keys dialogs set; where there are none,
+// GNOME is left alone.
 void followGnomeShortcuts(const kavro::KeysDialogHotKeys& words) {
     if (!kavro::hasOwnGnomeShortcuts(kavro::kOwnGnomeShortcutPrefix)) return;
     try {
