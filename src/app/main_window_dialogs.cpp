@@ -1,12 +1,5 @@
 #include "app/main_window_dialogs.h"
 
-#include <QFile>
-#include <stdexcept>
-#include <system_error>
-
-#include "app/shown_texts.h"
-#include "platform/atomic_file.h"
-#include "platform/clipboard.h"
 #include "settings/main_window_hot_key_holders.h"
 #include "ui/window_placement.h"
 
@@ -39,7 +32,7 @@ void MainWindowDialogs::createHelpWindow() {
 }
 
 void MainWindowDialogs::createLapsWindow() {
-    m_lapsWindow = new LapsWindow(*this);
+    m_lapsWindow = new LapsWindow(m_lapsServices);
     m_lapsWindow->onClosed = [this] { m_lapsWindow.clear(); };
 }
 
@@ -50,18 +43,6 @@ void MainWindowDialogs::showLaps() {
 
 void MainWindowDialogs::lapsChanged() {
     if (m_lapsWindow) m_lapsWindow->refresh();
-}
-
-void MainWindowDialogs::copyText(const std::string& text) { m_parts.clipboard.setText(text); }
-
-void MainWindowDialogs::saveFile(const QString& path, const std::string& content) {
-    try {
-        replaceFileAtomically(QFile::encodeName(path).toStdString(), content);
-    } catch (const std::system_error& error) {
-        // The old file, if any, is as it was; the laps stay in the window.
-        throw std::runtime_error(kLapsNotSavedStart + path.toStdString() +
-                                 "\": " + error.code().message());
-    }
 }
 
 void MainWindowDialogs::showHelp() {

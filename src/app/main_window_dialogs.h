@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "app/error_report.h"
+#include "app/laps_window_services.h"
 #include "app/main_window_hot_keys.h"
 #include "clipboard/clipboard_words.h"
 #include "clipboard/word_modes.h"
@@ -22,9 +23,7 @@ class Clipboard;
 // at start, the Laps window on its first request, the Keys dialog when the
 // Option dialog first asks for it; each is destroyed when the user closes it
 // and made afresh on the next request, and its reference is none in between.
-class MainWindowDialogs final : public OptionDialogHost,
-                                public KeysDialogHost,
-                                public LapsWindowHost {
+class MainWindowDialogs final : public OptionDialogHost, public KeysDialogHost {
   public:
     struct Parts {
         ClipboardWords& words;
@@ -39,7 +38,8 @@ class MainWindowDialogs final : public OptionDialogHost,
         std::function<void(const KeysDialogHotKeys& words)> onHotKeysSet;
     };
 
-    explicit MainWindowDialogs(const Parts& parts) : m_parts(parts) {}
+    explicit MainWindowDialogs(const Parts& parts)
+        : m_parts(parts), m_lapsServices(parts.laps, parts.clipboard, parts.errors) {}
     ~MainWindowDialogs() override;
 
     MainWindowDialogs(const MainWindowDialogs&) = delete;
@@ -76,11 +76,6 @@ class MainWindowDialogs final : public OptionDialogHost,
     // What the Keys dialog needs besides.
     void setHotKeys(const KeysDialogHotKeys& words) override;
 
-    // What the Laps window needs of it.
-    const LapList& laps() const override { return m_parts.laps; }
-    void copyText(const std::string& text) override;
-    void saveFile(const QString& path, const std::string& content) override;
-
   private:
     // Runs the window's onHotKeysSet with every hotkey as the holders have it.
     void tellHotKeysSet() const;
@@ -89,6 +84,7 @@ class MainWindowDialogs final : public OptionDialogHost,
     void createLapsWindow();
 
     Parts m_parts;
+    LapsWindowServices m_lapsServices;
     QPointer<OptionDialog> m_optionDialog;
     QPointer<HelpWindow> m_helpWindow;
     QPointer<LapsWindow> m_lapsWindow;
