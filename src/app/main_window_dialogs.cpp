@@ -70,8 +70,8 @@ void MainWindowDialogs::setHotKeys(const KeysDialogHotKeys& words) {
         setHotKeyOf(index, words[static_cast<std::size_t>(index - 1)]);
     // As the Option dialog's Set: every one is released before any is
     // registered again, so that keys may trade places.
-    for (int index = 1; index <= kMainWindowHotKeyCount; ++index) removeHotKey(index);
-    for (int index = 1; index <= kMainWindowHotKeyCount; ++index) addHotKey(index, hotKeyOf(index));
+    m_parts.hotKeys.removeAll();
+    m_parts.hotKeys.registerAll();
     // An Option dialog still open shows the new start, stop, restart and
     // clear, so that its own Set does not bring the old ones back.
     if (m_optionDialog) m_optionDialog->onCancelClicked();
