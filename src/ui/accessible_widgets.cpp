@@ -41,10 +41,18 @@ void addLabelsOf(QWidget& field, Relations& relations) {
     }
 }
 
-// A text that is read, never edited or selected, for the text interface of a
-// label or a field that shows one.
-class ReadOnlyText : public QAccessibleTextInterface {
+// A control whose text is read, never edited or selected: a label, or a
+// field that shows one, with the text interface.
+class ReadOnlyText : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
+    ReadOnlyText(QWidget* control, QAccessible::Role role) : QAccessibleWidget(control, role) {}
+
+    using QAccessibleWidget::text;
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     void selection(int, int* startOffset, int* endOffset) const override {
         *startOffset = *endOffset = 0;
     }
@@ -77,21 +85,16 @@ class ReadOnlyText : public QAccessibleTextInterface {
 };
 
 // A StripLabel: its name is its text, unless it has a name of its own.
-class StripLabelInterface final : public QAccessibleWidget, public ReadOnlyText {
+class StripLabelInterface final : public ReadOnlyText {
   public:
     explicit StripLabelInterface(StripLabel* label)
-        : QAccessibleWidget(label, QAccessible::StaticText) {}
+        : ReadOnlyText(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) return shownText();
         return QAccessibleWidget::text(kind);
     }
     using ReadOnlyText::text;
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
 
     Relations relations(QAccessible::Relation match) const override {
         Relations found = QAccessibleWidget::relations(match);
@@ -109,21 +112,16 @@ class StripLabelInterface final : public QAccessibleWidget, public ReadOnlyText 
 };
 
 // A HotKeyField: a field whose text is the combination it holds.
-class HotKeyFieldInterface final : public QAccessibleWidget, public ReadOnlyText {
+class HotKeyFieldInterface final : public ReadOnlyText {
   public:
     explicit HotKeyFieldInterface(HotKeyField* field)
-        : QAccessibleWidget(field, QAccessible::EditableText) {}
+        : ReadOnlyText(field, QAccessible::EditableText) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) return shownText();
         return QAccessibleWidget::text(kind);
     }
     using ReadOnlyText::text;
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
 
     Relations relations(QAccessible::Relation match) const override {
         Relations found = QAccessibleWidget::relations(match);
